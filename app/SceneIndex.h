@@ -1,0 +1,15 @@
+#pragma once
+// The game's two scenes, built in code: the start scene (splash, sound and fade cover, which
+// survive) and the game scene (everything else).
+namespace engine {
+class App;
+}
+
+namespace app {
+
+enum SceneIndex : int { kStartScene = 0, kGameScene = 1 };
+
+// Registers both scenes with the App's scene manager.
+void RegisterScenes(engine::App& app);
+
+}  // namespace app

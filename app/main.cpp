@@ -1,0 +1,58 @@
+// netswish: the game. See README.md for the options.
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "app/SceneIndex.h"
+#include "engine/core/App.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/EngineOptions.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) { stopRequested = 1; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  engine::CommandLine commandLine("netswish", "Net Swish: catch every ball on the beat.");
+  engine::EngineOptions::Register(commandLine);
+
+  std::string error;
+  engine::EngineOptions options;
+  if (!commandLine.Parse(argc, argv, error) || !engine::EngineOptions::Read(commandLine, options, error)) {
+    std::cerr << "netswish: " << error << "\n\n" << commandLine.Usage();
+    return 2;
+  }
+  if (options.help) {
+    std::cout << commandLine.Usage();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "netswish " << NETSWISH_VERSION << '\n';
+    return 0;
+  }
+  engine::Log::SetVerbosity(options.verbosity);
+
+  engine::App app(options.ToAppSettings());
+  // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+  app.AddHook(engine::FramePhase::BeginFrame, [&app] {
+    if (stopRequested) app.RequestQuit(0);
+  });
+
+  app::RegisterScenes(app);
+  app.Scenes().LoadSceneNow(app::kStartScene);
+  const int exitCode = app.Run();
+
+  if (options.headless) {
+    const engine::Clock& clock = app.GetClock();
+    std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f\n", static_cast<long long>(clock.FrameCount()),
+                clock.GameTime(), clock.WallSeconds());
+  }
+  return exitCode;
+}

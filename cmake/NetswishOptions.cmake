@@ -1,0 +1,19 @@
+# Compiler settings shared by every target of the project.
+
+# netswish_target_defaults(<target>): warnings (and -Werror when asked) for our own code.
+function(netswish_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(NETSWISH_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(NETSWISH_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(CMAKE_GENERATOR MATCHES "Ninja")
+  # Keep colours in the compiler's messages when Ninja buffers them.
+  add_compile_options($<$<CXX_COMPILER_ID:Clang>:-fcolor-diagnostics> $<$<CXX_COMPILER_ID:GNU>:-fdiagnostics-color=always>)
+endif()

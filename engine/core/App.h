@@ -1,0 +1,118 @@
+#pragma once
+// The application: the clock, the world of scene objects, scenes, input, the engine's
+// subsystems (window, audio, requests...) and the frame loop. One frame runs:
+//
+//   clock; BeginFrame hooks; Input hooks, then pointer and key dispatch;
+//   each owed fixed step: every FixedUpdate, then PhysicsStep hooks (step + its callbacks);
+//   Update; AfterUpdate hooks (tweens); routines waiting for a frame, a time or a condition;
+//   due delayed calls; LateUpdate; Draw, Gui, Present hooks; routines waiting for the end of
+//   the frame; deferred destruction; a pending scene load.
+//
+// Start runs before a component's first FixedUpdate or Update. Exactly one App is current
+// at a time (the last one made); components reach it through App::Current().
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+enum class FramePhase { BeginFrame, Input, PhysicsStep, AfterUpdate, Draw, Gui, Present, Shutdown };
+
+struct AppSettings {
+  bool headless = false;  // simulated clock, no window
+  ClockSettings clock;
+  std::optional<std::int64_t> maxFrames;
+  std::optional<double> maxSeconds;  // of unscaled time
+  std::optional<std::filesystem::path> assetsDir;
+  std::optional<std::filesystem::path> dataDir;
+  bool logToFile = true;  // netswish.log in the data folder
+};
+
+// Base of the engine's long-lived services; the App destroys them after the scene objects,
+// newest first.
+class Subsystem {
+ public:
+  virtual ~Subsystem() = default;
+};
+
+class App {
+ public:
+  explicit App(AppSettings settings = {});
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  [[nodiscard]] static App* Current();
+
+  [[nodiscard]] World& GetWorld() { return *world_; }
+  [[nodiscard]] SceneManager& Scenes() { return *scenes_; }
+  [[nodiscard]] Clock& GetClock() { return clock_; }
+  [[nodiscard]] Input& GetInput() { return input_; }
+  [[nodiscard]] const AppSettings& Settings() const { return settings_; }
+  [[nodiscard]] bool Headless() const { return settings_.headless; }
+
+  int AddHook(FramePhase phase, std::function<void()> hook);
+  void RemoveHook(int id);
+
+  template <class T, class... Args>
+  T& AddSubsystem(Args&&... args) {
+    auto subsystem = std::make_unique<T>(std::forward<Args>(args)...);
+    T& added = *subsystem;
+    subsystems_.push_back(std::move(subsystem));
+    return added;
+  }
+  template <class T>
+  [[nodiscard]] T* GetSubsystem() const {
+    for (const auto& s : subsystems_) {
+      if (auto* match = dynamic_cast<T*>(s.get())) return match;
+    }
+    return nullptr;
+  }
+
+  void RunFrame();
+  // Runs frames until a quit is requested or a frame or time limit is reached, then shuts
+  // down; returns the exit code given to RequestQuit (0 by default).
+  int Run();
+  void RequestQuit(int exitCode = 0);
+  [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+  [[nodiscard]] int ExitCode() const { return exitCode_; }
+  // The window lost or regained focus (a phone app went to the background and back).
+  void SetApplicationPaused(bool paused);
+  [[nodiscard]] bool ApplicationPaused() const { return paused_; }
+  // Sends OnApplicationQuit, runs the Shutdown hooks and destroys every object. Idempotent.
+  void Shutdown();
+
+ private:
+  void RunHooks(FramePhase phase);
+  void SyncRoutineClock();
+
+  struct Hook {
+    int id;
+    FramePhase phase;
+    std::function<void()> run;
+  };
+
+  AppSettings settings_;
+  Clock clock_;
+  Input input_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<Hook> hooks_;
+  int nextHookId_ = 1;
+  bool quitRequested_ = false;
+  bool paused_ = false;
+  bool shutDown_ = false;
+  int exitCode_ = 0;
+  App* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/core/CommandLine.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace engine {
+
+CommandLine::CommandLine(std::string program, std::string summary)
+    : program_(std::move(program)), summary_(std::move(summary)) {}
+
+void CommandLine::AddFlag(std::string name, std::string help) {
+  specs_.push_back({std::move(name), "", std::move(help)});
+}
+
+void CommandLine::AddOption(std::string name, std::string valueName, std::string help) {
+  specs_.push_back({std::move(name), std::move(valueName), std::move(help)});
+}
+
+const CommandLine::Spec* CommandLine::Find(std::string_view name) const {
+  const auto it = std::find_if(specs_.begin(), specs_.end(), [&](const Spec& s) { return s.name == name; });
+  return it == specs_.end() ? nullptr : &*it;
+}
+
+bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
+  values_.clear();
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (!arg.starts_with("--") || arg.size() == 2) {
+      error = "unexpected argument '" + std::string(arg) + "'";
+      return false;
+    }
+    arg.remove_prefix(2);
+    std::optional<std::string> inlineValue;
+    if (const auto eq = arg.find('='); eq != std::string_view::npos) {
+      inlineValue = std::string(arg.substr(eq + 1));
+      arg = arg.substr(0, eq);
+    }
+    const Spec* spec = Find(arg);
+    if (!spec) {
+      error = "unknown option '--" + std::string(arg) + "'";
+      return false;
+    }
+    if (spec->valueName.empty()) {
+      if (inlineValue) {
+        error = "option '--" + spec->name + "' takes no value";
+        return false;
+      }
+      values_[spec->name] = "";
+      continue;
+    }
+    if (inlineValue) {
+      values_[spec->name] = *inlineValue;
+    } else if (i + 1 < argc) {
+      values_[spec->name] = argv[++i];
+    } else {
+      error = "option '--" + spec->name + "' needs a value (" + spec->valueName + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CommandLine::Has(std::string_view name) const { return values_.find(name) != values_.end(); }
+
+std::optional<std::string> CommandLine::Value(std::string_view name) const {
+  const auto it = values_.find(name);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
+std::string CommandLine::Usage() const {
+  std::ostringstream out;
+  out << "Usage: " << program_ << " [options]\n" << summary_ << "\n\nOptions:\n";
+  size_t width = 0;
+  for (const Spec& s : specs_) width = std::max(width, s.name.size() + (s.valueName.empty() ? 0 : s.valueName.size() + 1));
+  for (const Spec& s : specs_) {
+    std::string left = "--" + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
+    out << "  " << left << std::string(width + 4 - left.size() + 2, ' ') << s.help << '\n';
+  }
+  return out.str();
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/core/EngineOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+void EngineOptions::Register(CommandLine& commandLine) {
+  commandLine.AddFlag("help", "show this help and exit");
+  commandLine.AddFlag("version", "show the version and exit");
+  commandLine.AddFlag("headless", "run without a window, on a simulated clock");
+  commandLine.AddOption("frames", "N", "stop after N frames");
+  commandLine.AddOption("seconds", "S", "stop after S seconds (simulated seconds when headless)");
+  commandLine.AddOption("data-dir", "DIR", "keep settings, cache and log in DIR");
+  commandLine.AddOption("assets-dir", "DIR", "read the packaged assets from DIR");
+  commandLine.AddOption("log-level", "LEVEL", "quiet, error, warning or info (default info)");
+  commandLine.AddOption("screenshot", "FILE", "write the last frame to FILE as a PNG");
+}
+
+bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std::string& error) {
+  out = EngineOptions{};
+  out.help = commandLine.Has("help");
+  out.version = commandLine.Has("version");
+  out.headless = commandLine.Has("headless");
+  if (auto value = commandLine.Value("frames")) {
+    std::int64_t frames = 0;
+    if (!ParseNumber(*value, frames) || frames < 0) {
+      error = "--frames needs a whole number of frames, not '" + *value + "'";
+      return false;
+    }
+    out.frames = frames;
+  }
+  if (auto value = commandLine.Value("seconds")) {
+    double seconds = 0;
+    if (!ParseNumber(*value, seconds) || !std::isfinite(seconds) || seconds < 0) {
+      error = "--seconds needs a number of seconds, not '" + *value + "'";
+      return false;
+    }
+    out.seconds = seconds;
+  }
+  if (auto value = commandLine.Value("data-dir")) {
+    if (value->empty()) {
+      error = "--data-dir needs a folder";
+      return false;
+    }
+    out.dataDir = *value;
+  }
+  if (auto value = commandLine.Value("assets-dir")) {
+    if (value->empty()) {
+      error = "--assets-dir needs a folder";
+      return false;
+    }
+    out.assetsDir = *value;
+  }
+  if (auto value = commandLine.Value("screenshot")) {
+    if (value->empty()) {
+      error = "--screenshot needs a file name";
+      return false;
+    }
+    out.screenshot = *value;
+  }
+  if (auto value = commandLine.Value("log-level")) {
+    if (!ParseVerbosity(*value, out.verbosity)) {
+      error = "--log-level must be quiet, error, warning or info, not '" + *value + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+AppSettings EngineOptions::ToAppSettings() const {
+  AppSettings settings;
+  settings.headless = headless;
+  settings.maxFrames = frames;
+  settings.maxSeconds = seconds;
+  settings.assetsDir = assetsDir;
+  settings.dataDir = dataDir;
+  return settings;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The command-line options every engine program understands (--headless, --frames, ...).
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/core/App.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+struct EngineOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<std::int64_t> frames;
+  std::optional<double> seconds;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetsDir;
+  std::optional<std::filesystem::path> screenshot;
+  LogVerbosity verbosity = LogVerbosity::Info;
+
+  static void Register(CommandLine& commandLine);
+  // False with a reason when a value does not parse.
+  static bool Read(const CommandLine& commandLine, EngineOptions& out, std::string& error);
+
+  [[nodiscard]] AppSettings ToAppSettings() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/core/Log.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::recursive_mutex mutex;
+  std::vector<std::pair<int, Log::Hook>> hooks;
+  int nextHookId = 1;
+  LogVerbosity verbosity = LogVerbosity::Info;
+  std::ofstream file;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+thread_local bool insideHook = false;
+
+bool PassesVerbosity(LogLevel level, LogVerbosity verbosity) {
+  switch (verbosity) {
+    case LogVerbosity::Quiet: return false;
+    case LogVerbosity::Error: return level == LogLevel::Error || level == LogLevel::Exception || level == LogLevel::Assert;
+    case LogVerbosity::Warning: return level != LogLevel::Log;
+    case LogVerbosity::Info: return true;
+  }
+  return true;
+}
+
+std::string Timestamp() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t seconds = system_clock::to_time_t(now);
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(millis));
+  return text;
+}
+
+}  // namespace
+
+const char* ToString(LogLevel level) {
+  switch (level) {
+    case LogLevel::Error: return "error";
+    case LogLevel::Assert: return "assert";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Log: return "info";
+    case LogLevel::Exception: return "exception";
+  }
+  return "error";
+}
+
+bool ParseVerbosity(std::string_view text, LogVerbosity& out) {
+  if (text == "quiet") out = LogVerbosity::Quiet;
+  else if (text == "error") out = LogVerbosity::Error;
+  else if (text == "warning") out = LogVerbosity::Warning;
+  else if (text == "info") out = LogVerbosity::Info;
+  else return false;
+  return true;
+}
+
+void Log::Write(LogLevel level, std::string_view message) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  if (PassesVerbosity(level, state.verbosity)) {
+    std::cerr << '[' << ToString(level) << "] " << message << '\n';
+  }
+  if (state.file.is_open()) {
+    state.file << Timestamp() << " [" << ToString(level) << "] " << message << '\n';
+    state.file.flush();
+  }
+  if (insideHook) return;
+  insideHook = true;
+  // Copy so a hook may add or remove hooks while it runs.
+  const auto hooks = state.hooks;
+  for (const auto& [id, hook] : hooks) {
+    try {
+      hook(level, message);
+    } catch (...) {
+      std::cerr << "[error] a log hook threw; it is removed\n";
+      RemoveHook(id);
+    }
+  }
+  insideHook = false;
+}
+
+int Log::AddHook(Hook hook) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  const int id = state.nextHookId++;
+  state.hooks.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void Log::RemoveHook(int id) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  std::erase_if(state.hooks, [id](const auto& entry) { return entry.first == id; });
+}
+
+void Log::SetVerbosity(LogVerbosity verbosity) {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.verbosity = verbosity;
+}
+
+LogVerbosity Log::Verbosity() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  return state.verbosity;
+}
+
+bool Log::OpenFile(const std::filesystem::path& path) {
+  {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    state.file.close();
+    std::error_code ignored;
+    if (std::filesystem::exists(path, ignored)) {
+      std::filesystem::rename(path, path.string() + ".1", ignored);
+    }
+    state.file.open(path, std::ios::out | std::ios::trunc);
+    if (state.file.is_open()) return true;
+  }
+  Warning("Cannot write the log file ", path.string(), "; logging to standard error only");
+  return false;
+}
+
+void Log::CloseFile() {
+  LogState& state = State();
+  std::lock_guard lock(state.mutex);
+  state.file.close();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+// Game time and real time. Game time advances by the frame time (capped) times the time
+// scale; real (unscaled) time always advances. Fixed steps of `fixedDeltaTime` game seconds
+// run until the fixed clock has caught up with game time, so none run at time scale 0.
+//
+// The clock is real (a steady clock) in a window and simulated headless: every frame then
+// lasts exactly `simulatedFrameTime` seconds, so a run is repeatable and as fast as the CPU.
+#include <cstdint>
+
+namespace engine {
+
+struct ClockSettings {
+  double fixedDeltaTime = 0.02;         // seconds of game time per physics step
+  double maximumDeltaTime = 1.0 / 3.0;  // cap on one frame's game time (after a stall)
+  double simulatedFrameTime = 1.0 / 60.0;
+  bool simulated = false;
+};
+
+class Clock {
+ public:
+  explicit Clock(ClockSettings settings = {});
+
+  // Starts a frame: measures (or simulates) the real frame time and advances both clocks.
+  void BeginFrame();
+  // True while fixed steps are owed; advances the fixed clock by one step each call.
+  bool NextFixedStep();
+  void EndFixedSteps();
+
+  // Tests and tools can drive a simulated clock with frames of their own length.
+  void SetSimulatedFrameTime(double seconds) { settings_.simulatedFrameTime = seconds; }
+
+  void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  [[nodiscard]] double TimeScale() const { return timeScale_; }
+
+  [[nodiscard]] double GameTime() const { return inFixedStep_ ? fixedTime_ : time_; }
+  [[nodiscard]] double DeltaTime() const { return inFixedStep_ ? settings_.fixedDeltaTime : deltaTime_; }
+  [[nodiscard]] double UnscaledTime() const { return unscaledTime_; }
+  [[nodiscard]] double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  [[nodiscard]] double FixedDeltaTime() const { return settings_.fixedDeltaTime; }
+  [[nodiscard]] double FixedTime() const { return fixedTime_; }
+  [[nodiscard]] std::int64_t FrameCount() const { return frameCount_; }
+  [[nodiscard]] bool InFixedStep() const { return inFixedStep_; }
+  [[nodiscard]] bool Simulated() const { return settings_.simulated; }
+  // Seconds of the real machine clock since the clock was made (for wall-time reports).
+  [[nodiscard]] double WallSeconds() const;
+
+ private:
+  ClockSettings settings_;
+  double timeScale_ = 1;
+  double time_ = 0;
+  double deltaTime_ = 0;
+  double unscaledTime_ = 0;
+  double unscaledDeltaTime_ = 0;
+  double fixedTime_ = 0;
+  double lastWall_ = 0;
+  double createdWall_ = 0;
+  std::int64_t frameCount_ = 0;
+  bool inFixedStep_ = false;
+  bool started_ = false;
+};
+
+// Read access to the running App's clock, for components ("Time.deltaTime").
+// Everything reads 0 when no App exists.
+class Time {
+ public:
+  [[nodiscard]] static double time();
+  [[nodiscard]] static double deltaTime();
+  [[nodiscard]] static double unscaledTime();
+  [[nodiscard]] static double unscaledDeltaTime();
+  [[nodiscard]] static double fixedDeltaTime();
+  [[nodiscard]] static double timeScale();
+  static void SetTimeScale(double scale);
+  [[nodiscard]] static std::int64_t frameCount();
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/core/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/EngineOptions.h"
+
+namespace {
+
+struct Parsed {
+  bool ok;
+  std::string error;
+  engine::EngineOptions options;
+};
+
+Parsed ParseEngine(std::vector<const char*> args) {
+  args.insert(args.begin(), "netswish");
+  engine::CommandLine cl("netswish", "test");
+  engine::EngineOptions::Register(cl);
+  Parsed result{};
+  result.ok = cl.Parse(static_cast<int>(args.size()), args.data(), result.error) &&
+              engine::EngineOptions::Read(cl, result.options, result.error);
+  return result;
+}
+
+TEST(CommandLine, ReadsFlagsAndValuesInBothSpellings) {
+  const Parsed p = ParseEngine({"--headless", "--frames", "600", "--seconds=2.5", "--data-dir", "/tmp/x",
+                                "--log-level=warning"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_EQ(p.options.frames, 600);
+  EXPECT_DOUBLE_EQ(*p.options.seconds, 2.5);
+  EXPECT_EQ(p.options.dataDir->string(), "/tmp/x");
+  EXPECT_EQ(p.options.verbosity, engine::LogVerbosity::Warning);
+  EXPECT_FALSE(p.options.assetsDir.has_value());
+}
+
+TEST(CommandLine, RejectsBadInputWithAReason) {
+  const struct {
+    std::vector<const char*> args;
+    const char* mentions;
+  } cases[] = {
+      {{"--nope"}, "--nope"},
+      {{"--frames"}, "needs a value"},
+      {{"--frames", "ten"}, "ten"},
+      {{"--frames", "-3"}, "-3"},
+      {{"--seconds", "1e999"}, "1e999"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--log-level", "loud"}, "loud"},
+      {{"stray"}, "stray"},
+  };
+  for (const auto& c : cases) {
+    const Parsed p = ParseEngine(c.args);
+    EXPECT_FALSE(p.ok) << c.mentions;
+    EXPECT_NE(p.error.find(c.mentions), std::string::npos) << p.error;
+  }
+}
+
+TEST(CommandLine, UsageListsEveryOption) {
+  engine::CommandLine cl("netswish", "A game.");
+  engine::EngineOptions::Register(cl);
+  cl.AddOption("song", "N", "play song N");
+  const std::string usage = cl.Usage();
+  for (const char* name : {"--help", "--version", "--headless", "--frames N", "--seconds S", "--data-dir DIR",
+                           "--assets-dir DIR", "--log-level LEVEL", "--song N"}) {
+    EXPECT_NE(usage.find(name), std::string::npos) << name;
+  }
+}
+
+}  // namespace

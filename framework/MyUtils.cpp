@@ -9,7 +9,9 @@
 std::string MyUtils::getTwoDigits(std::int64_t value) {
   if (value == 0) return "00";
   if (value > 9) return std::to_string(value);
-  return "0" + std::to_string(value);
+  std::string text = "0";  // appended, not concatenated: GCC 12 warns falsely on "0" + string
+  text += std::to_string(value);
+  return text;
 }
 
 std::string MyUtils::getTwoDigits(std::int32_t value) { return getTwoDigits(static_cast<std::int64_t>(value)); }
@@ -62,7 +64,9 @@ std::string MyUtils::convertNumberToStringWithCommas(int value) {
   std::string text = std::to_string(groups.back());
   for (auto it = groups.rbegin() + 1; it != groups.rend(); ++it) {
     const std::string digits = std::to_string(*it);
-    text += "." + std::string(3 - digits.size(), '0') + digits;
+    text += '.';
+    text.append(3 - digits.size(), '0');
+    text += digits;
   }
   return text;
 }

@@ -1,10 +1,26 @@
 #include "content/data/NoteDataJson.h"
 
+#include <array>
+#include <charconv>
+
 namespace Orbrook::Data {
+namespace {
+
+// The double nearest the float's shortest decimal form, so 0.1f is written as 0.1 and reads
+// back as the same float.
+double Shortest(float value) {
+  std::array<char, 32> text{};
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+  double shortest = value;
+  std::from_chars(text.data(), written.ptr, shortest);
+  return shortest;
+}
+
+}  // namespace
 
 void to_json(nlohmann::ordered_json& json, const NoteData& note) {
-  json = nlohmann::ordered_json{{"timeAppear", note.timeAppear}, {"nodeID", note.nodeID},
-                                {"duration", note.duration},     {"stringIndex", note.stringIndex},
+  json = nlohmann::ordered_json{{"timeAppear", Shortest(note.timeAppear)}, {"nodeID", note.nodeID},
+                                {"duration", Shortest(note.duration)},     {"stringIndex", note.stringIndex},
                                 {"noteOrder", note.noteOrder},   {"type", static_cast<std::int32_t>(note.type)},
                                 {"isSlash", note.isSlash},       {"isShake", note.isShake},
                                 {"numberNoteID", note.numberNoteID}};

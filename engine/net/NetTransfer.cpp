@@ -76,6 +76,14 @@ std::size_t NetTransfer::OnWrite(char* data, std::size_t size, std::size_t count
     transfer->tooLarge_ = true;
     return 0;  // aborts the transfer with CURLE_WRITE_ERROR
   }
+  if (transfer->body_.empty()) {
+    // One allocation when the size is announced (it is already known to fit the bound).
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(transfer->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        announced > 0 && static_cast<std::size_t>(announced) <= transfer->maxBytes_) {
+      transfer->body_.reserve(static_cast<std::size_t>(announced));
+    }
+  }
   transfer->body_.insert(transfer->body_.end(), data, data + bytes);
   return bytes;
 }

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "LocalHttpServer.h"
 #include "engine/net/NetSubsystem.h"
@@ -127,6 +128,33 @@ TEST_F(UrlRequestTest, RefusedConnectionAndBadUrlsAreErrors) {
     EXPECT_EQ(request->status(), 0) << url;
     EXPECT_TRUE(request->body().empty()) << url;
   }
+  close(sock);
+}
+
+TEST(UrlRequestConnect, UnansweredConnectionTimesOut) {
+  // A listening socket whose tiny backlog is already full: further handshakes get no answer.
+  const int sock = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ASSERT_EQ(listen(sock, 0), 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 3; ++i) {
+    fillers.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0));
+    connect(fillers.back(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+  }
+
+  auto request = UrlRequest::Get("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/x",
+                                 {.connectSeconds = 0.3});
+  ASSERT_TRUE(request->Wait(kWait));
+  EXPECT_TRUE(request->isError());
+  EXPECT_NE(request->error().find("Timeout"), std::string::npos) << request->error();
+  EXPECT_EQ(request->status(), 0);
+  for (const int filler : fillers) close(filler);
   close(sock);
 }
 

@@ -71,9 +71,15 @@ void NetWorker::Cancel(const std::shared_ptr<NetTransfer>& transfer) {
   transfer->Cancel();
   {
     std::lock_guard lock(mutex_);
+    std::erase(finished_, transfer);
     cancelled_.push_back(transfer);
   }
   Wake();
+}
+
+void NetWorker::Forget(const std::shared_ptr<NetTransfer>& transfer) {
+  std::lock_guard lock(mutex_);
+  std::erase(finished_, transfer);
 }
 
 std::vector<std::shared_ptr<NetTransfer>> NetWorker::TakeFinished() {

@@ -29,6 +29,8 @@ class NetWorker {
   void Add(std::shared_ptr<NetTransfer> transfer);
   // Stops a running transfer; its outcome is never reported.
   void Cancel(const std::shared_ptr<NetTransfer>& transfer);
+  // Drops a finished transfer from the finished list (its request took the outcome itself).
+  void Forget(const std::shared_ptr<NetTransfer>& transfer);
   // The transfers that finished since the last call, oldest first.
   [[nodiscard]] std::vector<std::shared_ptr<NetTransfer>> TakeFinished();
 

@@ -53,7 +53,7 @@ void UrlRequest::Start(const UrlRequestOptions& options) {
 }
 
 UrlRequest::~UrlRequest() {
-  if (transfer_ && worker_ && !transfer_->Finished()) worker_->Cancel(transfer_);
+  if (transfer_ && worker_) worker_->Cancel(transfer_);
 }
 
 void UrlRequest::PollAll() {
@@ -107,7 +107,10 @@ void UrlRequest::OnDone(std::function<void(UrlRequest&)> callback) {
 
 bool UrlRequest::Wait(double maxSeconds) {
   if (done_) return true;
-  if (transfer_ && transfer_->WaitFinished(maxSeconds) && Publish()) RunOnDone();
+  if (transfer_ && transfer_->WaitFinished(maxSeconds) && Publish()) {
+    if (worker_) worker_->Forget(transfer_);
+    RunOnDone();
+  }
   return done_;
 }
 
@@ -115,7 +118,7 @@ void UrlRequest::Release() {
   if (released_) return;
   released_ = true;
   onDone_ = nullptr;
-  if (transfer_ && worker_ && !transfer_->Finished()) worker_->Cancel(transfer_);
+  if (transfer_ && worker_) worker_->Cancel(transfer_);
   if (!done_) {
     done_ = true;
     error_ = true;

@@ -23,10 +23,11 @@ namespace engine {
 
 class NetTransfer;
 class NetWorker;
-struct NetTransferResult;
 
 // Per-request limits; each field defaults to NetSettings::Current() at construction, so
-// `UrlRequestOptions{.stallSeconds = 2}` changes only the stall time-out.
+// `UrlRequestOptions{.stallSeconds = 2}` changes only the stall time-out. A value out of range
+// (zero, negative, not a number) uses the setting instead. A stall counts in whole seconds
+// (rounded up); a body over maxBytes fails the request and nothing of it is kept.
 struct UrlRequestOptions {
   std::size_t maxBytes = NetSettings::Current().maxBytes;
   double stallSeconds = NetSettings::Current().stallSeconds;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <new>
 
 #include "engine/core/Log.h"
 
@@ -76,15 +77,21 @@ std::size_t NetTransfer::OnWrite(char* data, std::size_t size, std::size_t count
     transfer->tooLarge_ = true;
     return 0;  // aborts the transfer with CURLE_WRITE_ERROR
   }
-  if (transfer->body_.empty()) {
-    // One allocation when the size is announced (it is already known to fit the bound).
-    curl_off_t announced = -1;
-    if (curl_easy_getinfo(transfer->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-        announced > 0 && static_cast<std::size_t>(announced) <= transfer->maxBytes_) {
-      transfer->body_.reserve(static_cast<std::size_t>(announced));
+  // No exception may unwind through libcurl's C frames.
+  try {
+    if (transfer->body_.empty()) {
+      // One allocation when the size is announced (it is already known to fit the bound).
+      curl_off_t announced = -1;
+      if (curl_easy_getinfo(transfer->easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+          announced > 0 && static_cast<std::size_t>(announced) <= transfer->maxBytes_) {
+        transfer->body_.reserve(static_cast<std::size_t>(announced));
+      }
     }
+    transfer->body_.insert(transfer->body_.end(), data, data + bytes);
+  } catch (const std::bad_alloc&) {
+    transfer->outOfMemory_ = true;
+    return 0;
   }
-  transfer->body_.insert(transfer->body_.end(), data, data + bytes);
   return bytes;
 }
 
@@ -98,7 +105,10 @@ int NetTransfer::OnProgress(void* self, curl_off_t downloadTotal, curl_off_t dow
 void NetTransfer::Complete(CURLcode code) {
   NetTransferResult result;
   curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &result.status);
-  if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
+  if (outOfMemory_) {
+    result.error = true;
+    result.errorText = "Out of memory for the response";
+  } else if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
     result.error = true;
     result.errorText = TooLargeText(maxBytes_);
   } else if (code != CURLE_OK) {

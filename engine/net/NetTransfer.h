@@ -70,6 +70,7 @@ class NetTransfer {
   char errorBuffer_[CURL_ERROR_SIZE] = {};
   std::vector<std::uint8_t> body_;  // worker thread only until finished
   bool tooLarge_ = false;
+  bool outOfMemory_ = false;
   std::atomic<bool> cancelled_ = false;
   std::atomic<curl_off_t> received_ = 0;
   std::atomic<curl_off_t> expected_ = 0;

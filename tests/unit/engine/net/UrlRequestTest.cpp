@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -152,7 +153,9 @@ TEST(UrlRequestConnect, UnansweredConnectionTimesOut) {
                                  {.connectSeconds = 0.3});
   ASSERT_TRUE(request->Wait(kWait));
   EXPECT_TRUE(request->isError());
-  EXPECT_NE(request->error().find("Timeout"), std::string::npos) << request->error();
+  std::string lower = request->error();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(lower.find("timeout"), std::string::npos) << request->error();  // curl words it two ways
   EXPECT_EQ(request->status(), 0);
   for (const int filler : fillers) close(filler);
   close(sock);

@@ -196,17 +196,17 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why) {
 }
 
 bool SettingsStore::Quarantine(const std::string& why, std::string_view outcome) {
-  Close();
+  // Moved while still open: closing first would make SQLite delete the write-ahead log,
+  // which belongs to the damaged file and goes aside with it, named as SQLite names it. The
+  // shared-memory index is rebuilt by SQLite and needs no keeping.
   FileResult moved = QuarantineFile(file_);
-  // The write-ahead log belongs to the damaged file and moves with it: left behind, a fresh
-  // file would replay its pages.
-  for (const char* suffix : {"-wal", "-shm"}) {
-    const fs::path side = file_.string() + suffix;
-    std::error_code error;
-    if (!moved.ok() || !fs::exists(fs::symlink_status(side, error))) continue;
-    fs::rename(side, moved.path.string() + suffix, error);
-    if (error) moved.error = Concat("Cannot move aside ", side.string(), ": ", error.message());
+  const fs::path wal = file_.string() + "-wal";
+  std::error_code error;
+  if (moved.ok() && fs::is_regular_file(wal, error) && fs::file_size(wal, error) > 0 && !error) {
+    fs::rename(wal, moved.path.string() + "-wal", error);
+    if (error) moved.error = Concat("Cannot move aside ", wal.string(), ": ", error.message());
   }
+  Close();
   if (!moved.ok()) {
     Log::Error("Settings store ", file_.string(), " is corrupt (", why, ") and cannot be moved aside (", moved.error,
                "); settings work for this run but are not saved");

@@ -41,7 +41,8 @@ class SettingsStoreTest : public ::testing::Test {
   [[nodiscard]] std::vector<fs::path> QuarantinedCopies() const {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(dir_.Path())) {
-      if (entry.path().filename().string().find(".corrupt-") != std::string::npos) found.push_back(entry.path());
+      const std::string name = entry.path().filename().string();
+      if (name.find(".corrupt-") != std::string::npos && !name.ends_with("-wal")) found.push_back(entry.path());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -219,11 +220,20 @@ TEST_F(SettingsStoreTest, AnEarlierQuarantinedCopyIsNeverReplaced) {
   WriteBytes(File(), "first broken file");
   { SettingsStore store(File()); }
   WriteBytes(File(), "second broken file");
-  { SettingsStore store(File()); }
+  WriteBytes(File().string() + "-wal", "its write-ahead log");
+  {
+    SettingsStore store(File());
+    store.SetInt("fresh", 1);
+    EXPECT_TRUE(store.Save());
+  }
   const auto copies = QuarantinedCopies();
   ASSERT_EQ(copies.size(), 2u);
-  std::vector<std::string> contents{ReadBytes(copies[0]), ReadBytes(copies[1])};
-  EXPECT_THAT(contents, ::testing::UnorderedElementsAre("first broken file", "second broken file"));
+  EXPECT_EQ(ReadBytes(copies[0]), "first broken file");
+  EXPECT_EQ(ReadBytes(copies[1]), "second broken file");
+  EXPECT_EQ(copies[1].filename().string(), copies[0].filename().string() + "-2");
+  // The log travels with its file, named as SQLite would name it, so the pair can be inspected.
+  EXPECT_EQ(ReadBytes(copies[1].string() + "-wal"), "its write-ahead log");
+  EXPECT_EQ(SettingsStore(File()).GetInt("fresh"), 1);
 }
 
 TEST_F(SettingsStoreTest, UnopenableFileKeepsValuesInMemoryAndTouchesNothing) {
@@ -265,10 +275,16 @@ TEST_F(SettingsStoreTest, FullDiskFailsTheSaveKeepsTheOldFileAndRetriesLater) {
   EXPECT_EQ(reopened.GetInt("coin"), 5);
 }
 
+engine::AppSettings AppIn(const fs::path& dataDir) {
+  engine::AppSettings settings;
+  settings.dataDir = dataDir;
+  return settings;
+}
+
 TEST_F(SettingsStoreTest, TheGameStoreSavesWhenTheAppShutsDownButNotWhenDropped) {
   SettingsStore::ResetInstance();
   {
-    testing_support::HeadlessApp app(engine::AppSettings{.dataDir = dir_.Path()});
+    testing_support::HeadlessApp app(AppIn(dir_.Path()));
     EXPECT_EQ(SettingsStore::Instance().File(), File());
     EXPECT_EQ(&SettingsStore::Instance(), &SettingsStore::Instance());
     SettingsStore::Instance().SetInt("FirstPlay", 1);
@@ -277,7 +293,7 @@ TEST_F(SettingsStoreTest, TheGameStoreSavesWhenTheAppShutsDownButNotWhenDropped)
   SettingsStore::ResetInstance();
   EXPECT_EQ(SettingsStore(File()).GetInt("FirstPlay"), 1);
   {
-    testing_support::HeadlessApp app(engine::AppSettings{.dataDir = dir_.Path()});
+    testing_support::HeadlessApp app(AppIn(dir_.Path()));
     EXPECT_EQ(SettingsStore::Instance().GetInt("FirstPlay"), 1);
     SettingsStore::Instance().SetInt("Noti", 1);
     SettingsStore::ResetInstance();  // as a crash would

@@ -67,6 +67,9 @@ int Run(sqlite3_stmt* statement, std::string_view key, const std::variant<int, f
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+// Marks an App whose shutdown saves the store.
+struct ShutdownSave : Subsystem {};
+
 std::mutex& InstanceMutex() {
   static std::mutex mutex;
   return mutex;
@@ -92,15 +95,20 @@ SettingsStore::~SettingsStore() {
 SettingsStore& SettingsStore::Instance() {
   std::lock_guard lock(InstanceMutex());
   std::unique_ptr<SettingsStore>& slot = InstanceSlot();
+  const fs::path file = Paths::Data() / "settings.db";
+  // A new App with another data folder (a restart inside one test process) gets its own file.
+  if (slot && slot->file_ != file) slot.reset();
   if (!slot) {
-    slot = std::make_unique<SettingsStore>(Paths::Data() / "settings.db");
+    slot = std::make_unique<SettingsStore>(file);
     slot->saveOnClose_ = true;
-    if (App* app = App::Current()) {
-      app->AddHook(FramePhase::Shutdown, [] {
-        std::lock_guard hookLock(InstanceMutex());
-        if (InstanceSlot()) InstanceSlot()->Save();
-      });
-    }
+  }
+  // Every App saves pending changes when it shuts down.
+  if (App* app = App::Current(); app && !app->GetSubsystem<ShutdownSave>()) {
+    app->AddSubsystem<ShutdownSave>();
+    app->AddHook(FramePhase::Shutdown, [] {
+      std::lock_guard hookLock(InstanceMutex());
+      if (InstanceSlot()) InstanceSlot()->Save();
+    });
   }
   return *slot;
 }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "engine/net/NetSettings.h"
 #include "engine/net/UrlRequest.h"
 #include "tests/support/TempDir.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "LocalHttpServer.h"
+#include "tests/support/LocalHttpServer.h"
 #include "engine/net/NetSubsystem.h"
 #include "engine/net/UrlRequest.h"
 #include "tests/support/HeadlessApp.h"

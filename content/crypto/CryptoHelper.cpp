@@ -117,6 +117,14 @@ std::vector<std::uint8_t> CryptoHelper::ContentPasswordBytes() {
   return digest;
 }
 
+void CryptoHelper::PrepareContentKey() noexcept {
+  try {
+    (void)CachedKey(ContentPasswordBytes());
+    (void)Aes256Cbc();
+  } catch (...) {
+  }
+}
+
 std::vector<std::uint8_t> CryptoHelper::DeCryptContentFile(std::span<const std::uint8_t> bytesToBeDecrypted) {
   return AES_Decrypt(bytesToBeDecrypted, ContentPasswordBytes());
 }

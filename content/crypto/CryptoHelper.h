@@ -29,6 +29,10 @@ class CryptoHelper {
   [[nodiscard]] static std::optional<std::vector<std::uint8_t>> EnCryptContentFile(std::span<const std::uint8_t> plain,
                                                                                    std::string* error = nullptr) noexcept;
 
+  // Derives and caches the content key now, so the first song load does not pay for it
+  // (about a millisecond). Never raises; a failure is left for the load to report.
+  static void PrepareContentKey() noexcept;
+
   // The content password's SHA-256 digest: the password bytes the two operations above use.
   [[nodiscard]] static std::vector<std::uint8_t> ContentPasswordBytes();
 };

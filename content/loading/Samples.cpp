@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 
+#include "content/crypto/CryptoHelper.h"
 #include "content/data/NoteDataJson.h"
 #include "content/data/NoteGeneration.h"
 #include "content/loading/ContentLocation.h"
@@ -21,6 +22,11 @@ std::string Reason(const std::exception& error) {
 }
 
 }  // namespace
+
+void Samples::Awake() {
+  MySingletonMono<Samples>::Awake();
+  Orbrook::Content::CryptoHelper::PrepareContentKey();
+}
 
 void Samples::Load(const std::string& fileName) {
   isLoading = true;

@@ -36,4 +36,8 @@ class Samples : public MySingletonMono<Samples> {
   void LoadContent(std::span<const std::uint8_t> data);
   // The whole file, or nothing for an empty path, a missing or an unreadable file.
   [[nodiscard]] static std::optional<std::vector<std::uint8_t>> LoadFile(const std::string& filePath);
+
+ protected:
+  // Registers the instance, then derives the content key while the scene is being built.
+  void Awake() override;
 };

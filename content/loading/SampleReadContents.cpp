@@ -15,7 +15,10 @@ namespace {
 
 engine::Routine FetchAndShow(std::string url) {
   const std::shared_ptr<engine::UrlRequest> request = engine::UrlRequest::Get(url);
-  co_await engine::WaitUntil{[request] { return request->isDone(); }};
+  // The wait captures a plain pointer (the frame keeps the request alive): GCC 12 destroys a
+  // lambda with non-trivial captures inside a co_await temporary twice.
+  const engine::UrlRequest* pending = request.get();
+  co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
   const std::vector<std::uint8_t> bytes = request->body();
   request->Release();
   Development::Log(engine::Concat("Size Of File:", bytes.size()), engine::LogLevel::Warning);

@@ -46,7 +46,10 @@ void Samples::Load(const std::string& fileName) {
 
 engine::Routine Samples::LoadFileForAndroid(std::string url, std::function<void(std::vector<std::uint8_t>)> callback) {
   const std::shared_ptr<engine::UrlRequest> request = engine::UrlRequest::Get(url);
-  co_await engine::WaitUntil{[request] { return request->isDone(); }};
+  // The wait captures a plain pointer (the frame keeps the request alive): GCC 12 destroys a
+  // lambda with non-trivial captures inside a co_await temporary twice.
+  const engine::UrlRequest* pending = request.get();
+  co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
   if (request->isError()) engine::Log::Warning("Content fetch failed: ", url, " (", request->error(), ")");
   std::vector<std::uint8_t> bytes = request->body();
   request->Release();

@@ -227,7 +227,9 @@ TEST(BinaryContentFile, MergesManyInterleavedTracks) {
   for (size_t i = 1; i < e.size(); ++i) {
     tick += e[i]->sampleTime;
     ASSERT_GE(e[i]->deltaTimeFromStart, e[i - 1]->deltaTimeFromStart);
-    if (e[i]->deltaTimeFromStart == e[i - 1]->deltaTimeFromStart) ASSERT_GT(e[i]->parameter1, e[i - 1]->parameter1);
+    if (e[i]->deltaTimeFromStart == e[i - 1]->deltaTimeFromStart) {
+      ASSERT_GT(e[i]->parameter1, e[i - 1]->parameter1);  // same tick: earlier track first
+    }
   }
   EXPECT_EQ(tick + e[0]->sampleTime, e.back()->deltaTimeFromStart);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/loading/ContentLocation.h"
+#include "content/loading/SampleReadContents.h"
 #include "content/loading/Samples.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFiles.h"
@@ -124,6 +125,23 @@ TEST_F(SamplesLoad, AnInactiveLoaderFailsAtOnce) {
   samples->Load("song");
   EXPECT_FALSE(Samples::isLoading);
   EXPECT_FALSE(Samples::isSucess);
+}
+
+TEST_F(SamplesLoad, DiagnosticPrintsTheAdvancedNotes) {
+  Ship("Content_Sample", File({EndOfTrack(), Cat({On(480, 98), Off(10, 98), On(0, 72), Off(10, 72)})}));
+  std::vector<std::string> warnings;
+  const int id = engine::Log::AddHook([&](engine::LogLevel level, std::string_view message) {
+    if (level == engine::LogLevel::Warning) warnings.emplace_back(message);
+  });
+  samples->GetGameObject().AddComponent<SampleReadContents>().Load();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((warnings.empty() || warnings.back().rfind("ID", 0) != 0) && std::chrono::steady_clock::now() < deadline) {
+    app->RunFrames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  engine::Log::RemoveHook(id);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_EQ(warnings.back(), "ID\tIndex\t TimeAppear:\n0\t2\t0.5");
 }
 
 TEST(SamplesLoadFile, GivesNothingForMissingFiles) {

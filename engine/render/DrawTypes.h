@@ -3,6 +3,7 @@
 // given in the units of the space it is drawn in: world units (y up) through the camera, or
 // canvas reference pixels (750 x 1334, y down). Rotation is in degrees, counter-clockwise as
 // seen on screen, about the shape's centre. Colours are straight alpha; `color.a` fades.
+// Every member has an initialiser, so designated initialisers may leave any of them out.
 #include <string>
 #include <vector>
 
@@ -21,42 +22,42 @@ struct DrawLayer {
 };
 
 struct RectDraw {
-  Vec2 center;
-  Vec2 size;
-  Color color;
+  Vec2 center{};
+  Vec2 size{};
+  Color color{};
   float rotation = 0;
   float cornerRadius = 0;  // rounded corners when > 0 (capped at half the shorter side)
 };
 
 struct CircleDraw {
-  Vec2 center;
+  Vec2 center{};
   float radius = 0.5f;
-  Color color;
+  Color color{};
 };
 
 struct LineDraw {
-  Vec2 from;
-  Vec2 to;
+  Vec2 from{};
+  Vec2 to{};
   float thickness = 1;
-  Color color;
+  Color color{};
 };
 
 // A simple polygon (convex or not, not self-intersecting), in either winding.
 struct PolygonDraw {
-  std::vector<Vec2> points;
-  Color color;
+  std::vector<Vec2> points{};
+  Color color{};
 };
 
 // An image of the assets folder (SVG or PNG), path relative to it ("art/ball.svg").
 // An SVG is rasterised at the size it is drawn at on this window, so it stays sharp.
 struct SpriteDraw {
-  std::string file;
-  Vec2 center;
+  std::string file{};
+  Vec2 center{};
   // Drawn size; a side of 0 follows the image's aspect ratio (both 0: one image pixel per
   // reference pixel, in either space).
-  Vec2 size;
+  Vec2 size{};
   float rotation = 0;
-  Color tint;  // multiplies the image's colours; tint.a is the alpha
+  Color tint{};  // multiplies the image's colours; tint.a is the alpha
   bool flipX = false;
   bool flipY = false;
 };
@@ -67,10 +68,10 @@ enum class TextAnchor { Top, Middle, Bottom };
 // Text in one of the fonts named in the assets' fonts.json ("regular", "bold", "mono").
 // Lines break at '\n', and at spaces to fit `wrapWidth` when it is > 0.
 struct TextDraw {
-  std::string text;
-  Vec2 position;  // the anchor point, placed by `align` and `anchor`
+  std::string text{};
+  Vec2 position{};  // the anchor point, placed by `align` and `anchor`
   float size = 32;  // the font's em size (its point size at 72 dpi), in the space's units
-  Color color;
+  Color color{};
   TextAlign align = TextAlign::Center;
   TextAnchor anchor = TextAnchor::Middle;
   float wrapWidth = 0;

@@ -56,8 +56,23 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
   const Mapping canvas = MappingFor(DrawSpace::Canvas, camera, window);
   for (const DrawCommand* command : list.Sorted()) {
     const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
+    if (!std::holds_alternative<SpriteDraw>(command->shape)) FlushSprites();
     std::visit([&](const auto& shape) { DrawShape(map, shape); }, command->shape);
   }
+  FlushSprites();
+}
+
+void Rasterizer::FlushSprites() {
+  if (batchTexture_ != nullptr && !batchIndices_.empty()) {
+    // The vertex colours carry each sprite's tint; the texture's own modulation stays neutral.
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
+    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
+                       batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+  }
+  batchTexture_ = nullptr;
+  batchVertices_.clear();
+  batchIndices_.clear();
 }
 
 void Rasterizer::EndFrame() {
@@ -174,16 +189,29 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   SDL_Texture* texture =
       sprites_.Get(sprite.file, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
   if (texture == nullptr) return;
+  if (texture != batchTexture_) {
+    FlushSprites();
+    batchTexture_ = texture;
+  }
   const SDL_Color tint = ToSdl(sprite.tint);
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
   const Vec2 center = map.Point(sprite.center);
-  const SDL_FRect dst{center.x - size.x / 2, center.y - size.y / 2, size.x, size.y};
-  int flip = SDL_FLIP_NONE;
-  if (sprite.flipX) flip |= SDL_FLIP_HORIZONTAL;
-  if (sprite.flipY) flip |= SDL_FLIP_VERTICAL;
-  // SDL turns clockwise.
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -sprite.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+  // Corners in screen pixels, turned about the centre (counter-clockwise on screen).
+  const float c = std::cos(sprite.rotation * kDegrees);
+  const float s = std::sin(sprite.rotation * kDegrees);
+  const auto corner = [&](float x, float y) { return center + Vec2{x * c + y * s, -x * s + y * c}; };
+  const Vec2 half = size * 0.5f;
+  const float u0 = sprite.flipX ? 1.0f : 0.0f;
+  const float v0 = sprite.flipY ? 1.0f : 0.0f;
+  const int first = static_cast<int>(batchVertices_.size());
+  const Vec2 tl = corner(-half.x, -half.y);
+  const Vec2 tr = corner(half.x, -half.y);
+  const Vec2 br = corner(half.x, half.y);
+  const Vec2 bl = corner(-half.x, half.y);
+  batchVertices_.push_back({{tl.x, tl.y}, tint, {u0, v0}});
+  batchVertices_.push_back({{tr.x, tr.y}, tint, {1 - u0, v0}});
+  batchVertices_.push_back({{br.x, br.y}, tint, {1 - u0, 1 - v0}});
+  batchVertices_.push_back({{bl.x, bl.y}, tint, {u0, 1 - v0}});
+  batchIndices_.insert(batchIndices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const TextDraw& text) {

@@ -50,6 +50,8 @@ class Rasterizer {
   // Fills the outline in `points_` (window pixels, convex around `center`) as a fan.
   void FillFan(Vec2 center, Color color);
   void Submit(int indexCount);
+  // Consecutive sprites of one texture go to the renderer as one batch of textured quads.
+  void FlushSprites();
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;
@@ -58,6 +60,9 @@ class Rasterizer {
   std::vector<Vec2> points_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
 };
 
 }  // namespace engine

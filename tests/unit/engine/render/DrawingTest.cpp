@@ -96,6 +96,8 @@ TEST_F(Drawing, SvgSpritesAreTintedTurnedAndKeepTheirAspect) {
   Paint().DrawSprite({.file = "art/shapes/arrow.svg", .center = {500, 150}, .size = {256, 0}}, kCanvas);
   // Turned a quarter counter-clockwise it points up.
   Paint().DrawSprite({.file = "art/shapes/arrow.svg", .center = {375, 800}, .size = {256, 0}, .rotation = 90}, kCanvas);
+  // Mirrored it points left.
+  Paint().DrawSprite({.file = "art/shapes/arrow.svg", .center = {375, 400}, .size = {256, 128}, .flipX = true}, kCanvas);
   // Half transparent over white.
   Paint().FillRect({.center = {150, 1100}, .size = {200, 200}, .color = {1, 1, 1, 1}}, kCanvas);
   Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {150, 1100}, .size = {100, 100}, .tint = {0, 0, 0, 0.5f}},
@@ -108,7 +110,23 @@ TEST_F(Drawing, SvgSpritesAreTintedTurnedAndKeepTheirAspect) {
   EXPECT_RGBA(AtReference(image, 500, 230), Rgba{0, 0, 0, 255});        // 128 tall: nothing 80 below
   EXPECT_RGBA(AtReference(image, 375, 900), Rgba{0, 0, 255, 255}, 24);  // shaft now below
   EXPECT_RGBA(AtReference(image, 375, 700), Rgba{0, 255, 0, 255}, 24);  // head now above
+  EXPECT_RGBA(AtReference(image, 300, 400), Rgba{0, 255, 0, 255}, 24);
+  EXPECT_RGBA(AtReference(image, 450, 400), Rgba{0, 0, 255, 255}, 24);
   EXPECT_RGBA(AtReference(image, 150, 1100), Rgba{128, 128, 128, 255}, 3);
+}
+
+TEST_F(Drawing, SpritesOfOneImageKeepTheirPlaceAmongOtherDraws) {
+  // Sprites of one texture are batched; a shape between two of them must stay between.
+  const auto white = [](float side) {
+    return engine::SpriteDraw{.file = "art/shapes/square.svg", .center = {375, 667}, .size = {side, side}};
+  };
+  Paint().DrawSprite(white(300), {.space = DrawSpace::Canvas, .layer = 0});
+  Paint().FillRect({.center = {375, 667}, .size = {200, 200}, .color = {1, 0, 0, 1}}, {.space = DrawSpace::Canvas, .layer = 1});
+  Paint().DrawSprite(white(50), {.space = DrawSpace::Canvas, .layer = 2});
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 375, 667), Rgba{255, 255, 255, 255});  // the small one on top
+  EXPECT_RGBA(AtReference(image, 375, 667 - 75), Rgba{255, 0, 0, 255});  // the shape over the big one
+  EXPECT_RGBA(AtReference(image, 375, 667 - 125), Rgba{255, 255, 255, 255});
 }
 
 TEST_F(Drawing, TextIsDrawnAlignedAndOutlined) {

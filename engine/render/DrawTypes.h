@@ -13,12 +13,22 @@ namespace engine {
 
 enum class DrawSpace { World, Canvas };
 
+// A rectangle of the canvas in reference pixels (x, y: top-left corner).
+struct CanvasRect {
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+};
+
 // Where a draw goes and in which order: by layer, then by order, then as submitted. The
-// canvas is not a separate pass: give UI layers above the world's.
+// canvas is not a separate pass: give UI layers above the world's. A `clip` with a positive
+// size keeps the draw inside that part of the canvas (a scroll view's viewport).
 struct DrawLayer {
   DrawSpace space = DrawSpace::World;
   int layer = 0;
   int order = 0;
+  CanvasRect clip{};
 };
 
 struct RectDraw {

@@ -54,12 +54,38 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   const Mapping world = MappingFor(DrawSpace::World, camera, window);
   const Mapping canvas = MappingFor(DrawSpace::Canvas, camera, window);
+  clip_ = {-1, -1, -1, -1};  // the renderer's clip is unknown: set it afresh
+  SetClip({}, window);
   for (const DrawCommand* command : list.Sorted()) {
     const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
     if (!std::holds_alternative<SpriteDraw>(command->shape)) FlushSprites();
+    SetClip(command->layer.clip, window);
     std::visit([&](const auto& shape) { DrawShape(map, shape); }, command->shape);
   }
   FlushSprites();
+}
+
+void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {
+  const PixelRect v = window.Viewport();
+  SDL_Rect rect{v.x, v.y, v.width, v.height};
+  if (clip.width > 0 && clip.height > 0) {
+    const Vec2 a = window.ToPixels({clip.x, clip.y});
+    const Vec2 b = window.ToPixels({clip.x + clip.width, clip.y + clip.height});
+    const SDL_Rect wanted{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                          static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+    const SDL_Rect viewport = rect;
+    if (SDL_IntersectRect(&viewport, &wanted, &rect) == SDL_FALSE) rect = {v.x, v.y, 0, 0};
+  }
+  if (SDL_RectEquals(&rect, &clip_) == SDL_TRUE) return;
+  FlushSprites();
+  clip_ = rect;
+  if (rect.w <= 0 || rect.h <= 0) {
+    // SDL treats an empty clip as none: clip to one pixel off the canvas instead.
+    const SDL_Rect nothing{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &nothing);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &rect);
+  }
 }
 
 void Rasterizer::FlushSprites() {

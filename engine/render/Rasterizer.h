@@ -52,6 +52,8 @@ class Rasterizer {
   void Submit(int indexCount);
   // Consecutive sprites of one texture go to the renderer as one batch of textured quads.
   void FlushSprites();
+  // Restricts drawing to the viewport, or to `clip` within it when it has a size.
+  void SetClip(const CanvasRect& clip, const Letterbox& window);
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;
@@ -60,6 +62,7 @@ class Rasterizer {
   std::vector<Vec2> points_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  SDL_Rect clip_{};
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;

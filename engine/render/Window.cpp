@@ -219,7 +219,6 @@ void Window::Render() {
   SetDrawColor(renderer, settings_.clearColor);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer, &viewport);
-  SDL_RenderSetClipRect(renderer, &viewport);
   rasterizer_->Draw(painter_.Pending(), camera_, letterbox);
   SDL_RenderSetClipRect(renderer, nullptr);
   painter_.Clear();

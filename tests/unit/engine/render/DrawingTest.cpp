@@ -1,6 +1,10 @@
 // Draws into the off-screen software target and reads the pixels back.
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 
 namespace {
@@ -77,6 +81,43 @@ TEST_F(Drawing, LayerThenOrderThenSubmissionDecideWhatIsOnTop) {
     EXPECT_RGBA(AtReference(image, x, 300), Rgba{255, 0, 0, 255});
   }
   EXPECT_RGBA(AtReference(image, 375, 667), Rgba{0, 0, 255, 255});
+}
+
+TEST_F(Drawing, ClipKeepsDrawsInsideTheirPartOfTheCanvas) {
+  const engine::DrawLayer clipped{.space = DrawSpace::Canvas, .clip = {.x = 100, .y = 100, .width = 200, .height = 200}};
+  Paint().FillRect({.center = {200, 200}, .size = {600, 600}, .color = {1, 0, 0, 1}}, clipped);
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 667}, .size = {400, 400}},
+                     {.space = DrawSpace::Canvas, .clip = {.x = 375, .y = 0, .width = 375, .height = 1334}});
+  // Clipped away entirely: outside the canvas.
+  Paint().FillRect({.center = {375, 1200}, .size = {100, 100}, .color = {0, 1, 0, 1}},
+                   {.space = DrawSpace::Canvas, .clip = {.x = 800, .y = 0, .width = 50, .height = 50}});
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 200, 200), Rgba{255, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 80, 200), Rgba{0, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 200, 320), Rgba{0, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 300, 667), Rgba{0, 0, 0, 255});  // left half of the sprite cut off
+  EXPECT_RGBA(AtReference(image, 450, 667), Rgba{255, 255, 255, 255});
+  EXPECT_RGBA(AtReference(image, 375, 1200), Rgba{0, 0, 0, 255});
+}
+
+TEST_F(Drawing, PngSpritesAreScaledToTheirDrawnSize) {
+  testing_support::TempDir dir;
+  // A 4 x 2 image: left half blue, right half yellow.
+  engine::SurfaceHandle png(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32));
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      auto* p = static_cast<Uint8*>(png->pixels) + y * png->pitch + x * 4;
+      const Uint8 pixel[4] = {static_cast<Uint8>(x < 2 ? 0 : 255), static_cast<Uint8>(x < 2 ? 0 : 255),
+                              static_cast<Uint8>(x < 2 ? 255 : 0), 255};
+      std::copy(pixel, pixel + 4, p);
+    }
+  }
+  ASSERT_EQ(IMG_SavePNG(png.get(), (dir / "two.png").string().c_str()), 0);
+  Paint().DrawSprite({.file = (dir / "two.png").string(), .center = {375, 667}, .size = {0, 200}}, kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 250, 667), Rgba{0, 0, 255, 255}, 24);  // 400 wide from the aspect
+  EXPECT_RGBA(AtReference(image, 500, 667), Rgba{255, 255, 0, 255}, 24);
+  EXPECT_RGBA(AtReference(image, 375, 780), Rgba{0, 0, 0, 255});
 }
 
 TEST_F(Drawing, AlphaBlendsOverWhatIsBelow) {

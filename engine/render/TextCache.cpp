@@ -1,6 +1,8 @@
 #include "engine/render/TextCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -76,13 +78,32 @@ TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, 
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   const bool tinted = outlinePixels <= 0;
+  const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  bytes_ += bytes;
   Entry& entry = entries_[key];
-  entry = {std::move(texture), surface->w, surface->h, tinted, frame_};
+  entry = {std::move(texture), surface->w, surface->h, tinted, frame_, bytes};
   return {entry.texture.get(), entry.width, entry.height, tinted};
 }
 
 void TextCache::EndFrame() {
-  std::erase_if(entries_, [this](const auto& item) { return item.second.lastUsed + kKeepFrames < frame_; });
+  std::erase_if(entries_, [this](const auto& item) {
+    if (item.second.lastUsed + kKeepFrames >= frame_) return false;
+    bytes_ -= item.second.bytes;
+    return true;
+  });
+  if (bytes_ > budget_) {
+    // Oldest first, never what this frame drew.
+    std::vector<decltype(entries_)::iterator> old;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.lastUsed != frame_) old.push_back(it);
+    }
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (const auto& it : old) {
+      if (bytes_ <= budget_) break;
+      bytes_ -= it->second.bytes;
+      entries_.erase(it);
+    }
+  }
   ++frame_;
 }
 

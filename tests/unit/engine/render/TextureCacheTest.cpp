@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/render/Rasterizer.h"
+#include "engine/render/TextCache.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 
@@ -16,12 +17,12 @@ extern "C" const char* __asan_default_options() { return "fast_unwind_on_malloc=
 
 namespace {
 
-class SpriteCacheTest : public render_test::RenderFixture {
+class Caches : public render_test::RenderFixture {
  protected:
   engine::SpriteCache& Cache() { return GetWindow().GetRasterizer().Sprites(); }
 };
 
-TEST_F(SpriteCacheTest, SameFileAndSizeGiveTheSameTexture) {
+TEST_F(Caches, SameFileAndSizeGiveTheSameTexture) {
   SDL_Texture* first = Cache().Get("art/shapes/disc.svg", 101, 101);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(Cache().Get("art/shapes/disc.svg", 101, 101), first);
@@ -55,7 +56,7 @@ TEST(SpriteCache, RasterStepsStayWithinSixPercent) {
   }
 }
 
-TEST_F(SpriteCacheTest, BrokenFilesAreLoggedOnceAndGiveNoTexture) {
+TEST_F(Caches, BrokenFilesAreLoggedOnceAndGiveNoTexture) {
   testing_support::TempDir dir;
   { std::ofstream(dir / "broken.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height"; }
   { std::ofstream(dir / "garbage.png") << "not a png at all"; }
@@ -69,7 +70,7 @@ TEST_F(SpriteCacheTest, BrokenFilesAreLoggedOnceAndGiveNoTexture) {
   EXPECT_EQ(Cache().TextureCount(), 0u);
 }
 
-TEST_F(SpriteCacheTest, EvictsTexturesNotDrawnLatelyOverTheBudget) {
+TEST_F(Caches, EvictsTexturesNotDrawnLatelyOverTheBudget) {
   engine::SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
   engine::RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
   ASSERT_TRUE(renderer);
@@ -85,6 +86,35 @@ TEST_F(SpriteCacheTest, EvictsTexturesNotDrawnLatelyOverTheBudget) {
     EXPECT_EQ(cache.TextureCount(), 1u);
     EXPECT_EQ(cache.Bytes(), 64u * 64u * 4u);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Caches, TextTexturesAreReusedAndBoundedByTheirBudget) {
+  engine::SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
+  engine::RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  ASSERT_TRUE(renderer);
+  engine::FontLibrary fonts;
+  engine::TextCache texts(renderer.get(), fonts, 1);  // over budget with any texture kept
+  const auto label = [](int n) { return engine::TextDraw{.text = engine::Concat("Score ", n)}; };
+  const engine::TextTexture first = texts.Get(label(1), 24, 0, 0);
+  ASSERT_NE(first.texture, nullptr);
+  EXPECT_TRUE(first.tinted);
+  EXPECT_EQ(texts.Get(label(1), 24, 0, 0).texture, first.texture);
+  EXPECT_NE(texts.Get(label(1), 25, 0, 0).texture, first.texture);
+  for (int n = 2; n <= 10; ++n) ASSERT_NE(texts.Get(label(n), 24, 0, 0).texture, nullptr);
+  texts.EndFrame();  // all drawn this frame: kept
+  EXPECT_EQ(texts.TextureCount(), 11u);
+  ASSERT_NE(texts.Get(label(5), 24, 0, 0).texture, nullptr);
+  texts.EndFrame();  // only the one drawn again survives
+  EXPECT_EQ(texts.TextureCount(), 1u);
+  // An outline bakes the colours in: not tinted.
+  const engine::TextTexture outlined =
+      texts.Get({.text = "A", .color = {1, 0, 0, 1}, .outline = 2}, 24, 0, 2);
+  ASSERT_NE(outlined.texture, nullptr);
+  EXPECT_FALSE(outlined.tinted);
 }
 
 }  // namespace

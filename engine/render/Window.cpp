@@ -6,9 +6,24 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/EventTranslator.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/SdlHandles.h"
 
 namespace engine {
+
+// Declared in destruction order's reverse: the caches' textures go before the renderer, the
+// renderer before its window or surface.
+struct Window::Sdl {
+  explicit Sdl(App& app) : events(app) {}
+  WindowHandle window;
+  SurfaceHandle surface;  // off-screen target
+  RendererHandle renderer;
+  TextureHandle frameTarget;  // keepLastFrame on a window
+  std::unique_ptr<Rasterizer> rasterizer;
+  EventTranslator events;
+};
+
 namespace {
 
 SDL_Color ToSdl(Color c) {
@@ -39,12 +54,15 @@ constexpr double kFrameCapSeconds = 1.0 / 60;
 
 }  // namespace
 
-Window::Window(App& app, WindowSettings settings) : app_(&app), settings_(std::move(settings)), events_(app) {
+Window::Window(App& app, WindowSettings settings)
+    : app_(&app), settings_(std::move(settings)), sdl_(std::make_unique<Sdl>(app)) {
   if (!Open()) {
-    renderer_.reset();
+    sdl_->rasterizer.reset();
+    sdl_->frameTarget.reset();
+    sdl_->renderer.reset();
     return;
   }
-  rasterizer_ = std::make_unique<Rasterizer>(renderer_.get());
+  sdl_->rasterizer = std::make_unique<Rasterizer>(sdl_->renderer.get());
   hooks_.push_back(app_->AddHook(FramePhase::Input, [this] { PollEvents(); }));
   hooks_.push_back(app_->AddHook(FramePhase::Gui, [this] { Render(); }));
   hooks_.push_back(app_->AddHook(FramePhase::Present, [this] { Present(); }));
@@ -52,14 +70,14 @@ Window::Window(App& app, WindowSettings settings) : app_(&app), settings_(std::m
 
 Window::~Window() {
   for (int id : hooks_) app_->RemoveHook(id);
-  rasterizer_.reset();
-  frameTarget_.reset();
-  renderer_.reset();
-  surface_.reset();
-  window_.reset();
+  sdl_.reset();
   if (ttfStarted_) TTF_Quit();
   if (sdlStarted_) SDL_QuitSubSystem(settings_.offscreen ? kOffscreenSubsystems : kWindowSubsystems);
 }
+
+bool Window::Ok() const { return sdl_->renderer != nullptr; }
+
+Rasterizer& Window::GetRasterizer() { return *sdl_->rasterizer; }
 
 bool Window::Open() {
   // The App handles Ctrl-C itself; touches and the mouse stay apart.
@@ -82,53 +100,53 @@ bool Window::Open() {
   if (settings_.offscreen) {
     const int width = settings_.width > 0 ? settings_.width : static_cast<int>(kReferenceSize.x);
     const int height = settings_.height > 0 ? settings_.height : static_cast<int>(kReferenceSize.y);
-    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surface_) {
+    sdl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!sdl_->surface) {
       Log::Error("Could not make a ", width, "x", height, " off-screen surface: ", SDL_GetError());
       return false;
     }
-    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
+    sdl_->renderer.reset(SDL_CreateSoftwareRenderer(sdl_->surface.get()));
   } else {
     SDL_Point size = DefaultWindowSize();
     if (settings_.width > 0 && settings_.height > 0) size = {settings_.width, settings_.height};
-    window_.reset(SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+    sdl_->window.reset(SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
                                    size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
-    if (!window_) {
+    if (!sdl_->window) {
       Log::Error("Could not open a window: ", SDL_GetError());
       return false;
     }
-    SDL_SetWindowMinimumSize(window_.get(), 180, 320);
+    SDL_SetWindowMinimumSize(sdl_->window.get(), 180, 320);
     const Uint32 vsync = settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
-    if (!renderer_) {
+    sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+    if (!sdl_->renderer) {
       Log::Warning("No accelerated renderer (", SDL_GetError(), "); drawing in software");
-      renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+      sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
   }
-  if (!renderer_) {
+  if (!sdl_->renderer) {
     Log::Error("Could not make a renderer: ", SDL_GetError());
     return false;
   }
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer_.get(), &info);
+  SDL_GetRendererInfo(sdl_->renderer.get(), &info);
   vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-  if (window_ && settings_.keepLastFrame && !MakeFrameTarget()) return false;
-  const SDL_Point out = OutputSize();
-  Log::Info("Drawing ", settings_.offscreen ? "off-screen" : "in a window", " at ", out.x, "x", out.y, " with the ",
+  if (sdl_->window && settings_.keepLastFrame && !MakeFrameTarget()) return false;
+  const PixelRect out = OutputSize();
+  Log::Info("Drawing ", settings_.offscreen ? "off-screen" : "in a window", " at ", out.width, "x", out.height, " with the ",
             RendererName(), " renderer");
   return true;
 }
 
 bool Window::MakeFrameTarget() {
-  SDL_SetRenderTarget(renderer_.get(), nullptr);
+  SDL_SetRenderTarget(sdl_->renderer.get(), nullptr);
   int width = 0;
   int height = 0;
-  SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
-  frameTarget_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+  SDL_GetRendererOutputSize(sdl_->renderer.get(), &width, &height);
+  sdl_->frameTarget.reset(SDL_CreateTexture(sdl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                        std::max(width, 1), std::max(height, 1)));
-  if (!frameTarget_ || SDL_SetRenderTarget(renderer_.get(), frameTarget_.get()) != 0) {
+  if (!sdl_->frameTarget || SDL_SetRenderTarget(sdl_->renderer.get(), sdl_->frameTarget.get()) != 0) {
     Log::Error("Could not make a texture to keep the last frame in: ", SDL_GetError());
-    frameTarget_.reset();
+    sdl_->frameTarget.reset();
     return false;
   }
   return true;
@@ -136,41 +154,41 @@ bool Window::MakeFrameTarget() {
 
 std::string Window::RendererName() const {
   SDL_RendererInfo info{};
-  if (!renderer_ || SDL_GetRendererInfo(renderer_.get(), &info) != 0 || info.name == nullptr) return "";
+  if (!sdl_->renderer || SDL_GetRendererInfo(sdl_->renderer.get(), &info) != 0 || info.name == nullptr) return "";
   return info.name;
 }
 
-SDL_Point Window::OutputSize() const {
-  SDL_Point size{1, 1};
-  if (surface_) return {surface_->w, surface_->h};
-  if (!renderer_) return size;
-  if (frameTarget_) {
+PixelRect Window::OutputSize() const {
+  PixelRect size{0, 0, 1, 1};
+  if (sdl_->surface) return {0, 0, sdl_->surface->w, sdl_->surface->h};
+  if (!sdl_->renderer) return size;
+  if (sdl_->frameTarget) {
     // With a target set SDL reports the target's size; the window may have been resized.
-    SDL_SetRenderTarget(renderer_.get(), nullptr);
-    SDL_GetRendererOutputSize(renderer_.get(), &size.x, &size.y);
-    SDL_SetRenderTarget(renderer_.get(), frameTarget_.get());
+    SDL_SetRenderTarget(sdl_->renderer.get(), nullptr);
+    SDL_GetRendererOutputSize(sdl_->renderer.get(), &size.width, &size.height);
+    SDL_SetRenderTarget(sdl_->renderer.get(), sdl_->frameTarget.get());
   } else {
-    SDL_GetRendererOutputSize(renderer_.get(), &size.x, &size.y);
+    SDL_GetRendererOutputSize(sdl_->renderer.get(), &size.width, &size.height);
   }
   return size;
 }
 
 float Window::PixelsPerPoint() const {
-  if (!window_) return 1;
+  if (!sdl_->window) return 1;
   int width = 0;
   int height = 0;
-  SDL_GetWindowSize(window_.get(), &width, &height);
-  return width > 0 ? static_cast<float>(OutputSize().x) / static_cast<float>(width) : 1.0f;
+  SDL_GetWindowSize(sdl_->window.get(), &width, &height);
+  return width > 0 ? static_cast<float>(OutputSize().width) / static_cast<float>(width) : 1.0f;
 }
 
 Letterbox Window::GetLetterbox() const {
-  const SDL_Point size = OutputSize();
-  return Letterbox(size.x, size.y);
+  const PixelRect size = OutputSize();
+  return Letterbox(size.width, size.height);
 }
 
 Vec2 Window::MeasureText(const TextDraw& text, DrawSpace space) {
   if (!Ok()) return {};
-  return rasterizer_->MeasureText(text, space, camera_, GetLetterbox());
+  return sdl_->rasterizer->MeasureText(text, space, camera_, GetLetterbox());
 }
 
 int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
@@ -190,7 +208,7 @@ void Window::PollEvents() {
   while (SDL_PollEvent(&event) != 0) {
     const auto listeners = listeners_;
     for (const Listener& listener : listeners) listener.run(event);
-    events_.Translate(event, letterbox, pixelsPerPoint);
+    sdl_->events.Translate(event, letterbox, pixelsPerPoint);
   }
 }
 
@@ -199,13 +217,13 @@ void Window::Render() {
     painter_.Clear();
     return;
   }
-  SDL_Renderer* renderer = renderer_.get();
-  if (frameTarget_) {
-    const SDL_Point out = OutputSize();
+  SDL_Renderer* renderer = sdl_->renderer.get();
+  if (sdl_->frameTarget) {
+    const PixelRect out = OutputSize();
     int width = 0;
     int height = 0;
-    SDL_QueryTexture(frameTarget_.get(), nullptr, nullptr, &width, &height);
-    if ((width != out.x || height != out.y) && !MakeFrameTarget()) {
+    SDL_QueryTexture(sdl_->frameTarget.get(), nullptr, nullptr, &width, &height);
+    if ((width != out.width || height != out.height) && !MakeFrameTarget()) {
       // Keep drawing to the window itself; screenshots then read its back buffer.
       SDL_SetRenderTarget(renderer, nullptr);
     }
@@ -219,24 +237,24 @@ void Window::Render() {
   SetDrawColor(renderer, settings_.clearColor);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer, &viewport);
-  rasterizer_->Draw(painter_.Pending(), camera_, letterbox);
+  sdl_->rasterizer->Draw(painter_.Pending(), camera_, letterbox);
   SDL_RenderSetClipRect(renderer, nullptr);
   painter_.Clear();
-  rasterizer_->EndFrame();
+  sdl_->rasterizer->EndFrame();
 }
 
 void Window::Present() {
   if (!Ok()) return;
-  SDL_Renderer* renderer = renderer_.get();
-  if (frameTarget_) {
+  SDL_Renderer* renderer = sdl_->renderer.get();
+  if (sdl_->frameTarget) {
     SDL_SetRenderTarget(renderer, nullptr);
-    SDL_RenderCopy(renderer, frameTarget_.get(), nullptr, nullptr);
+    SDL_RenderCopy(renderer, sdl_->frameTarget.get(), nullptr, nullptr);
     SDL_RenderPresent(renderer);
-    SDL_SetRenderTarget(renderer, frameTarget_.get());
+    SDL_SetRenderTarget(renderer, sdl_->frameTarget.get());
   } else {
     SDL_RenderPresent(renderer);  // off-screen this flushes the queued draws to the surface
   }
-  if (window_ && !vsyncActive_) {
+  if (sdl_->window && !vsyncActive_) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = lastPresentTicks_ ? static_cast<double>(now - lastPresentTicks_) / frequency : kFrameCapSeconds;
@@ -250,12 +268,12 @@ Image Window::Capture() const {
   if (!Ok()) return image;
   int width = 0;
   int height = 0;
-  if (SDL_GetRendererOutputSize(renderer_.get(), &width, &height) != 0 || width <= 0 || height <= 0) {
+  if (SDL_GetRendererOutputSize(sdl_->renderer.get(), &width, &height) != 0 || width <= 0 || height <= 0) {
     Log::Error("Could not read the frame's size: ", SDL_GetError());
     return image;
   }
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+  if (SDL_RenderReadPixels(sdl_->renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
     Log::Error("Could not read the frame's pixels: ", SDL_GetError());
     return image;
   }

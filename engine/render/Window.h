@@ -8,8 +8,6 @@
 // App's input, quit and pause (see EventTranslator); first in the Gui phase it clears the
 // frame and renders what the Painter collected (so GUI drawn in that phase lands on top); in
 // the Present phase it shows the frame. Construct it after the App and check Ok().
-#include <SDL2/SDL.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,11 +17,11 @@
 
 #include "engine/core/App.h"
 #include "engine/render/Camera.h"
-#include "engine/render/EventTranslator.h"
 #include "engine/render/Image.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/Painter.h"
-#include "engine/render/SdlHandles.h"
+
+union SDL_Event;
 
 namespace engine {
 
@@ -53,7 +51,7 @@ class Window : public Subsystem {
 
   // False when the window or its renderer could not be made (an error was logged); the
   // hooks then do nothing.
-  [[nodiscard]] bool Ok() const { return renderer_ != nullptr; }
+  [[nodiscard]] bool Ok() const;
   [[nodiscard]] bool Offscreen() const { return settings_.offscreen; }
   // The renderer's name ("software", "opengl", ...).
   [[nodiscard]] std::string RendererName() const;
@@ -80,12 +78,16 @@ class Window : public Subsystem {
   // Writes Capture() as a PNG. False, with an error logged, when it cannot.
   bool SaveScreenshot(const std::filesystem::path& file) const;
 
-  [[nodiscard]] Rasterizer& GetRasterizer() { return *rasterizer_; }
+  // The drawing back end and its caches (engine-internal; only valid when Ok()).
+  [[nodiscard]] Rasterizer& GetRasterizer();
 
  private:
+  struct Sdl;  // the SDL objects, kept out of this header so users need no SDL
+
   bool Open();
   bool MakeFrameTarget();
-  [[nodiscard]] SDL_Point OutputSize() const;
+  // The window's (or off-screen surface's) size in pixels.
+  [[nodiscard]] PixelRect OutputSize() const;
   [[nodiscard]] float PixelsPerPoint() const;
 
   struct Listener {
@@ -98,14 +100,9 @@ class Window : public Subsystem {
   bool sdlStarted_ = false;
   bool ttfStarted_ = false;
   bool vsyncActive_ = false;
-  WindowHandle window_;
-  SurfaceHandle surface_;  // off-screen target
-  RendererHandle renderer_;
-  TextureHandle frameTarget_;  // keepLastFrame on a window
-  std::unique_ptr<Rasterizer> rasterizer_;
+  std::unique_ptr<Sdl> sdl_;
   Painter painter_;
   Camera camera_;
-  EventTranslator events_;
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;
   std::vector<int> hooks_;

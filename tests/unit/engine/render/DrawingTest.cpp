@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/render/SdlHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 

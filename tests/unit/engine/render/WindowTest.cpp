@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "engine/render/SdlHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
 

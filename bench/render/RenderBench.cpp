@@ -44,12 +44,12 @@ class Scene {
   engine::Window* window_ = nullptr;
 };
 
-void SubmitSprites(engine::Painter& painter, int count, int frame) {
+void SubmitSprites(engine::Painter& painter, int count, int frame, bool turned = true) {
   for (int i = 0; i < count; ++i) {
     const float x = -2.6f + static_cast<float>(i % 40) * 0.13f;
     const float y = -4.8f + static_cast<float>(i / 40) * 0.38f;
     painter.DrawSprite({.file = "art/shapes/disc.svg", .center = {x, y}, .size = {0.4f, 0.4f},
-                        .rotation = static_cast<float>((i * 7 + frame * 3) % 360)},
+                        .rotation = turned ? static_cast<float>((i * 7 + frame * 3) % 360) : 0.0f},
                        {.layer = 1});
   }
 }
@@ -78,6 +78,18 @@ void BM_SpritesAndTexts(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SpritesAndTexts)->Args({450, 800})->Args({750, 1334})->Unit(benchmark::kMillisecond);
+
+// The same sprites upright: the software renderer copies them as rectangles.
+void BM_UprightSprites(benchmark::State& state) {
+  Scene scene(450, 800);
+  engine::Painter& painter = scene.GetWindow().GetPainter();
+  for (auto _ : state) {
+    SubmitSprites(painter, 1000, 0, false);
+    scene.Frame();
+  }
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_UprightSprites)->Unit(benchmark::kMillisecond);
 
 // The worst case for the text cache: all 100 labels change every frame.
 void BM_ChangingTexts(benchmark::State& state) {

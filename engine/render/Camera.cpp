@@ -4,6 +4,10 @@
 
 namespace engine {
 
+void Camera::SetPosition(Vec2 position) {
+  if (std::isfinite(position.x) && std::isfinite(position.y)) position_ = position;
+}
+
 void Camera::SetOrthographicSize(float halfHeight) {
   if (halfHeight > 0 && std::isfinite(halfHeight)) orthographicSize_ = halfHeight;
 }

@@ -11,7 +11,8 @@ namespace engine {
 class Camera {
  public:
   [[nodiscard]] Vec2 Position() const { return position_; }
-  void SetPosition(Vec2 position) { position_ = position; }
+  // A position that is not finite is ignored.
+  void SetPosition(Vec2 position);
   // Half of the visible height, in world units.
   [[nodiscard]] float OrthographicSize() const { return orthographicSize_; }
   // Sizes that are not positive are ignored (the camera would show nothing or flip).

@@ -127,26 +127,31 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
   if (rect.color.a <= 0) return;
   const Vec2 size{std::abs(rect.size.x), std::abs(rect.size.y)};
   const float longest = std::max(size.x, size.y) * map.scale;
-  if (!(longest > 0) || longest > kMaxPixels || !Finite(rect.center)) return;
+  if (!(longest > 0) || longest > kMaxPixels || !Finite(rect.center) || !std::isfinite(rect.rotation)) return;
   const Vec2 center = map.Point(rect.center);
   const Vec2 half = size * 0.5f;
-  const float radius = std::min({rect.cornerRadius, half.x, half.y});
+  const float radius = rect.cornerRadius > 0 ? std::min({rect.cornerRadius, half.x, half.y}) : 0;
   points_.clear();
   if (radius * map.scale < 0.5f) {
+    // Two triangles: the software renderer fills an upright one as a plain rectangle.
+    const SDL_Color c = ToSdl(rect.color);
+    vertices_.clear();
     for (const Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y}, Vec2{-half.x, half.y}}) {
-      points_.push_back(center + map.Offset(corner, rect.rotation));
+      vertices_.push_back(Vertex(center + map.Offset(corner, rect.rotation), c));
     }
-  } else {
-    // Four quarter arcs around the corners' circle centres.
-    const int segments = Segments(radius * map.scale, std::numbers::pi_v<float> / 2, 2, 24);
-    const Vec2 inner = half - Vec2{radius, radius};
-    const Vec2 corners[4] = {{inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}, {inner.x, -inner.y}};
-    for (int q = 0; q < 4; ++q) {
-      for (int i = 0; i <= segments; ++i) {
-        const float a = (q + static_cast<float>(i) / segments) * std::numbers::pi_v<float> / 2;
-        const Vec2 local = corners[q] + Vec2{std::cos(a), std::sin(a)} * radius;
-        points_.push_back(center + map.Offset(local, rect.rotation));
-      }
+    indices_ = {0, 1, 2, 0, 2, 3};
+    Submit(6);
+    return;
+  }
+  // Four quarter arcs around the corners' circle centres.
+  const int segments = Segments(radius * map.scale, std::numbers::pi_v<float> / 2, 2, 24);
+  const Vec2 inner = half - Vec2{radius, radius};
+  const Vec2 corners[4] = {{inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}, {inner.x, -inner.y}};
+  for (int q = 0; q < 4; ++q) {
+    for (int i = 0; i <= segments; ++i) {
+      const float a = (q + static_cast<float>(i) / segments) * std::numbers::pi_v<float> / 2;
+      const Vec2 local = corners[q] + Vec2{std::cos(a), std::sin(a)} * radius;
+      points_.push_back(center + map.Offset(local, rect.rotation));
     }
   }
   FillFan(center, rect.color);
@@ -166,7 +171,7 @@ void Rasterizer::DrawShape(const Mapping& map, const CircleDraw& circle) {
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const LineDraw& line) {
-  if (line.color.a <= 0 || !Finite(line.from) || !Finite(line.to)) return;
+  if (line.color.a <= 0 || !Finite(line.from) || !Finite(line.to) || !std::isfinite(line.thickness)) return;
   const Vec2 a = map.Point(line.from);
   const Vec2 b = map.Point(line.to);
   const Vec2 d = b - a;
@@ -198,7 +203,7 @@ void Rasterizer::DrawShape(const Mapping& map, const PolygonDraw& polygon) {
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
-  if (sprite.tint.a <= 0 || !Finite(sprite.center) || sprite.file.empty()) return;
+  if (sprite.tint.a <= 0 || !Finite(sprite.center) || !std::isfinite(sprite.rotation) || sprite.file.empty()) return;
   Vec2 size{std::abs(sprite.size.x) * map.scale, std::abs(sprite.size.y) * map.scale};
   if (size.x <= 0 || size.y <= 0) {
     const std::optional<Vec2> natural = sprites_.NaturalSize(sprite.file);

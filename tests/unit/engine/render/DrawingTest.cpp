@@ -218,6 +218,8 @@ TEST_F(Drawing, DegenerateShapesDrawNothing) {
   Paint().FillRect({.center = {375, 667}, .size = {0, 100}, .color = {1, 0, 0, 1}}, kCanvas);
   Paint().FillRect({.center = {NAN, 667}, .size = {100, 100}, .color = {1, 0, 0, 1}}, kCanvas);
   Paint().FillCircle({.center = {375, 667}, .radius = 1e30f, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().FillRect({.center = {375, 667}, .size = {100, 100}, .color = {1, 0, 0, 1}, .rotation = NAN}, kCanvas);
+  Paint().DrawLine({.from = {0, 0}, .to = {750, 1334}, .thickness = NAN, .color = {1, 0, 0, 1}}, kCanvas);
   Paint().DrawLine({.from = {375, 667}, .to = {375, 667}, .color = {1, 0, 0, 1}}, kCanvas);
   Paint().FillPolygon({.points = {{0, 0}, {10, 10}}, .color = {1, 0, 0, 1}}, kCanvas);
   Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 667}, .size = {1e9f, 1e9f}}, kCanvas);

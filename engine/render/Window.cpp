@@ -1,5 +1,7 @@
 #include "engine/render/Window.h"
 
+#include "engine/render/MainCamera.h"
+
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
@@ -55,7 +57,7 @@ constexpr double kFrameCapSeconds = 1.0 / 60;
 }  // namespace
 
 Window::Window(App& app, WindowSettings settings)
-    : app_(&app), settings_(std::move(settings)), sdl_(std::make_unique<Sdl>(app)) {
+    : app_(&app), settings_(std::move(settings)), sdl_(std::make_unique<Sdl>(app)), camera_(&engine::MainCamera(app)) {
   if (!Open()) {
     sdl_->rasterizer.reset();
     sdl_->frameTarget.reset();
@@ -188,7 +190,7 @@ Letterbox Window::GetLetterbox() const {
 
 Vec2 Window::MeasureText(const TextDraw& text, DrawSpace space) {
   if (!Ok()) return {};
-  return sdl_->rasterizer->MeasureText(text, space, camera_, GetLetterbox());
+  return sdl_->rasterizer->MeasureText(text, space, *camera_, GetLetterbox());
 }
 
 int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
@@ -237,7 +239,7 @@ void Window::Render() {
   SetDrawColor(renderer, settings_.clearColor);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   SDL_RenderFillRect(renderer, &viewport);
-  sdl_->rasterizer->Draw(painter_.Pending(), camera_, letterbox);
+  sdl_->rasterizer->Draw(painter_.Pending(), *camera_, letterbox);
   SDL_RenderSetClipRect(renderer, nullptr);
   painter_.Clear();
   sdl_->rasterizer->EndFrame();

@@ -57,7 +57,7 @@ class Window : public Subsystem {
   [[nodiscard]] std::string RendererName() const;
 
   [[nodiscard]] Painter& GetPainter() { return painter_; }
-  [[nodiscard]] Camera& MainCamera() { return camera_; }
+  [[nodiscard]] Camera& MainCamera() { return *camera_; }
   // The current fit of the canvas into the window's pixels.
   [[nodiscard]] Letterbox GetLetterbox() const;
   // The size `text` takes when drawn in `space` on this window.
@@ -102,7 +102,7 @@ class Window : public Subsystem {
   bool vsyncActive_ = false;
   std::unique_ptr<Sdl> sdl_;
   Painter painter_;
-  Camera camera_;
+  Camera* camera_;  // the App's main camera (MainCamera.h)
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;
   std::vector<int> hooks_;

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/SceneIndex.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/EngineOptions.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     if (stopRequested) app.RequestQuit(0);
   });
 
+  // Open the sound device (or the loop-back device) before the first scene plays anything.
+  (void)engine::Audio::Get();
   app::RegisterScenes(app);
   app.Scenes().LoadSceneNow(app::kStartScene);
   const int exitCode = app.Run();

@@ -16,8 +16,11 @@ ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 // against the sample count, and the song's sample offset is the game's clock.
 ALCcontext* MakeContext(ALCdevice* device, int frequency, bool loopback) {
   if (loopback) {
-    const ALCint attributes[] = {ALC_FREQUENCY,       frequency,       ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+    // No output limiter: its look-ahead delays the mix by about 1 ms, and the loop-back
+    // device's sample offsets are taken as what is heard, sample for sample.
+    const ALCint attributes[] = {ALC_FREQUENCY,        frequency,      ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_OUTPUT_LIMITER_SOFT,  ALC_FALSE,
+                                 0};
     return alcCreateContext(device, attributes);
   }
   // No HRTF: the game's sounds are not placed in space, and HRTF would colour the music.

@@ -64,7 +64,9 @@ TEST(HeardPosition, FollowsTheSpeakerSmoothlyAndNeverRunsBackwards) {
         const double expected = (times[i] - times[i - 1]) * kRate;
         ASSERT_NEAR(position - last, expected, 0.5 * expected) << "frame " << i;
       }
-      if (i > 60) ASSERT_NEAR(position, mixer.Played(times[i]), c.tolerance) << "frame " << i;
+      if (i > 60) {
+        ASSERT_NEAR(position, mixer.Played(times[i]), c.tolerance) << "frame " << i;
+      }
       last = position;
     }
   }

@@ -47,6 +47,9 @@ struct Handle {
   }
 };
 
+// A clip's samples must fit OpenAL's 32-bit byte count.
+constexpr std::uint64_t kMaxSamples = 0x7FFFFFFF / sizeof(std::int16_t);
+
 std::string Fail(const std::string& name, const std::string& why) { return "MP3 '" + name + "': " + why; }
 
 }  // namespace
@@ -95,9 +98,12 @@ Mp3DecodeResult Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, std::str
   }
 
   std::vector<std::int16_t> pcm;
-  // The LAME/Xing header gives the exact length; without one this is only a guess.
-  if (const off_t frames = mpg123_length(decoder.h); frames > 0 && frames < (off_t{1} << 31)) {
-    pcm.reserve(static_cast<size_t>(frames) * static_cast<size_t>(channels));
+  // The LAME/Xing header gives the length, but it is only a claim: no MPEG stream holds more
+  // than 24 sample frames per byte (8 kbit/s at 24 kHz), so a forged header cannot make us
+  // reserve more than the data could decode to.
+  if (const off_t frames = mpg123_length(decoder.h); frames > 0) {
+    const auto plausible = std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), bytes.size() * std::uint64_t{24});
+    pcm.reserve(static_cast<size_t>(std::min<std::uint64_t>(plausible * static_cast<std::uint64_t>(channels), kMaxSamples)));
   }
   std::vector<unsigned char> chunk(std::max<size_t>(mpg123_outblock(decoder.h), 16384));
   for (;;) {
@@ -107,10 +113,15 @@ Mp3DecodeResult Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, std::str
     }
     size_t done = 0;
     const int status = mpg123_read(decoder.h, chunk.data(), chunk.size(), &done);
-    const size_t values = done / sizeof(std::int16_t);
-    const size_t old = pcm.size();
-    pcm.resize(old + values);
-    std::memcpy(pcm.data() + old, chunk.data(), values * sizeof(std::int16_t));
+    if (const size_t values = done / sizeof(std::int16_t); values > 0) {
+      const size_t old = pcm.size();
+      pcm.resize(old + values);
+      std::memcpy(pcm.data() + old, chunk.data(), values * sizeof(std::int16_t));
+    }
+    if (pcm.size() > kMaxSamples) {
+      result.error = Fail(name, "longer than a clip can hold");
+      return result;
+    }
     if (status == MPG123_DONE) break;
     if (status == MPG123_NEW_FORMAT) {
       long newRate = 0;

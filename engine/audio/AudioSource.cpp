@@ -172,7 +172,6 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
   if (impl_->State() != AL_PAUSED) return;
-  impl_->heard.Reset();
   alSourcePlay(impl_->source);
 }
 
@@ -193,8 +192,9 @@ double AudioSource::TimeSamples() const {
   const double offset = impl_->RawOffset(latency);
   auto live = impl_->Live();
   // The loop-back device is mixed frame by frame with the clock: its offset is exact.
-  if (state == AL_PAUSED || !live || live->IsLoopback()) return offset;
+  if (!live || live->IsLoopback()) return offset;
   HeardPositionInput in;
+  in.paused = state == AL_PAUSED;
   in.offset = offset;
   in.latency = latency;
   in.now = SteadySeconds();

@@ -17,6 +17,15 @@ constexpr double kPull = 0.15;
 double HeardPosition::Update(const HeardPositionInput& in) {
   const double rate = std::max(in.rate, 1.0);
   if (in.loop && in.length > 0 && started_ && in.offset + in.length / 2 < lastOffset_) wraps_ += in.length;
+  if (in.paused) {
+    // What was mixed before the pause is still heard: the position stops at the offset.
+    started_ = true;
+    lastOffset_ = in.offset;
+    anchor_ = std::max(lastResult_, in.offset + wraps_);
+    anchorTime_ = in.now;
+    lastResult_ = anchor_;
+    return Wrap(lastResult_, in);
+  }
   const double measured = in.offset + wraps_ - in.latency * rate;
 
   if (!started_) {
@@ -36,13 +45,12 @@ double HeardPosition::Update(const HeardPositionInput& in) {
 
   const double estimate = anchor_ + (in.now - anchorTime_) * rate;
   lastResult_ = std::max({lastResult_, estimate, 0.0});
-  double heard = lastResult_;
-  if (in.loop && in.length > 0) {
-    heard = std::fmod(heard, in.length);
-  } else if (in.length > 0) {
-    heard = std::min(heard, in.length);
-  }
-  return heard;
+  return Wrap(lastResult_, in);
+}
+
+double HeardPosition::Wrap(double unwrapped, const HeardPositionInput& in) {
+  if (in.length <= 0) return unwrapped;
+  return in.loop ? std::fmod(unwrapped, in.length) : std::min(unwrapped, in.length);
 }
 
 }  // namespace engine

@@ -17,16 +17,20 @@ struct HeardPositionInput {
   double rate = 44100;       // clip frames per second of playback (frequency × pitch)
   double length = 0;         // clip frames
   bool loop = false;
+  bool paused = false;       // the position holds (at the offset, no latency taken off)
 };
 
 class HeardPosition {
  public:
-  // Forgets the history: call on play, seek, pause, stop and clip changes.
+  // Forgets the history: call on play, seek, stop and clip changes (not on pause or resume,
+  // so the position does not step back when a paused source plays on).
   void Reset() { *this = HeardPosition{}; }
-  // The heard position for a playing source.
+  // The heard position of a playing or paused source.
   [[nodiscard]] double Update(const HeardPositionInput& in);
 
  private:
+  static double Wrap(double unwrapped, const HeardPositionInput& in);
+
   bool started_ = false;
   double lastOffset_ = 0;   // last raw reading, as reported
   double wraps_ = 0;        // loops completed, in clip frames

@@ -72,6 +72,35 @@ TEST(HeardPosition, FollowsTheSpeakerSmoothlyAndNeverRunsBackwards) {
   }
 }
 
+TEST(HeardPosition, PauseHoldsAndResumingNeverStepsBack) {
+  Mixer mixer;
+  engine::HeardPosition heard;
+  double last = 0;
+  auto check = [&](const engine::HeardPositionInput& in) {
+    const double position = heard.Update(in);
+    EXPECT_GE(position, last);
+    last = position;
+    return position;
+  };
+  for (double now : FrameTimes(mixer.startTime + 0.001, 120)) check(mixer.Read(now));
+
+  // Paused: the offset stays where the mixer stopped; the position holds there.
+  const double pausedAt = mixer.startTime + 2.01;
+  engine::HeardPositionInput paused = mixer.Read(pausedAt);
+  paused.paused = true;
+  const double held = check(paused);
+  EXPECT_DOUBLE_EQ(held, paused.offset);
+  for (double now : FrameTimes(pausedAt + 0.02, 60)) {
+    paused.now = now;
+    EXPECT_DOUBLE_EQ(check(paused), held);
+  }
+  // Resumed one second later: the speaker picks up what was mixed before the pause.
+  const double resumedAt = pausedAt + 1.0;
+  mixer.startTime = resumedAt - (paused.offset - kBuffer) / kRate;
+  for (double now : FrameTimes(resumedAt, 120)) check(mixer.Read(now));
+  EXPECT_NEAR(last, mixer.Played(resumedAt + 119 / 60.0), 0.003 * kRate);
+}
+
 TEST(HeardPosition, LoopsWrapAndJumpsAreTakenAtOnce) {
   Mixer mixer;
   mixer.length = 3 * kRate;

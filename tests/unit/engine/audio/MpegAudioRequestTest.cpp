@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/audio/TestSignals.h"
-#include "tests/unit/engine/net/LocalHttpServer.h"
 
 namespace {
 

@@ -37,4 +37,32 @@ void MixFrame(benchmark::State& state) {
 }
 BENCHMARK(MixFrame)->Arg(0)->Arg(1)->Arg(10)->Arg(33)->Unit(benchmark::kMicrosecond);
 
+// Handing a decoded 3-minute stereo song to OpenAL (done on the main thread when a source
+// first takes the clip).
+void UploadSong(benchmark::State& state) {
+  const auto data = std::filesystem::temp_directory_path() / "netswish-bench-upload";
+  engine::AppSettings settings;
+  settings.headless = true;
+  settings.dataDir = data;
+  settings.logToFile = false;
+  {
+    engine::App app(settings);
+    engine::AudioSource source;
+    const std::vector<std::int16_t> pcm(2 * 180 * 44100, 100);
+    for (auto _ : state) {
+      state.PauseTiming();
+      auto song = engine::AudioClip::FromPcm("song", pcm, 2, 44100);
+      state.ResumeTiming();
+      source.SetClip(song);
+      state.PauseTiming();
+      source.SetClip(nullptr);
+      song.reset();
+      state.ResumeTiming();
+    }
+    app.Shutdown();
+  }
+  std::filesystem::remove_all(data);
+}
+BENCHMARK(UploadSong)->Unit(benchmark::kMillisecond);
+
 }  // namespace

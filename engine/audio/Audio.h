@@ -6,6 +6,9 @@
 // so sources keep time with the simulated clock sample for sample. The loop-back mix can be
 // written to a WAV file (AppSettings::wavOutput, --wav), whose sample n is heard at
 // n / Frequency() seconds of unscaled time.
+//
+// Sound runs on real time: the game's time scale does not slow or stop it (pause a source
+// to stop it with the game).
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "engine/audio/MpegAudioRequest.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/audio/Mp3DecodeJob.h"
 #include "engine/net/UrlRequest.h"
 
@@ -54,6 +55,9 @@ void MpegAudioRequest::Advance() const {
   }
   if (!decode_->IsDone()) return;
   clip_ = decode_->Clip();
+  // Hand the samples to OpenAL now, while the game is still loading: for a song that is
+  // about 20 ms of copying, better spent here than in the frame the song starts.
+  if (Audio* audio = clip_ ? Audio::Get() : nullptr; audio && audio->Device()) (void)clip_->BufferOn(audio->Device());
   Finish(clip_ ? std::string() : decode_->Error(), false);
   decode_.reset();
 }

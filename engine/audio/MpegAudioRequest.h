@@ -6,7 +6,8 @@
 //   ... each frame: bar.Set(request->progress());
 //                   if (request->isDone()) { if (auto clip = request->clip()) Use(clip); }
 //
-// It is done when the download failed (isNetworkError()), or when the decode finished with a
+// The decoded clip is handed to the audio device when the decode finishes, so playing it
+// later costs nothing. It is done when the download failed (isNetworkError()), or when the decode finished with a
 // clip or failed (isError() without isNetworkError(); the downloaded bytes stay available).
 // Nothing here throws; main thread only.
 #include <cstdint>

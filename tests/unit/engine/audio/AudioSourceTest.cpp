@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/audio/Audio.h"
 #include "tests/support/HeadlessApp.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -163,3 +167,27 @@ TEST(AudioSourceLifetime, SourcesAndClipsMayOutliveTheApp) {
 }
 
 }  // namespace
+
+// A sound card on the real clock (OpenAL's null output in tests): the heard position never
+// runs backwards. (Its smoothness between mixer updates is pinned by HeardPositionTest.)
+TEST(AudioSourceOnOutputDevice, PositionNeverRunsBackwards) {
+  testing_support::TempDir dataDir;
+  engine::AppSettings settings;
+  settings.dataDir = dataDir.Path();
+  engine::App app(settings);
+  engine::Audio* audio = engine::Audio::Get();
+  ASSERT_NE(audio, nullptr);
+  if (audio->IsLoopback()) GTEST_SKIP() << "no OpenAL output device here (not even the null one)";
+  engine::AudioSource source({.clip = Silence(5 * kRate)});
+  source.Play();
+  double last = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < end) {
+    const double now = source.Time();
+    ASSERT_GE(now, last);
+    last = now;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_GT(last, 0);
+}

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/audio/Audio.h"
@@ -167,6 +168,10 @@ TEST(AudioSourceLifetime, SourcesAndClipsMayOutliveTheApp) {
 }
 
 }  // namespace
+
+// Tests never use a real sound card: OpenAL's null output stands in for one. Set before any
+// OpenAL call of this program (OpenAL reads it once), in case the runner's environment lacks it.
+[[maybe_unused]] const int kNullOutput = setenv("ALSOFT_DRIVERS", "null", 0);
 
 // A sound card on the real clock (OpenAL's null output in tests): the heard position never
 // runs backwards. (Its smoothness between mixer updates is pinned by HeardPositionTest.)

@@ -167,6 +167,28 @@ size_t ReadChannel(const Chunk& chunk, std::uint8_t status, size_t data, BinaryC
   }
 }
 
+
+struct Timed {
+  std::uint32_t tick;
+  std::uint32_t index;  // into the combined event list
+};
+
+// Stable merge of a[0..na) and b[0..nb) into out (ties: a first), without branches on the
+// data: the order of interleaved tracks is unpredictable, so a mispredicted branch per event
+// would cost more than the merge itself.
+void MergeRuns(const Timed* a, size_t na, const Timed* b, size_t nb, Timed* out) {
+  const Timed* aEnd = a + na;
+  const Timed* bEnd = b + nb;
+  while (a != aEnd && b != bEnd) {
+    const bool takeB = b->tick < a->tick;
+    *out++ = takeB ? *b : *a;
+    b += takeB;
+    a += !takeB;
+  }
+  out = std::copy(a, aEnd, out);
+  std::copy(b, bEnd, out);
+}
+
 }  // namespace
 
 BinaryContentTrack::~BinaryContentTrack() {
@@ -325,10 +347,6 @@ void BinaryContentFile::CombineTracks() {
   // events laid end to end. While no track's sum wraps past 2^32 each track is already in
   // tick order, so this is a stable merge of the tracks' runs, pairwise and branch-free;
   // otherwise each run is stable-sorted first.
-  struct Timed {
-    std::uint32_t tick;
-    std::uint32_t index;  // into `all`
-  };
   std::vector<BinaryContentEvent*> all = BufferRecycler<BinaryContentEvent*>::Take(total);
   std::vector<Timed> order = BufferRecycler<Timed>::Take(total);
   std::vector<size_t> runs;  // start of each track's run
@@ -355,19 +373,7 @@ void BinaryContentFile::CombineTracks() {
         const size_t begin = runs[r];
         const size_t middle = r + 1 < runs.size() ? runs[r + 1] : order.size();
         const size_t end = r + 2 < runs.size() ? runs[r + 2] : order.size();
-        const Timed* a = order.data() + begin;
-        const Timed* aEnd = order.data() + middle;
-        const Timed* b = aEnd;
-        const Timed* bEnd = order.data() + end;
-        Timed* out = merged.data() + begin;
-        while (a != aEnd && b != bEnd) {
-          const bool takeB = b->tick < a->tick;  // ties keep the earlier track first
-          *out++ = takeB ? *b : *a;
-          b += takeB;
-          a += !takeB;
-        }
-        out = std::copy(a, aEnd, out);
-        std::copy(b, bEnd, out);
+        MergeRuns(order.data() + begin, middle - begin, order.data() + middle, end - middle, merged.data() + begin);
         next.push_back(begin);
       }
       order.swap(merged);
@@ -377,14 +383,19 @@ void BinaryContentFile::CombineTracks() {
   }
 
   combined->midiEvents = BufferRecycler<BinaryContentEvent*>::Take(total);
+  combined->midiEvents.resize(order.size());
+  BinaryContentEvent** out = combined->midiEvents.data();
   std::uint32_t previous = 0;
+  std::uint64_t totalTime = 0;  // kept local: the event writes could alias the track's fields
   for (const Timed& timed : order) {
     BinaryContentEvent* event = all[timed.index];
-    event->sampleTime = timed.tick - previous;  // the delta from the event before
+    const std::uint32_t delta = timed.tick - previous;  // the delta from the event before
+    event->sampleTime = delta;
     previous = timed.tick;
-    combined->totalTime += event->sampleTime;
-    combined->midiEvents.push_back(event);
+    totalTime += delta;
+    *out++ = event;
   }
+  combined->totalTime = totalTime;
   BufferRecycler<Timed>::Give(order);
   BufferRecycler<BinaryContentEvent*>::Give(all);
   combinedTrack = std::move(combined);

@@ -8,9 +8,37 @@ namespace {
 
 float Cross(Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Strictly inside the counter-clockwise triangle abc.
-bool InsideTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-  return Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0;
+// Inside or on the edge of the counter-clockwise triangle abc (its corners excepted): a
+// point on the edge would leave the rest of the outline touching itself.
+bool BlocksEar(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
+  if (p == a || p == b || p == c) return false;
+  return Cross(a, b, p) >= 0 && Cross(b, c, p) >= 0 && Cross(c, a, p) >= 0;
+}
+
+// Whether segments pq and rs cross or touch.
+bool SegmentsMeet(Vec2 p, Vec2 q, Vec2 r, Vec2 s) {
+  const auto side = [](float v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
+  const int d1 = side(Cross(r, s, p));
+  const int d2 = side(Cross(r, s, q));
+  const int d3 = side(Cross(p, q, r));
+  const int d4 = side(Cross(p, q, s));
+  if (d1 * d2 < 0 && d3 * d4 < 0) return true;
+  const auto within = [](Vec2 a, Vec2 b, Vec2 c) {  // c on the segment ab, given collinear
+    return std::min(a.x, b.x) <= c.x && c.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= c.y && c.y <= std::max(a.y, b.y);
+  };
+  return (d1 == 0 && within(r, s, p)) || (d2 == 0 && within(r, s, q)) || (d3 == 0 && within(p, q, r)) ||
+         (d4 == 0 && within(p, q, s));
+}
+
+bool CrossesItself(std::span<const Vec2> outline) {
+  const std::size_t n = outline.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (j == i + 1 || (i == 0 && j == n - 1)) continue;  // neighbours share a corner
+      if (SegmentsMeet(outline[i], outline[(i + 1) % n], outline[j], outline[(j + 1) % n])) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -43,7 +71,7 @@ std::vector<std::vector<Vec2>> ConvexParts(std::span<const Vec2> outline, std::s
   std::vector<std::vector<Vec2>> parts;
   if (outline.size() < 3 || maxVertices < 3) return parts;
   const float area = SignedArea(outline);
-  if (!(std::abs(area) > 0)) return parts;
+  if (!(std::abs(area) > 0) || CrossesItself(outline)) return parts;
   if (outline.size() <= maxVertices && IsConvex(outline)) {
     parts.emplace_back(outline.begin(), outline.end());
     return parts;
@@ -62,7 +90,7 @@ std::vector<std::vector<Vec2>> ConvexParts(std::span<const Vec2> outline, std::s
       bool empty = true;
       for (std::size_t j = 0; j < n && empty; ++j) {
         if (j == i || j == (i + n - 1) % n || j == (i + 1) % n) continue;
-        empty = !InsideTriangle(ring[j], a, b, c);
+        empty = !BlocksEar(ring[j], a, b, c);
       }
       if (!empty) continue;
       parts.push_back({a, b, c});

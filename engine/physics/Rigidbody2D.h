@@ -11,7 +11,8 @@
 //
 // Instantiate copies the settings and the current velocities into a fresh, independent body.
 // Deactivating the object removes the body (its contacts end); reactivating makes a new one
-// at the transform's pose with the velocities the body had when it was removed.
+// at the transform's pose with the velocities the body had when it was removed. Disabling
+// the component removes the body too; its colliders then stay in the world as static ones.
 #include <optional>
 #include <vector>
 

@@ -168,6 +168,32 @@ TEST(Contacts, ACollisionReachesTheBodysObjectWhenTheColliderSitsOnAChild) {
   EXPECT_NEAR(basket.GetTransform().Position().y, 0.6f, 0.02f) << "resting on the rim's bottom";
 }
 
+TEST(Contacts, ReparentingMovesAColliderToItsNewBody) {
+  PhysicsScene scene;
+  scene.Physics().SetGravity({0, 0});
+  engine::GameObject& left = scene.Ball({-2, 0}, 0.1f);
+  engine::GameObject& right = scene.Ball({2, 0}, 0.1f);
+  left.GetComponent<Rigidbody2D>()->SetVelocity({0, 1});
+  engine::GameObject& hand = scene.World().CreateObject("hand", &left);
+  hand.GetTransform().SetLocalPosition({0.5f, 0, 0});
+  auto& grip = hand.AddComponent<engine::CircleCollider2D>(0.1f);
+  EXPECT_EQ(grip.AttachedRigidbody(), left.GetComponent<Rigidbody2D>());
+
+  hand.SetParent(&right);  // keeps its world place, (-1.5, 0)
+  scene.Steps(1);
+  EXPECT_EQ(grip.AttachedRigidbody(), right.GetComponent<Rigidbody2D>());
+  EXPECT_EQ(scene.Physics().OverlapPoint({-1.5f, 0}), &grip) << "the shape stayed where the object is";
+
+  hand.SetParent(nullptr);
+  scene.Steps(1);
+  EXPECT_EQ(grip.AttachedRigidbody(), nullptr) << "on its own it is a static collider";
+  EXPECT_EQ(scene.Physics().BodyCount(), 3);
+  right.GetComponent<Rigidbody2D>()->SetEnabled(false);
+  engine::GameObject& child = scene.World().CreateObject("child", &right);
+  auto& orphan = child.AddComponent<engine::CircleCollider2D>(0.1f);
+  EXPECT_EQ(orphan.AttachedRigidbody(), nullptr) << "a disabled body carries nothing";
+}
+
 TEST(Contacts, CategoryAndMaskDecideWhoTouches) {
   PhysicsScene scene;
   scene.Box("Floor", {0, -0.5f}, {10, 1}, {.maskBits = 0xFFFF & ~0x0002});

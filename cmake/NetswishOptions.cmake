@@ -2,10 +2,9 @@
 
 # netswish_target_defaults(<target>): warnings (and -Werror when asked) for our own code.
 function(netswish_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-  # GCC 12 counts members left out of a designated initialiser as missing
-  # (`BodyDef{.bullet = true}`); those take their written defaults, which is the point.
-  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
+  # Designated initialisers that leave defaulted members out are the point of them; GCC 12
+  # still warns about them under -Wextra.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(NETSWISH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -173,6 +173,7 @@ void Collider2D::Refresh() {
   const float angle = GetTransform().Rotation() * kRadiansPerDegree;
   const b2Vec2 current = ownBody_->GetPosition();
   if (current.x == position.x && current.y == position.y && ownBody_->GetAngle() == angle) return;
+  if (!Finite(position.xy()) || !std::isfinite(angle)) return;  // reported when the shape was built
   ownBody_->SetTransform({position.x, position.y}, angle);
   for (b2ContactEdge* edge = ownBody_->GetContactList(); edge; edge = edge->next) edge->other->SetAwake(true);
 }
@@ -196,11 +197,17 @@ void Collider2D::Build(const Placement& placement) {
     target = placement.body->body_;
   } else {
     if (!ownBody_) {
-      const Vec3 position = GetTransform().Position();
+      Vec3 position = GetTransform().Position();
+      float angle = GetTransform().Rotation() * kRadiansPerDegree;
+      if (!Finite(position.xy()) || !std::isfinite(angle)) {
+        Log::Error("Physics: the collider on '", GetGameObject().Name(), "' has a non-finite pose; it waits at the origin");
+        position = {};
+        angle = 0;
+      }
       b2BodyDef def;
       def.type = b2_staticBody;
       def.position = {position.x, position.y};
-      def.angle = GetTransform().Rotation() * kRadiansPerDegree;
+      def.angle = angle;
       ownBody_ = physics_->Box2DWorld().CreateBody(&def);
     }
     target = ownBody_;

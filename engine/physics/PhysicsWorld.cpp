@@ -181,6 +181,10 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
+  if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
+    Log::Error("Physics: ignored a non-finite gravity");
+    return;
+  }
   settings_.gravity = gravity;
   world_->SetGravity({gravity.x, gravity.y});
   for (b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) body->SetAwake(true);
@@ -249,9 +253,12 @@ void PhysicsWorld::Deliver() {
 
 std::optional<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, QueryFilter filter) {
   const float length = direction.Length();
-  if (!(length > 0) || !(distance > 0) || !std::isfinite(distance)) return std::nullopt;
-  SyncTransforms();
+  if (!(length > 0) || !(distance > 0)) return std::nullopt;
   const Vec2 end = origin + direction * (distance / length);
+  if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(end.x) || !std::isfinite(end.y)) {
+    return std::nullopt;
+  }
+  SyncTransforms();
   ClosestRay ray(filter);
   world_->RayCast(&ray, {origin.x, origin.y}, {end.x, end.y});
   if (ray.hit) ray.hit->distance = ray.hitFraction * distance;

@@ -1,12 +1,14 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
 #include <box2d/b2_world.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/GameObject.h"
@@ -27,6 +29,15 @@ b2BodyType ToBox2D(BodyType type) {
 
 b2Vec2 ToBox2D(Vec2 v) { return {v.x, v.y}; }
 Vec2 FromBox2D(b2Vec2 v) { return {v.x, v.y}; }
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Box2D (built with its assertions on in Debian) cannot recover from a NaN or an infinity
+// in a pose or a velocity: such values are refused with an error and the body keeps its own.
+bool Accept(const Rigidbody2D& body, bool finite, const char* what) {
+  if (!finite) Log::Error("Physics: ignored a non-finite ", what, " for '", body.GetGameObject().Name(), "'");
+  return finite;
+}
 
 // A teleported body must not leave sleeping neighbours hanging in the air.
 void WakeTouching(b2Body& body) {
@@ -67,8 +78,12 @@ void Rigidbody2D::OnDisable() {
 
 void Rigidbody2D::CreateBody(PhysicsWorld& physics) {
   const Transform& transform = GetTransform();
-  const Vec3 position = transform.Position();
-  const float rotation = transform.Rotation();
+  Vec3 position = transform.Position();
+  float rotation = transform.Rotation();
+  if (!Accept(*this, Finite(position.xy()) && std::isfinite(rotation), "pose (the body starts at the origin)")) {
+    position = {};
+    rotation = 0;
+  }
   b2BodyDef def;
   def.type = ToBox2D(def_.type);
   def.position = {position.x, position.y};
@@ -113,9 +128,11 @@ void Rigidbody2D::ApplyMass() {
   if (def_.mass <= 0) return;
   b2MassData data;
   body_->GetMassData(&data);
-  // Scale the inertia with the mass, so the shape's spread of mass is kept.
+  // Scale the inertia with the mass, so the shape's spread of mass is kept. Box2D asserts
+  // on an inertia about the centre that rounds to 0 or less: such a body does not turn.
   if (data.mass > 0) data.I *= def_.mass / data.mass;
   data.mass = def_.mass;
+  if (!(data.I - data.mass * b2Dot(data.center, data.center) > 0.0f)) data.I = 0;
   body_->SetMassData(&data);
 }
 
@@ -174,6 +191,7 @@ void Rigidbody2D::SetSimulated(bool simulated) {
 Vec2 Rigidbody2D::Velocity() const { return body_ ? FromBox2D(body_->GetLinearVelocity()) : velocity_; }
 
 void Rigidbody2D::SetVelocity(Vec2 velocity) {
+  if (!Accept(*this, Finite(velocity), "velocity")) return;
   velocity_ = velocity;
   if (body_) body_->SetLinearVelocity(ToBox2D(velocity));
 }
@@ -183,6 +201,7 @@ float Rigidbody2D::AngularVelocity() const {
 }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (!Accept(*this, std::isfinite(degreesPerSecond), "angular velocity")) return;
   angularVelocity_ = degreesPerSecond * kRadiansPerDegree;
   if (body_) body_->SetAngularVelocity(angularVelocity_);
 }
@@ -194,24 +213,28 @@ Vec2 Rigidbody2D::Position() const {
 float Rigidbody2D::Rotation() const { return body_ ? body_->GetAngle() / kRadiansPerDegree : GetTransform().Rotation(); }
 
 void Rigidbody2D::AddForce(Vec2 force) {
-  if (body_) body_->ApplyForceToCenter(ToBox2D(force), true);
+  if (body_ && Accept(*this, Finite(force), "force")) body_->ApplyForceToCenter(ToBox2D(force), true);
 }
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint) {
-  if (body_) body_->ApplyForce(ToBox2D(force), ToBox2D(worldPoint), true);
+  if (body_ && Accept(*this, Finite(force) && Finite(worldPoint), "force")) body_->ApplyForce(ToBox2D(force), ToBox2D(worldPoint), true);
 }
 
 void Rigidbody2D::AddTorque(float torque) {
-  if (body_) body_->ApplyTorque(torque, true);
+  if (body_ && Accept(*this, std::isfinite(torque), "torque")) body_->ApplyTorque(torque, true);
 }
 
 void Rigidbody2D::AddImpulse(Vec2 impulse) {
-  if (body_) body_->ApplyLinearImpulseToCenter(ToBox2D(impulse), true);
+  if (body_ && Accept(*this, Finite(impulse), "impulse")) body_->ApplyLinearImpulseToCenter(ToBox2D(impulse), true);
 }
 
-void Rigidbody2D::MovePosition(Vec2 position) { movePosition_ = position; }
+void Rigidbody2D::MovePosition(Vec2 position) {
+  if (Accept(*this, Finite(position), "target position")) movePosition_ = position;
+}
 
-void Rigidbody2D::MoveRotation(float degrees) { moveRotation_ = degrees; }
+void Rigidbody2D::MoveRotation(float degrees) {
+  if (Accept(*this, std::isfinite(degrees), "target rotation")) moveRotation_ = degrees;
+}
 
 bool Rigidbody2D::IsSleeping() const { return body_ && !body_->IsAwake(); }
 
@@ -229,11 +252,18 @@ void Rigidbody2D::PullTransform() {
   const Vec3 position = transform.Position();
   const float rotation = transform.Rotation();
   if (position.x == syncedPosition_.x && position.y == syncedPosition_.y && rotation == syncedRotation_) return;
+  syncedPosition_ = position;
+  syncedRotation_ = rotation;
+  if (!Finite(position.xy()) || !std::isfinite(rotation)) {
+    // Reported once; the next write-back puts the body's own pose in the transform again.
+    if (!poseRejected_) Accept(*this, false, "pose (the body stays where it was)");
+    poseRejected_ = true;
+    return;
+  }
+  poseRejected_ = false;
   body_->SetTransform({position.x, position.y}, rotation * kRadiansPerDegree);
   if (def_.type != BodyType::Static) body_->SetAwake(true);
   WakeTouching(*body_);
-  syncedPosition_ = position;
-  syncedRotation_ = rotation;
 }
 
 void Rigidbody2D::PushPose() {

@@ -105,6 +105,7 @@ class Rigidbody2D : public Component {
   std::optional<Vec2> movePosition_;
   std::optional<float> moveRotation_;  // degrees
   bool moving_ = false;
+  bool poseRejected_ = false;
   Vec2 savedVelocity_;
   float savedAngularVelocity_ = 0;
 };

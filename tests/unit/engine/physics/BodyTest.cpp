@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "tests/unit/engine/physics/PhysicsScene.h"
@@ -186,6 +188,35 @@ TEST(Rigidbody2D, DeactivationRemovesTheBodyAndReactivationMakesItAgain) {
   body.SetSimulated(true);
   scene.Steps(1);
   EXPECT_NEAR(body.Position().x, -1 + 6 * kStep, 1e-5);
+}
+
+TEST(Rigidbody2D, NonFiniteValuesAreRefusedAndTheWorldGoesOn) {
+  PhysicsScene scene;
+  int errors = 0;
+  const int hook = engine::Log::AddHook([&](engine::LogLevel level, std::string_view) {
+    if (level == engine::LogLevel::Error) ++errors;
+  });
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  engine::GameObject& ball = scene.Ball({0, 0});
+  auto& body = *ball.GetComponent<Rigidbody2D>();
+  body.SetVelocity({1, 0});
+  body.SetVelocity({nan, 0});
+  body.AddImpulse({inf, 0});
+  body.AddForce({0, nan});
+  body.SetAngularVelocity(inf);
+  body.MovePosition({nan, nan});
+  EXPECT_EQ(errors, 5);
+  EXPECT_FLOAT_EQ(body.Velocity().x, 1);
+
+  ball.GetTransform().SetPosition({nan, 3, 0});
+  scene.Steps(5);
+  EXPECT_EQ(errors, 6) << "a broken pose is reported once";
+  EXPECT_TRUE(std::isfinite(ball.GetTransform().Position().x)) << "the body's own pose is written back";
+  EXPECT_NEAR(body.Position().x, 5 * kStep, 1e-5);
+  EXPECT_FALSE(scene.Physics().Raycast({nan, 0}, {1, 0}, 10));
+  EXPECT_FALSE(scene.Physics().Raycast({0, 0}, {1, 0}, inf));
+  engine::Log::RemoveHook(hook);
 }
 
 TEST(Rigidbody2D, BodiesAtRestFallAsleepAndWakeWhenTouched) {

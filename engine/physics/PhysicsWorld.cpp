@@ -147,10 +147,12 @@ PhysicsWorld::PhysicsWorld(App& app, PhysicsSettings settings)
       world_(std::make_unique<b2World>(b2Vec2(settings.gravity.x, settings.gravity.y))) {
   world_->SetContactListener(contacts_.get());
   hookId_ = app_.AddHook(FramePhase::PhysicsStep, [this] { Step(static_cast<float>(app_.GetClock().FixedDeltaTime())); });
+  interpolateHookId_ = app_.AddHook(FramePhase::AfterUpdate, [this] { Interpolate(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
   app_.RemoveHook(hookId_);
+  app_.RemoveHook(interpolateHookId_);
   // Components normally leave before the world goes; any left must not touch it afterwards.
   world_->SetContactListener(nullptr);
   for (Rigidbody2D* body : bodies_) {
@@ -220,7 +222,10 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float dt) {
   if (!(dt > 0)) return;
   SyncTransforms();
-  for (Rigidbody2D* body : bodies_) body->BeginMove(dt);
+  for (Rigidbody2D* body : bodies_) {
+    body->RememberPose();
+    body->BeginMove(dt);
+  }
   world_->Step(dt, settings_.velocityIterations, settings_.positionIterations);
   ++steps_;
   for (Rigidbody2D* body : bodies_) {
@@ -228,6 +233,15 @@ void PhysicsWorld::Step(float dt) {
     body->PushPose();
   }
   Deliver();
+}
+
+void PhysicsWorld::Interpolate() {
+  const Clock& clock = app_.GetClock();
+  const double dt = clock.FixedDeltaTime();
+  if (!(dt > 0)) return;
+  // Game time is between the last step's time and the next one's.
+  const float alpha = static_cast<float>(std::clamp((clock.GameTime() - clock.FixedTime()) / dt, 0.0, 1.0));
+  for (Rigidbody2D* body : bodies_) body->Interpolate(alpha);
 }
 
 void PhysicsWorld::Deliver() {

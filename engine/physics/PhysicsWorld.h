@@ -8,6 +8,7 @@
 //   2. steps Box2D by the fixed step with the settings' iteration counts;
 //   3. writes the moved bodies' poses back to their transforms;
 //   4. delivers the queued contact events (see PhysicsCallbacks2D), then trigger stays.
+// After Update, bodies that ask for it are shown between their last two poses.
 // Game code never runs inside Box2D's step, so callbacks may create, move, deactivate and
 // destroy objects freely.
 //
@@ -82,6 +83,8 @@ class PhysicsWorld : public Subsystem {
   void Remove(Collider2D& collider);
   void RefreshCollidersUnder(const GameObject& object);
   void Deliver();
+  // After Update: interpolating bodies are shown between their last two poses.
+  void Interpolate();
 
   App& app_;
   PhysicsSettings settings_;
@@ -90,6 +93,7 @@ class PhysicsWorld : public Subsystem {
   std::vector<Rigidbody2D*> bodies_;     // active ones, in the order they joined
   std::vector<Collider2D*> colliders_;   // active ones, in the order they joined
   int hookId_ = 0;
+  int interpolateHookId_ = 0;
   std::int64_t steps_ = 0;
 };
 

@@ -261,6 +261,7 @@ void Rigidbody2D::PullTransform() {
     return;
   }
   poseRejected_ = false;
+  hasPrevious_ = false;  // a teleport is not smoothed
   body_->SetTransform({position.x, position.y}, rotation * kRadiansPerDegree);
   if (def_.type != BodyType::Static) body_->SetAwake(true);
   WakeTouching(*body_);
@@ -275,6 +276,28 @@ void Rigidbody2D::PushPose() {
   transform.SetPosition({position.x, position.y, transform.Position().z});
   transform.SetRotation(rotation);
   // What the transform reads back (parents may round it) is what the next step compares to.
+  syncedPosition_ = transform.Position();
+  syncedRotation_ = transform.Rotation();
+}
+
+void Rigidbody2D::RememberPose() {
+  if (!body_ || !def_.interpolate) return;
+  previousPosition_ = FromBox2D(body_->GetPosition());
+  previousRotation_ = body_->GetAngle() / kRadiansPerDegree;
+  hasPrevious_ = true;
+}
+
+void Rigidbody2D::Interpolate(float alpha) {
+  if (!body_ || !def_.interpolate || !hasPrevious_ || def_.type == BodyType::Static || !body_->IsAwake()) return;
+  Transform& transform = GetTransform();
+  const Vec3 now = transform.Position();
+  // Game code moved it since the step: that wins (it is a teleport at the next step).
+  if (now.x != syncedPosition_.x || now.y != syncedPosition_.y || transform.Rotation() != syncedRotation_) return;
+  const Vec2 current = FromBox2D(body_->GetPosition());
+  const float rotation = body_->GetAngle() / kRadiansPerDegree;
+  const Vec2 shown = previousPosition_ + (current - previousPosition_) * alpha;
+  transform.SetPosition({shown.x, shown.y, now.z});
+  transform.SetRotation(Lerp(previousRotation_, rotation, alpha));
   syncedPosition_ = transform.Position();
   syncedRotation_ = transform.Rotation();
 }

@@ -47,6 +47,7 @@ class Rigidbody2D : public Component {
   void SetAllowSleep(bool allow);
   [[nodiscard]] bool Simulated() const { return def_.simulated; }
   void SetSimulated(bool simulated);
+  void SetInterpolate(bool interpolate) { def_.interpolate = interpolate; }
 
   // World units per second.
   [[nodiscard]] Vec2 Velocity() const;
@@ -93,6 +94,8 @@ class Rigidbody2D : public Component {
   void PushPose();
   void BeginMove(float dt);
   void EndMove();
+  void RememberPose();
+  void Interpolate(float alpha);
 
   BodyDef def_;
   Vec2 velocity_;              // kept while there is no body
@@ -106,6 +109,9 @@ class Rigidbody2D : public Component {
   std::optional<float> moveRotation_;  // degrees
   bool moving_ = false;
   bool poseRejected_ = false;
+  Vec2 previousPosition_;  // the pose before the last step, for interpolation
+  float previousRotation_ = 0;
+  bool hasPrevious_ = false;
   Vec2 savedVelocity_;
   float savedAngularVelocity_ = 0;
 };

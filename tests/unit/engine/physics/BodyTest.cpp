@@ -219,6 +219,47 @@ TEST(Rigidbody2D, NonFiniteValuesAreRefusedAndTheWorldGoesOn) {
   engine::Log::RemoveHook(hook);
 }
 
+// 60 frames against 50 steps a second: a stepped body moves 0, 1 or 2 steps per frame; an
+// interpolated one moves the same distance every frame, one step behind.
+TEST(Rigidbody2D, InterpolationSmoothsMotionBetweenSteps) {
+  engine::AppSettings settings;
+  settings.logToFile = false;
+  testing_support::HeadlessApp headless(settings);  // 1/60 s frames
+  engine::PhysicsWorld::Of(headless.App()).SetGravity({0, 0});
+  const auto make = [&](bool interpolate) -> engine::GameObject& {
+    engine::GameObject& o = headless.World().CreateObject(interpolate ? "smooth" : "stepped");
+    auto& body = o.AddComponent<Rigidbody2D>(engine::BodyDef{.interpolate = interpolate});
+    o.AddComponent<engine::CircleCollider2D>(0.1f);
+    body.SetVelocity({6, 0});
+    o.GetTransform().SetPosition({0, interpolate ? 5.0f : -5.0f, 0});
+    return o;
+  };
+  engine::GameObject& smooth = make(true);
+  engine::GameObject& stepped = make(false);
+  headless.RunFrames(10);
+  float lastSmooth = smooth.GetTransform().Position().x;
+  float lastStepped = stepped.GetTransform().Position().x;
+  bool steppedStalled = false;
+  for (int i = 0; i < 30; ++i) {
+    headless.RunFrames(1);
+    const float s = smooth.GetTransform().Position().x;
+    const float t = stepped.GetTransform().Position().x;
+    EXPECT_NEAR(s - lastSmooth, 6.0f / 60, 1e-4) << "frame " << i;
+    steppedStalled = steppedStalled || t == lastStepped;
+    const double time = headless.App().GetClock().GameTime();
+    EXPECT_NEAR(s, 6 * (time - 0.02), 1e-3) << "one step behind";
+    lastSmooth = s;
+    lastStepped = t;
+  }
+  EXPECT_TRUE(steppedStalled) << "without interpolation some frames see no step";
+
+  // Game code still teleports an interpolated body.
+  smooth.GetTransform().SetPosition({-10, 5, 0});
+  headless.RunFrames(1);
+  EXPECT_LT(smooth.GetTransform().Position().x, -9.8f);
+  EXPECT_GT(smooth.GetTransform().Position().x, -10.0f);
+}
+
 TEST(Rigidbody2D, BodiesAtRestFallAsleepAndWakeWhenTouched) {
   PhysicsScene scene;
   scene.Box("Floor", {0, -0.5f}, {10, 1});

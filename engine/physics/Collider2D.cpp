@@ -256,18 +256,26 @@ void Collider2D::Build(const Placement& placement) {
         break;
       }
       case ShapePart::Kind::Segment: {
-        if (part.points.size() != 2) {
+        std::vector<Vec2> placed;
+        for (const Vec2 p : part.points) placed.push_back(place(p));
+        const bool smooth = placed.size() == 4;
+        const Vec2 a = smooth ? placed[1] : (placed.empty() ? Vec2{} : placed[0]);
+        const Vec2 b = smooth ? placed[2] : (placed.size() > 1 ? placed[1] : Vec2{});
+        const bool finite = std::all_of(placed.begin(), placed.end(), Finite);
+        if ((placed.size() != 2 && !smooth) || !finite || !((a - b).Length() > b2_linearSlop)) {
           ++rejected;
           continue;
         }
-        const Vec2 a = place(part.points[0]);
-        const Vec2 b = place(part.points[1]);
-        if (!Finite(a) || !Finite(b) || !((a - b).Length() > b2_linearSlop)) {
-          ++rejected;
-          continue;
+        if (!smooth) {
+          edge.SetTwoSided(toBox2D(a), toBox2D(b));
+          def.shape = &edge;
+          break;
         }
-        edge.SetTwoSided(toBox2D(a), toBox2D(b));
+        // Both faces, each one-sided with its neighbours as ghosts.
+        edge.SetOneSided(toBox2D(placed[0]), toBox2D(a), toBox2D(b), toBox2D(placed[3]));
         def.shape = &edge;
+        fixtures_.push_back(target->CreateFixture(&def));
+        edge.SetOneSided(toBox2D(placed[3]), toBox2D(b), toBox2D(a), toBox2D(placed[0]));
         break;
       }
     }

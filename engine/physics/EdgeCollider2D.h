@@ -1,7 +1,10 @@
 #pragma once
-// An open line through `points` (the object's local space, shifted by the offset), solid
-// from both sides: walls, floors, ramps. Each segment is its own two-sided Box2D edge
-// (Box2D 2.4's chain shapes collide from one side only).
+// A line through `points` (the object's local space, shifted by the offset), solid from both
+// sides: walls, floors, ramps; repeat the first point at the end to close it. Things slide
+// across its joints without catching on them: each segment is a pair of one-sided Box2D
+// edges facing both ways, each knowing its neighbours (a separate two-sided edge per segment
+// would make a rolling ball hop at every joint, and Box2D 2.4's chains collide from one side
+// only).
 #include <vector>
 
 #include "engine/physics/Collider2D.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_contact.h>
@@ -246,11 +247,15 @@ void PhysicsWorld::Interpolate() {
 
 void PhysicsWorld::Deliver() {
   // Stays are read before any callback runs: callbacks may remove fixtures and so contacts.
+  // Box2D's contact list order is deterministic; one stay per pair of colliders.
   std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> stays;
+  std::unordered_set<ContactQueue::Pair, ContactQueue::PairHash> seen;
   for (b2Contact* contact = world_->GetContactList(); contact; contact = contact->GetNext()) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
-    if (!contact->IsTouching() || !(fa->IsSensor() || fb->IsSensor()) || contacts_->BegunRecently(contact)) continue;
+    if (!contact->IsTouching() || !(fa->IsSensor() || fb->IsSensor())) continue;
+    const ContactQueue::Pair key = ContactQueue::Key(ColliderOf(fa), ColliderOf(fb));
+    if (contacts_->BegunRecently(key) || !seen.insert(key).second) continue;
     stays.emplace_back(ColliderOf(fa), ColliderOf(fb));
   }
   contacts_->ForgetBegun();

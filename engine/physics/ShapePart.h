@@ -12,7 +12,9 @@ struct ShapePart {
   Kind kind = Kind::Circle;
   Vec2 center;              // Circle
   float radius = 0;         // Circle
-  std::vector<Vec2> points;  // Polygon: a convex outline (any winding); Segment: two ends
+  // Polygon: a convex outline (any winding). Segment: its two ends, or four points
+  // (before, end, end, after) for a segment of a line that collides smoothly across its joints.
+  std::vector<Vec2> points;
 };
 
 }  // namespace engine

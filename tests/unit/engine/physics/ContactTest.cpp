@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
 #include "engine/scene/World.h"
 #include "tests/unit/engine/physics/PhysicsScene.h"
 
@@ -166,6 +168,31 @@ TEST(Contacts, ACollisionReachesTheBodysObjectWhenTheColliderSitsOnAChild) {
   EXPECT_EQ(basketLog.calls.front(), "CollisionEnter:Floor");
   EXPECT_EQ(rimLog.calls.front(), "CollisionEnter:Floor");
   EXPECT_NEAR(basket.GetTransform().Position().y, 0.6f, 0.02f) << "resting on the rim's bottom";
+}
+
+// A floor of many segments and a concave zone are one collider each: one enter, one exit.
+TEST(Contacts, CollidersOfSeveralPiecesBeginAndEndOnce) {
+  PhysicsScene scene;
+  engine::GameObject& floor = scene.World().CreateObject("Floor");
+  floor.SetTag("Floor");
+  std::vector<Vec2> line;
+  for (int i = 0; i <= 20; ++i) line.push_back({-5.0f + 0.5f * static_cast<float>(i), 0});
+  floor.AddComponent<engine::EdgeCollider2D>(line, engine::ColliderDef{.friction = 0});
+  engine::GameObject& zone = scene.World().CreateObject("Zone");
+  zone.SetTag("Zone");
+  zone.GetTransform().SetPosition({0, 0.5f, 0});
+  // A U of three triangles' worth: the ball passes through its bottom.
+  zone.AddComponent<engine::PolygonCollider2D>(
+      std::vector<Vec2>{{-1, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {-0.5f, 0}, {-0.5f, 0.5f}, {-1, 0.5f}},
+      engine::ColliderDef{.isTrigger = true});
+  engine::GameObject& ball = scene.Ball({-4, 0.25f}, 0.25f, {.friction = 0});
+  auto& log = ball.AddComponent<Recorder>();
+  ball.GetComponent<Rigidbody2D>()->SetVelocity({4, 0});
+  scene.Steps(100);
+  EXPECT_GT(ball.GetTransform().Position().x, 3) << "rolled over the whole floor";
+  EXPECT_EQ(log.calls, (Calls{"CollisionEnter:Floor", "TriggerEnter:Zone", "TriggerExit:Zone"}));
+  EXPECT_GT(log.stays, 0);
+  EXPECT_LT(log.stays, 40) << "one stay per step, not one per piece";
 }
 
 TEST(Contacts, ReparentingMovesAColliderToItsNewBody) {

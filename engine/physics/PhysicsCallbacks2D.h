@@ -11,6 +11,8 @@
 // sits on a parent, the body's object too), in the order Box2D reported the contacts.
 // Rules:
 //   - a contact involving a trigger gives OnTrigger*, any other contact OnCollision*;
+//   - events are per pair of colliders: a collider made of several pieces (a concave
+//     polygon, a line) begins and ends touching another once, however many pieces touch;
 //   - an object destroyed (or being destroyed) by an earlier callback gets no further
 //     callbacks and is no longer reported to others as entering or staying;
 //   - disabling a collider, deactivating its object or leaving the simulation ends its

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/scene/World.h"
@@ -193,6 +195,39 @@ TEST(Contacts, CollidersOfSeveralPiecesBeginAndEndOnce) {
   EXPECT_EQ(log.calls, (Calls{"CollisionEnter:Floor", "TriggerEnter:Zone", "TriggerExit:Zone"}));
   EXPECT_GT(log.stays, 0);
   EXPECT_LT(log.stays, 40) << "one stay per step, not one per piece";
+}
+
+// The same scene run twice gives the same poses, bit for bit, and the same callbacks in the
+// same order.
+TEST(Contacts, TheSameSceneRunsTheSameWayTwice) {
+  const auto run = [] {
+    PhysicsScene scene;
+    scene.World().CreateObject("Box").AddComponent<engine::EdgeCollider2D>(
+        std::vector<Vec2>{{-2, 6}, {-2, 0}, {2, 0}, {2, 6}, {-2, 6}});
+    std::vector<std::string> calls;
+    std::vector<engine::GameObject*> balls;
+    for (int i = 0; i < 30; ++i) {
+      engine::GameObject& ball = scene.Ball({-1.5f + 0.3f * static_cast<float>(i % 10), 1 + 0.4f * static_cast<float>(i / 10)},
+                                            0.12f, {.bounciness = 0.5f});
+      ball.SetTag(engine::Concat("b", i));
+      ball.GetComponent<Rigidbody2D>()->SetVelocity({static_cast<float>(i % 7) - 3, 2});
+      balls.push_back(&ball);
+    }
+    auto& log = balls[0]->AddComponent<Recorder>();
+    scene.Steps(150);
+    std::vector<float> poses;
+    for (const engine::GameObject* b : balls) {
+      poses.push_back(b->GetTransform().Position().x);
+      poses.push_back(b->GetTransform().Position().y);
+      poses.push_back(b->GetTransform().Rotation());
+    }
+    return std::make_pair(poses, log.calls);
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first.first, second.first);
+  EXPECT_EQ(first.second, second.second);
+  EXPECT_GT(first.second.size(), 2u);
 }
 
 TEST(Contacts, ReparentingMovesAColliderToItsNewBody) {

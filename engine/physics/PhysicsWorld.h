@@ -98,15 +98,23 @@ class PhysicsWorld : public Subsystem {
 };
 
 // Shortcuts on the running App's world, for game code: engine::Physics2D::Raycast(...).
+// Without a running App queries find nothing (an error is logged).
 struct Physics2D {
   static std::optional<RaycastHit2D> Raycast(Vec2 origin, Vec2 direction, float distance, QueryFilter filter = {}) {
-    return PhysicsWorld::Of(*App::Current()).Raycast(origin, direction, distance, filter);
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? world->Raycast(origin, direction, distance, filter) : std::nullopt;
   }
   static Collider2D* OverlapPoint(Vec2 point, QueryFilter filter = {}) {
-    return PhysicsWorld::Of(*App::Current()).OverlapPoint(point, filter);
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? world->OverlapPoint(point, filter) : nullptr;
   }
-  static Vec2 Gravity() { return PhysicsWorld::Of(*App::Current()).Gravity(); }
-  static void SetGravity(Vec2 gravity) { PhysicsWorld::Of(*App::Current()).SetGravity(gravity); }
+  static Vec2 Gravity() {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world ? world->Gravity() : PhysicsSettings{}.gravity;
+  }
+  static void SetGravity(Vec2 gravity) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) world->SetGravity(gravity);
+  }
 };
 
 }  // namespace engine

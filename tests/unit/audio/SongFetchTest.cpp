@@ -2,7 +2,10 @@
 // simulated clock. Songs are MP3s encoded in-process.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -329,18 +332,50 @@ TEST_F(SongFetch, FailedFetchesCacheNothing) {
   }
 }
 
+// Files larger than `bytes` cannot be written while it lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);  // a failed write, not a killed process
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*previous_)(int) = nullptr;
+};
+
 TEST_F(SongFetch, AFailedCacheWriteStillStartsTheRun) {
-  // A folder where the file should go: the write fails as on a full or read-only disk.
-  fs::create_directory(Cached(7));
-  Serve("song7", Song(12));
-  catalogue.current = 7;
-  manager->LoadMusic(7);
-  RunUntilLoaded();
-  EXPECT_TRUE(Succeeded());
-  ASSERT_NE(manager->loadedMp3, nullptr);
-  EXPECT_TRUE(Logged("Song cache: could not write song7.mp3", engine::LogLevel::Error));
-  EXPECT_FALSE(Marker(7));
-  EXPECT_TRUE(fs::is_directory(Cached(7)));
+  for (const int song : {6, 7}) {
+    SCOPED_TRACE(song == 6 ? "full disk" : "a folder in the way");
+    Serve("song" + std::to_string(song), Song(12));
+    catalogue.current = song;
+    std::optional<FileSizeLimit> full;
+    if (song == 6) {
+      full.emplace(Song(12).size() / 2);
+    } else {
+      fs::create_directory(Cached(song));
+    }
+    manager->loadedMp3.reset();
+    manager->LoadMusic(song);
+    RunUntilLoaded();
+    full.reset();
+    EXPECT_TRUE(Succeeded());
+    ASSERT_NE(manager->loadedMp3, nullptr);
+    EXPECT_TRUE(Logged("Song cache: could not write song" + std::to_string(song) + ".mp3", engine::LogLevel::Error));
+    EXPECT_FALSE(Marker(song));
+    EXPECT_EQ(fs::is_directory(Cached(song)), song == 7);
+    EXPECT_EQ(fs::exists(Cached(song)), song == 7);
+  }
   for (const auto& entry : fs::directory_iterator(app->DataDir().Path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }

@@ -231,6 +231,26 @@ TEST_F(SongFetch, FirstPlayDownloadsAndCachesTheSecondReadsTheCache) {
   EXPECT_NEAR(manager->loadedMp3->Length(), 12, 1e-6);
 }
 
+TEST_F(SongFetch, TheCacheWorksInAFolderWithSpacesAndSigns) {
+  const fs::path odd = package / "my cache #1 100%";
+  app.reset();
+  engine::AppSettings settings;
+  settings.assetsDir = package.Path();
+  settings.dataDir = odd;
+  app.emplace(settings);
+  manager = &app->World().CreateObject("SoundManager").AddComponent<SoundManager>();
+  manager->LoadSound();
+  Serve("song5", Song(12));
+  for (int play = 0; play < 2; ++play) {
+    manager->LoadMusic(5);
+    RunUntilLoaded();
+    EXPECT_TRUE(Succeeded());
+  }
+  EXPECT_EQ(hits, 1);
+  EXPECT_TRUE(Logged("Load music:file://" + package.Path().string() + "/my%20cache%20%231%20100%25/song5.mp3"));
+  EXPECT_EQ(ReadFile(odd / "song5.mp3"), Song(12));
+}
+
 TEST_F(SongFetch, TheRunsFirstThreeSongsComeFromThePackageAndAreCached) {
   WriteFile(package / "song1.mp3", Song(12));
   catalogue.current = 1;

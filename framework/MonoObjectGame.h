@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 // A component reference looked up on the owning object on first read and kept while it
 // lives; an absent one is looked up again on every read.
@@ -32,6 +33,8 @@ class MonoObjectGame : public engine::Component {
   void SelfDestroy();
 
   [[nodiscard]] engine::Transform& cache_transform() { return GetTransform(); }
+  // The object's UI rect, or nullptr when it has none.
+  [[nodiscard]] engine::RectTransform* cache_recttransform() { return Cached(rectTransform_); }
 
   // Cached lookup of another component of this object, for per-frame code.
   template <class T>
@@ -41,5 +44,9 @@ class MonoObjectGame : public engine::Component {
 
  protected:
   MonoObjectGame() = default;
-  MonoObjectGame(const MonoObjectGame&) = default;
+  // A copy looks its own components up again.
+  MonoObjectGame(const MonoObjectGame& other) : engine::Component(other) {}
+
+ private:
+  ComponentCache<engine::RectTransform> rectTransform_;
 };

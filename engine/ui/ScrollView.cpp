@@ -139,7 +139,7 @@ void ScrollView::LateUpdate() {
       float& v = axis == 0 ? velocity_.x : velocity_.y;
       float& spring = axis == 0 ? springVelocity_.x : springVelocity_.y;
       const float off = axis == 0 ? offset.x : offset.y;
-      if (off != 0) {
+      if (std::abs(off) > 1e-3f) {  // float noise of the layout is no overshoot
         // Past an edge (stretched by a drag or a glide): spring back.
         const float target = p + off;
         p = SmoothDamp(p, target, spring, elasticity, dt);
@@ -159,7 +159,8 @@ void ScrollView::LateUpdate() {
         }
       }
     }
-    MoveContent(position - c->anchoredPosition);
+    if (horizontal) c->anchoredPosition.x = position.x;
+    if (vertical) c->anchoredPosition.y = position.y;
   }
   lastPosition_ = c->anchoredPosition;
   havePosition_ = true;

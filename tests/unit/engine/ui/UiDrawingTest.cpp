@@ -2,6 +2,8 @@
 // window pixel (50 + x/2, y/2), see RenderFixture).
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -164,6 +166,32 @@ TEST_F(UiDrawing, AScrollViewClipsItsContentToTheViewport) {
   EXPECT_RGBA(AtReference(frame, 300, 400), Rgba{255, 0, 255, 255});
   EXPECT_RGBA(AtReference(frame, 300, 280), kBlack);  // above the viewport
   EXPECT_RGBA(AtReference(frame, 300, 520), kBlack);  // below it
+}
+
+// The world's sprite and text components draw through the camera (10 units over 1334 px),
+// under the UI.
+TEST_F(UiDrawing, WorldSpritesAndTextsDrawBelowTheCanvas) {
+  GameObject& ball = App().GetWorld().CreateObject("Ball");
+  ball.GetTransform().SetPosition({-1, 2, 0});
+  auto& sprite = ball.AddComponent<engine::SpriteRenderer>();
+  sprite.sprite = "art/shapes/square.svg";
+  sprite.size = {1, 1};
+  sprite.color = {0, 1, 0, 1};
+  GameObject& caption = App().GetWorld().CreateObject("Caption");
+  caption.GetTransform().SetPosition({1, -2, 0});
+  auto& text = caption.AddComponent<engine::TextMesh>();
+  text.text = "OK";
+  text.size = 1;
+  // A canvas panel over half of the ball.
+  Image("Cover", {0, 0}, {375 - 133.4f, 1334}, {1, 0, 0, 1});
+  const engine::Image frame = Frame();
+  const float ballX = 375 - 133.4f, ballY = 667 - 2 * 133.4f;
+  EXPECT_RGBA(AtReference(frame, ballX + 30, ballY), Rgba{0, 255, 0, 255});
+  EXPECT_RGBA(AtReference(frame, ballX - 30, ballY), Rgba{255, 0, 0, 255});  // the canvas is on top
+  EXPECT_GT(Lit(frame, 375 + 133.4f - 100, 667 + 2 * 133.4f - 70, 200, 140), 20);
+  // A bar shrunk to nothing draws nothing.
+  sprite.size = {0, 1};
+  EXPECT_RGBA(AtReference(Frame(), ballX + 30, ballY), kBlack);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInput.h"
 #include "tests/unit/engine/ui/UiScene.h"
@@ -111,6 +112,29 @@ TEST(UiPointer, AClickNeedsDownAndUpOnTheSameEnabledButton) {
   scene.Pointer(PointerPhase::Cancel, {150, 150});
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(button.IsPressed());
+}
+
+TEST(UiPointer, AToggleFlipsOnEachClickAndShowsItsCheck) {
+  ui_test::UiScene scene;
+  auto& canvas = scene.MakeCanvas();
+  GameObject& box = scene.Make("Music", canvas.GetGameObject(), {100, 100}, {80, 80});
+  box.AddComponent<engine::UiImage>();
+  auto& check = scene.Make("Check", box, {10, 10}, {60, 60}).AddComponent<engine::UiImage>();
+  check.raycastTarget = false;
+  box.SetActive(false);
+  auto& toggle = box.AddComponent<engine::Toggle>();
+  toggle.checkGraphic = &check;
+  std::vector<bool> heard;
+  toggle.onValueChanged.push_back([&heard](bool on) { heard.push_back(on); });
+  box.SetActive(true);
+  EXPECT_TRUE(check.Enabled());
+  scene.Tap({140, 140});
+  EXPECT_FALSE(toggle.isOn);
+  EXPECT_FALSE(check.Enabled());
+  scene.Tap({140, 140});
+  toggle.SetIsOn(false, false);  // from code, silently
+  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(check.Enabled());
 }
 
 // A vertical list of 20 rows of 100 px in a 600 px viewport at y 100.

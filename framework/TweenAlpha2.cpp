@@ -13,7 +13,7 @@ void SetAlpha(engine::ColorTarget& target, float alpha) { target.SetColor(target
 
 }  // namespace
 
-void TweenAlpha2::Cache() {
+void TweenAlpha2::Cache() const {
   if (mCached) return;
   mCached = true;
   widget_ = GetGameObject().GetComponent<engine::Graphic>();
@@ -21,7 +21,7 @@ void TweenAlpha2::Cache() {
 }
 
 float TweenAlpha2::value() const {
-  const_cast<TweenAlpha2*>(this)->Cache();
+  Cache();
   if (const engine::Graphic* widget = widget_.Get()) return widget->GetColor().a;
   if (const engine::SpriteRenderer* sprite = spriteRenderer.Get()) return sprite->color.a;
   if (const auto* material = dynamic_cast<const engine::ColorTarget*>(mMat.Get())) return material->GetColor().a;

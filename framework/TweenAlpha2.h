@@ -20,9 +20,9 @@ class TweenAlpha2 : public engine::Tweener {
   float from = 1;
   float to = 1;
   bool FindInActive = true;
-  bool mCached = false;
+  mutable bool mCached = false;
   engine::Ref<engine::Component> mMat;
-  engine::Ref<engine::SpriteRenderer> spriteRenderer;
+  mutable engine::Ref<engine::SpriteRenderer> spriteRenderer;
 
   TweenAlpha2() = default;
   TweenAlpha2(const TweenAlpha2&) = default;
@@ -39,6 +39,7 @@ class TweenAlpha2 : public engine::Tweener {
   void OnCloned(const engine::CloneMap& map) override;
 
  private:
-  void Cache();
-  engine::Ref<engine::Graphic> widget_;
+  // Finds the widget and sprite on first use (mCached) and keeps them.
+  void Cache() const;
+  mutable engine::Ref<engine::Graphic> widget_;
 };

@@ -59,7 +59,7 @@ Graphic* Canvas::Raycast(Vec2 point) {
       auto* graphic = dynamic_cast<Graphic*>(&node.object.ComponentAt(i));
       if (graphic && graphic->IsActiveAndEnabled() && graphic->raycastTarget) hit = graphic;
     }
-  }});
+  }, .onlyAt = point});
   return hit;
 }
 

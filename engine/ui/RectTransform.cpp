@@ -1,6 +1,5 @@
 #include "engine/ui/RectTransform.h"
 
-#include "engine/render/Letterbox.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 

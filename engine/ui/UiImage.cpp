@@ -29,7 +29,8 @@ void UiImage::Draw(const UiDrawContext& context) {
   if (preserveAspect && !file.empty() && context.window && context.window->Ok()) {
     if (const auto size = context.window->GetRasterizer().Sprites().NaturalSize(file)) rect = FitAspect(rect, *size);
   }
-  if (IsEmpty(rect)) return;
+  // Rows of a long list scrolled out of view cost nothing to draw.
+  if (IsEmpty(rect) || IsEmpty(Intersect(rect, context.layer.clip))) return;
   DrawLayer layer = context.layer;
 
   if (fillMethod == FillMethod::Radial360) {

@@ -19,7 +19,7 @@ void Walk(GameObject& object, const UiFrame& parentFrame, const CanvasRect& clip
   if (const auto* scroll = object.GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled() && scroll->clipContent) {
     childClip = Intersect(clip, scroll->ViewportRect());
   }
-  if (!IsEmpty(childClip)) {
+  if (!IsEmpty(childClip) && (!visitor.onlyAt || Contains(childClip, *visitor.onlyAt))) {
     for (size_t i = 0; i < object.ChildCount(); ++i) {
       GameObject& child = object.Child(i);
       if (child.GetComponent<Canvas>()) continue;

@@ -4,6 +4,7 @@
 // what lies below it to its viewport). Grid layouts are rebuilt before their object is
 // placed. Canvases nested inside are skipped: they draw and take input on their own.
 #include <functional>
+#include <optional>
 
 #include "engine/render/DrawTypes.h"
 #include "engine/ui/UiFrame.h"
@@ -21,6 +22,8 @@ struct UiNode {
 struct UiVisitor {
   std::function<void(const UiNode&)> enter;
   std::function<void(const UiNode&)> leave;  // after its children; may be empty
+  // When set, skips what is clipped away at this point (raycasts need nothing else).
+  std::optional<Vec2> onlyAt;
 };
 
 // The whole canvas rect: the clip when nothing clips.

@@ -95,7 +95,9 @@ TEST_F(Widgets, TextIncreaseCountsAFifthOfTheGapPerFrame) {
     const float gap = counter.value_cur - counter.value_display;
     app.RunFrames(1);
     ++frames;
-    if (counter.value_display == counter.value_cur) EXPECT_LE(gap * 0.8f, 1.0f);  // it snapped only within 1
+    if (counter.value_display == counter.value_cur) {
+      EXPECT_LE(gap * 0.8f, 1.0f);  // it snapped only within 1
+    }
   }
   EXPECT_EQ(label.text, "100");
 

@@ -26,7 +26,8 @@ class Canvas : public Component {
   int sortOrder = 0;
 
   Canvas() = default;
-  Canvas(const Canvas&) = default;
+  // A copy registers its own draw step when it is enabled.
+  Canvas(const Canvas& other) : Component(other), layer(other.layer), sortOrder(other.sortOrder) {}
 
   // Submits this canvas's widgets to `painter` (the window's painter in the Draw phase).
   void Draw(Painter& painter, Window* window);

@@ -1,26 +1,25 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/core/App.h"
-#include "engine/render/Window.h"
+#include "engine/render/FramePainter.h"
+#include "engine/render/Painter.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 void SpriteRenderer::LateUpdate() {
   if (sprite.empty() || color.a <= 0 || !(size.x > 0) || !(size.y > 0)) return;
-  App* app = App::Current();
-  auto* window = app ? app->GetSubsystem<Window>() : nullptr;
-  if (!window || !window->Ok()) return;
+  Painter* painter = FramePainter();
+  if (!painter) return;
   const Transform& t = GetTransform();
   const Vec3 scale = t.LossyScale();
-  window->GetPainter().DrawSprite({.file = sprite,
-                                   .center = t.Position().xy(),
-                                   .size = {size.x * std::abs(scale.x), size.y * std::abs(scale.y)},
-                                   .rotation = t.Rotation(),
-                                   .tint = color,
-                                   .flipX = flipX != (scale.x < 0),
-                                   .flipY = flipY != (scale.y < 0)},
-                                  {.space = DrawSpace::World, .layer = sortingLayer, .order = sortingOrder});
+  painter->DrawSprite({.file = sprite,
+                       .center = t.Position().xy(),
+                       .size = {size.x * std::abs(scale.x), size.y * std::abs(scale.y)},
+                       .rotation = t.Rotation(),
+                       .tint = color,
+                       .flipX = flipX != (scale.x < 0),
+                       .flipY = flipY != (scale.y < 0)},
+                      {.space = DrawSpace::World, .layer = sortingLayer, .order = sortingOrder});
 }
 
 }  // namespace engine

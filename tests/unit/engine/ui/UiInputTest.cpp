@@ -106,11 +106,18 @@ TEST(UiPointer, AClickNeedsDownAndUpOnTheSameEnabledButton) {
   EXPECT_EQ(image->DrawnColor(), button.disabledColor);
   EXPECT_TRUE(court.phases.empty());
 
-  // A cancelled press (the window lost focus) does not click.
   button.SetInteractable(true);
+  // A second press with no release between them keeps the button pressed, once.
+  scene.Down({150, 150});
+  scene.Down({150, 150});
+  EXPECT_TRUE(button.IsPressed());
+  scene.Up({150, 150});
+  EXPECT_EQ(clicks, 2);
+
+  // A cancelled press (the window lost focus) does not click.
   scene.Down({150, 150});
   scene.Pointer(PointerPhase::Cancel, {150, 150});
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2);
   EXPECT_FALSE(button.IsPressed());
 }
 

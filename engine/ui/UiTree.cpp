@@ -43,4 +43,17 @@ void WalkUi(GameObject& canvasRoot, const UiVisitor& visitor) {
   if (visitor.leave) visitor.leave(root);
 }
 
+std::optional<Vec2> VisiblePoint(const GameObject& object) {
+  if (!object.ActiveInHierarchy()) return std::nullopt;
+  CanvasRect visible = Intersect(RectTransform::FrameOf(object).CanvasRectangle(), kWholeCanvas);
+  for (const GameObject* o = object.Parent(); o && !IsEmpty(visible); o = o->Parent()) {
+    if (const auto* scroll = o->GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled() && scroll->clipContent) {
+      visible = Intersect(visible, scroll->ViewportRect());
+    }
+    if (o->GetComponent<Canvas>()) break;
+  }
+  if (IsEmpty(visible)) return std::nullopt;
+  return Vec2{visible.x + visible.width / 2, visible.y + visible.height / 2};
+}
+
 }  // namespace engine

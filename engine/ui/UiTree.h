@@ -31,4 +31,9 @@ inline constexpr CanvasRect kWholeCanvas{0, 0, 750, 1334};
 
 void WalkUi(GameObject& canvasRoot, const UiVisitor& visitor);
 
+// Where a pointer would press `object` (tests and bots click widgets by path): the centre of
+// the part of its rect left by the scroll views above it; empty when nothing of it shows or
+// it is inactive. Whether something covers it there is for a raycast to say.
+[[nodiscard]] std::optional<Vec2> VisiblePoint(const GameObject& object);
+
 }  // namespace engine

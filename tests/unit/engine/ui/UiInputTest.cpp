@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/UiTree.h"
 #include "tests/unit/engine/ui/UiScene.h"
 
 namespace {
@@ -246,6 +247,23 @@ TEST_F(ScrollList, WheelAndNormalizedPosition) {
   // A row scrolled out of the viewport is clipped away: a tap there hits nothing of the list.
   scene.Tap({375, 50});
   EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScrollList, RowsAreClickedByPathWhereTheyShow) {
+  int row5 = 0;
+  rows[5]->AddListener([&row5] { ++row5; });
+  GameObject* canvas = scene.App().GetWorld().Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  // Scrolled by 50 px, row 5 lies at y 550..650 of the canvas; row 6, half in view, at 650..750.
+  content->anchoredPosition.y = -50;
+  const auto point = engine::VisiblePoint(rows[5]->GetGameObject());
+  ASSERT_TRUE(point.has_value());
+  EXPECT_NEAR(point->y, 600, 1e-3);
+  EXPECT_NEAR(engine::VisiblePoint(rows[6]->GetGameObject())->y, 675, 1e-3);  // its visible half
+  scene.Tap(*point);
+  EXPECT_EQ(row5, 1);
+  EXPECT_FALSE(engine::VisiblePoint(rows[12]->GetGameObject()).has_value());  // scrolled out of view
+  EXPECT_NE(canvas->FindChild("List/Content"), nullptr);
 }
 
 TEST(UiKeys, EscapeGoesToTheNewestBackHandlerThatTakesIt) {

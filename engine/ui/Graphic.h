@@ -4,6 +4,9 @@
 // Button lays over it for its pressed and disabled looks. The object gets a RectTransform
 // when the widget wakes if it has none.
 //
+// Raycasts ignore alpha: an invisible image still catches the pointer (an invisible hit
+// area), so a full-screen cover that should let presses through sets raycastTarget false.
+//
 // Alpha: an AlphaTween on a panel sets the alpha of every widget below it (each keeps its own
 // alpha as the ceiling), so fading a panel fades its children; there is no separate group
 // alpha.

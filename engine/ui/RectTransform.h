@@ -16,12 +16,13 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiFrame.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
 class GameObject;
 
-class RectTransform : public Component {
+class RectTransform : public Component, public UiPart {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -31,6 +32,7 @@ class RectTransform : public Component {
 
   RectTransform() = default;
   RectTransform(const RectTransform&) = default;
+  [[nodiscard]] UiRole Role() const override { return UiRole::Rect; }
 
   // The RectTransform of `object`, added (centred, 100 x 100) when it has none.
   static RectTransform& Of(GameObject& object);

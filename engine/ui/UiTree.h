@@ -5,16 +5,33 @@
 // placed. Canvases nested inside are skipped: they draw and take input on their own.
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "engine/render/DrawTypes.h"
 #include "engine/ui/UiFrame.h"
 
 namespace engine {
 
+class Canvas;
 class GameObject;
+class Graphic;
+class GridLayout;
+class RectTransform;
+class ScrollView;
+
+// The UI components of one object (the first of each kind; every enabled graphic).
+struct UiParts {
+  RectTransform* rect = nullptr;
+  ScrollView* scroll = nullptr;  // only when active and enabled
+  GridLayout* grid = nullptr;    // likewise
+  Canvas* canvas = nullptr;
+  std::vector<Graphic*> graphics;  // active and enabled, in component order
+};
+void CollectUiParts(const GameObject& object, UiParts& out);
 
 struct UiNode {
   GameObject& object;
+  const UiParts& parts;
   UiFrame frame;      // the frame its children lay out in
   CanvasRect clip;    // what of the canvas it may draw on (never empty when visited)
 };

@@ -249,6 +249,26 @@ TEST_F(ScrollList, WheelAndNormalizedPosition) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST(UiWheel, APlainWheelScrollsASidewaysList) {
+  ui_test::UiScene scene;
+  auto& canvas = scene.MakeCanvas();
+  GameObject& strip = scene.Make("Strip", canvas.GetGameObject(), {0, 0}, {750, 200});
+  strip.AddComponent<engine::UiImage>();
+  auto& view = strip.AddComponent<engine::ScrollView>();
+  view.vertical = false;
+  view.horizontal = true;
+  view.content = &ui_test::Place(scene.App().GetWorld().CreateObject("Content", &strip), {0, 0}, {2000, 200});
+  const auto wheel = [&](Vec2 notches) {
+    scene.App().GetInput().PushWheel({.position = {375, 100}, .delta = notches});
+    scene.Headless().RunFrames(1);
+  };
+  wheel({0, -1});  // towards the user: onwards, to the right
+  EXPECT_FLOAT_EQ(view.content->anchoredPosition.x, -view.wheelStep);
+  wheel({-1, 0});  // a sideways wheel to the left
+  EXPECT_FLOAT_EQ(view.content->anchoredPosition.x, 0);
+  EXPECT_FLOAT_EQ(view.content->anchoredPosition.y, 0);
+}
+
 TEST_F(ScrollList, RowsAreClickedByPathWhereTheyShow) {
   int row5 = 0;
   rows[5]->AddListener([&row5] { ++row5; });

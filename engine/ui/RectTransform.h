@@ -11,7 +11,8 @@
 //                          object's Transform scale scales about
 //   anchoredPosition       offset of the pivot from the anchors' reference point
 //
-// Transform rotation and z are ignored by the UI. The rect is computed from the parent chain
+// Of the object's Transform only the scale counts: UI moves through anchoredPosition, and
+// Transform position, rotation and z are ignored by the UI. The rect is computed from the parent chain
 // on every read, so it is never stale after a change anywhere above it.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"

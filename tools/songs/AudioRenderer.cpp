@@ -72,7 +72,13 @@ bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path&
   Synth s;
   if (!Open(s, soundfont, error)) return false;
   const double framesPerTick = song.SecondsPerTick() * kSampleRate;
-  auto frameOf = [&](uint64_t tick) { return static_cast<uint64_t>(std::llround(static_cast<double>(tick) * framesPerTick)); };
+  // FluidSynth starts a note at its next 64-frame block and most soundfont attacks need a
+  // moment to build: events go out this many frames early, so onsets land on their ticks.
+  constexpr double kLatencyFrames = 96;
+  auto frameOf = [&](uint64_t tick) {
+    double f = static_cast<double>(tick) * framesPerTick - (tick > 0 ? kLatencyFrames : 0);
+    return static_cast<uint64_t>(std::llround(std::max(0.0, f)));
+  };
   std::vector<SynthEvent> events;
   for (const Part& p : song.parts) {
     events.push_back({0, 1, p.channel, 7, p.volume, SynthEvent::Cc});

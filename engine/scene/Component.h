@@ -60,7 +60,7 @@ class Component : public std::enable_shared_from_this<Component> {
  protected:
   Component() = default;
   // Copies only what a derived class declares; the engine state starts fresh.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -7,6 +7,8 @@ namespace songs {
 namespace {
 
 constexpr int kFrame = 44;  // about 1 ms of samples
+// A clear onset: energy at least this many times the mean of the 20 ms before it.
+constexpr double kClearRise = 8.0;
 
 }  // namespace
 
@@ -33,20 +35,33 @@ AlignmentReport AlignmentCheck::Run(const StereoBuffer& audio, const std::vector
     ++report.notes;
     const long centre = std::lround(t * 1000.0 / msPerFrame);
     const long window = std::lround(searchMs / msPerFrame);
-    // The onset: the frame whose energy rises most over the 8 ms before it.
+    // The onset: the first frame in the window that rises at least kClearRise times above the
+    // mean energy of the 20 ms before it and by at least a third of the window's largest
+    // rise (smaller rises are releases, pre-echo or reverb tails).
+    auto background = [&](long f) {
+      double sum = 0;
+      for (long b = f - 20; b < f - 2; ++b) sum += energy[static_cast<size_t>(b)];
+      return sum / 18.0;
+    };
+    const long from = std::max<long>(21, centre - window);
+    const long to = std::min<long>(static_cast<long>(frames) - 1, centre + window);
+    std::vector<double> rise;
+    double largest = 0;
+    for (long f = from; f <= to; ++f) {
+      const double bg = background(f);
+      const double e = energy[static_cast<size_t>(f)];
+      rise.push_back(e >= kClearRise * bg ? e - bg : 0.0);
+      largest = std::max(largest, rise.back());
+    }
     long best = -1;
-    double bestRise = 0;
-    for (long f = centre - window; f <= centre + window; ++f) {
-      if (f < 9 || f >= static_cast<long>(frames)) continue;
-      double before = 0;
-      for (long b = f - 8; b < f; ++b) before = std::max(before, static_cast<double>(energy[static_cast<size_t>(b)]));
-      double rise = energy[static_cast<size_t>(f)] / (before + 1e-9);
-      if (rise > bestRise) {
-        bestRise = rise;
+    for (long f = from; f <= to && largest > 0; ++f) {
+      if (rise[static_cast<size_t>(f - from)] >= largest / 3.0) {
         best = f;
+        break;
       }
     }
-    if (best < 0 || bestRise < 3.0) continue;
+    if (best < 0) continue;
+    if (best < 0) continue;
     ++report.matched;
     // Frame f covers [f, f+1) ms: its start is where the sound begins.
     double offset = best * msPerFrame - t * 1000.0;

@@ -4,10 +4,12 @@
 #include <iostream>
 
 #include "app/SceneIndex.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
+#include "engine/render/Window.h"
 
 namespace {
 
@@ -45,9 +47,28 @@ int main(int argc, char** argv) {
     if (stopRequested) app.RequestQuit(0);
   });
 
+  // A window; headless only an off-screen canvas at the reference size, and only for a screenshot.
+  engine::Window* window = nullptr;
+  if (!options.headless || options.screenshot) {
+    window = &app.AddSubsystem<engine::Window>(
+        app, engine::WindowSettings{.title = "Net Swish",
+                                    .offscreen = options.headless,
+                                    .keepLastFrame = options.screenshot.has_value(),
+                                    .clearColor = engine::Color::Hex(0x1b2a4a)});
+    if (!window->Ok()) {
+      std::cerr << "netswish: could not open a window (use --headless to run without one)\n";
+      return 1;
+    }
+  }
+
+  // Open the sound device (or the loop-back device) before the first scene plays anything.
+  (void)engine::Audio::Get();
+
   app::RegisterScenes(app);
   app.Scenes().LoadSceneNow(app::kStartScene);
-  const int exitCode = app.Run();
+  int exitCode = app.Run();
+  // A screenshot that was asked for but not written fails the run (it was logged).
+  if (window && options.screenshot && !window->SaveScreenshot(*options.screenshot) && exitCode == 0) exitCode = 1;
 
   if (options.headless) {
     const engine::Clock& clock = app.GetClock();

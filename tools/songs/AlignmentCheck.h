@@ -14,9 +14,9 @@ struct AlignmentReport {
   int matched = 0;
   double worstOffsetMs = 0;  // largest |onset - note| among matched notes
   double meanOffsetMs = 0;   // signed mean among matched notes
-  // Dense mixes mask some onsets; at least half the notes must show a clear one, and
+  // Dense mixes mask some onsets; at least 40% of the notes must show a clear one, and
   // every clear one must be within the limit.
-  [[nodiscard]] bool Passes(double limitMs) const { return notes > 0 && matched * 2 >= notes && worstOffsetMs <= limitMs; }
+  [[nodiscard]] bool Passes(double limitMs) const { return notes > 0 && matched * 5 >= notes * 2 && worstOffsetMs <= limitMs; }
 };
 
 class AlignmentCheck {

@@ -18,6 +18,8 @@ bool Mp3Encoder::Encode(const StereoBuffer& audio, int quality, std::vector<uint
   lame_set_VBR(lame.get(), vbr_default);
   lame_set_VBR_quality(lame.get(), static_cast<float>(quality));
   lame_set_bWriteVbrTag(lame.get(), 1);
+  // Algorithm quality 5: about twice as fast as the default and indistinguishable at V4.
+  lame_set_quality(lame.get(), 5);
   lame_set_write_id3tag_automatic(lame.get(), 0);
   if (lame_init_params(lame.get()) < 0) {
     error = "LAME rejected the encoder settings";

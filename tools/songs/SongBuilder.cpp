@@ -1,6 +1,7 @@
 #include "tools/songs/SongBuilder.h"
 
 #include <openssl/evp.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -186,15 +187,47 @@ std::string LockFile(const std::vector<SongDescription>& list) {
   return array.dump(2) + "\n";
 }
 
+// The cores this process may run on (taskset and container limits included).
+int UsableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 bool WriteIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
   std::vector<uint8_t> old;
   if (songs::ReadWholeFile(path, old) && old == bytes) return true;
   return songs::WriteFileAtomically(path, bytes, error);
 }
 
+constexpr const char* kBuildHelp =
+    "usage: netswish-content build [--songs DIR] [--assets DIR] [--server DIR] [--cache DIR]\n"
+    "                              [--soundfont FILE] [--jobs N] [--force] [--only STEM]\n"
+    "Composes, charts, renders and encodes every song of DIR (default songs) whose description,\n"
+    "builder or soundfont changed since its last build, on every core. Writes <stem>.bin,\n"
+    "Content_Sample.bin, the first three songs' MP3s and sfx/btn_click.mp3 into the assets\n"
+    "folder, hoopwave/<name>.mp3 and hoopwave/netswish.json into the server folder, and build\n"
+    "stamps into the cache folder. Stops at the first song that fails, naming it.\n";
+constexpr const char* kStatsHelp =
+    "usage: netswish-content stats [--songs DIR] [--cache DIR]\n"
+    "Prints a table of every built song: style, tempo, length, notes per difficulty, smallest\n"
+    "gap and notes per second of Easy (the played difficulty), loudness (LUFS), peak (dBFS),\n"
+    "worst chart-audio offset (ms) and the share of notes with a clear onset in the audio.\n";
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const songs::ContentEncryptor& encrypt) {
+  if (WantsHelp(args)) {
+    out << kBuildHelp;
+    return 0;
+  }
   Options o;
   if (!ParseOptions(args, 1, o, true, err)) return 2;
   songs::SongSet set = songs::LoadSongSet(o.songs);
@@ -232,7 +265,7 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
   songs::PipelineSettings settings;
   settings.soundfont = o.soundfont;
   settings.encrypt = encrypt;
-  const int jobs = std::max(1, std::min<int>(o.jobs > 0 ? o.jobs : static_cast<int>(std::thread::hardware_concurrency()),
+  const int jobs = std::max(1, std::min<int>(o.jobs > 0 ? o.jobs : UsableCores(),
                                              static_cast<int>(todo.size())));
   const auto started = std::chrono::steady_clock::now();
   Progress progress(out, static_cast<int>(todo.size()));
@@ -298,6 +331,10 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
 }
 
 int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) {
+    out << kStatsHelp;
+    return 0;
+  }
   Options o;
   if (!ParseOptions(args, 1, o, false, err)) return 2;
   songs::SongSet set = songs::LoadSongSet(o.songs);

@@ -19,7 +19,9 @@
 
 namespace netswish_tools {
 
-int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const songs::ContentEncryptor& encrypt);
+// `encrypt` defaults to the game's content encryption (tests pass a failing one).
+int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const songs::ContentEncryptor& encrypt = songs::GameContentEncryptor());
 int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace netswish_tools

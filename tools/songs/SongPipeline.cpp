@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "content/crypto/CryptoHelper.h"
 #include "engine/core/Log.h"
 #include "tools/songs/AlignmentCheck.h"
 #include "tools/songs/AudioRenderer.h"
@@ -13,6 +14,12 @@
 #include "tools/songs/Mp3Encoder.h"
 
 namespace songs {
+
+ContentEncryptor GameContentEncryptor() {
+  return [](std::span<const uint8_t> plain, std::string* error) {
+    return Orbrook::Content::CryptoHelper::EnCryptContentFile(plain, error);
+  };
+}
 
 bool SongPipeline::Build(const SongDescription& song, const PipelineSettings& settings, SongOutputs& out, std::string& error) {
   std::string why;

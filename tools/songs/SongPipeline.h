@@ -17,10 +17,12 @@ namespace songs {
 
 // Encrypts a chart MIDI file into a content file; empty with `error` set on failure.
 using ContentEncryptor = std::function<std::optional<std::vector<uint8_t>>(std::span<const uint8_t>, std::string* error)>;
+// The game's own: the content password and salt the game is built with.
+[[nodiscard]] ContentEncryptor GameContentEncryptor();
 
 struct PipelineSettings {
   std::filesystem::path soundfont;
-  ContentEncryptor encrypt;
+  ContentEncryptor encrypt = GameContentEncryptor();
   double targetLufs = -14.0;
   double ceilingDbfs = -1.0;
   int mp3Quality = 4;

@@ -69,7 +69,7 @@ std::vector<Candidate> Candidates(const Arrangement& song) {
 const DifficultyRule& RuleOf(int difficulty) { return kRules[static_cast<size_t>(difficulty)]; }
 
 float GameSeconds(uint64_t tick, uint32_t microsPerQuarter) {
-  float secondsPerTick = static_cast<float>((static_cast<double>(microsPerQuarter) / 1000000.0) / kTicksPerQuarter);
+  const float secondsPerTick = static_cast<float>(static_cast<double>(microsPerQuarter) / 1000000.0) / static_cast<float>(kTicksPerQuarter);
   return static_cast<float>(static_cast<double>(tick)) * secondsPerTick;
 }
 

@@ -40,7 +40,9 @@ Part DrumWriter::Write(const SongPlan& plan, Rng rng) {
   for (int bar = 0; bar < plan.bars; ++bar) {
     const Section& section = plan.SectionOf(bar);
     const bool finalBar = bar == plan.bars - 1;
-    const int energy = section.energy;
+    // The intro builds: its second half already plays the verse groove.
+    const bool buildUp = section.kind == SectionKind::Intro && bar >= section.firstBar + section.bars / 2;
+    const int energy = buildUp ? std::max(section.energy, 2) : section.energy;
     const int lift = energy == 3 ? 6 : energy == 1 ? -10 : 0;
     if (finalBar) {
       hit(bar, 0, 36, 118);
@@ -59,7 +61,7 @@ Part DrumWriter::Write(const SongPlan& plan, Rng rng) {
         }
       }
     }
-    if (bar == section.firstBar && energy >= 2 && bar > 0) hit(bar, 0, 49, 108);
+    if (bar == section.firstBar && section.energy >= 2 && bar > 0) hit(bar, 0, 49, 108);
     for (const DrumVoice& voice : style.drums) {
       if (energy < voice.minEnergy || energy > voice.maxEnergy) continue;
       const std::string& p = voice.pattern;

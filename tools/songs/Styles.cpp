@@ -34,7 +34,7 @@ std::map<std::string, Style> BuildStyles() {
 
   s["pop"] = Style{
       .name = "pop", .swing = 0,
-      .drums = {{36, "x.......x.x.....", 2}, {38, "....x.......x...", 2}, {42, "o.o.o.o.o.o.o.o.", 1},
+      .drums = {{36, "x.......x.x.....", 1}, {38, "....x.......x...", 2}, {42, "o.o.o.o.o.o.o.o.", 1},
                 {54, "....o.......o...", 3}},
       .fill = "........s.s.ssss",
       .bassProgram = 33, .bassVerse = "R-..R-R-R-..5-R-", .bassChorus = "R-R-R-R-R-R-5-O-",
@@ -51,8 +51,8 @@ std::map<std::string, Style> BuildStyles() {
       .fill = "........sshhmmll",
       .bassProgram = 34, .bassVerse = "R.R.R.R.R.R.R.R.", .bassChorus = "RRRRRRRRRRRRRRRR",
       .bassOctave = 2,
-      .harmony = {{HK::Power, 30, "x.o.o.o.x.o.o.o.", 1, 2, 52, 84, 40, 80},
-                  {HK::Power, 30, "x-------x-----o-", 3, 3, 52, 88, 40, 96},
+      .harmony = {{HK::Power, 30, "x.o.o.o.x.o.o.o.", 1, 2, 52, 74, 40, 80},
+                  {HK::Power, 30, "x-------x-----o-", 3, 3, 52, 78, 40, 96},
                   {HK::Block, 48, "x---------------", 3, 3, 67, 64, 88, 60}},
       .leadProgram = 29, .leadOctave = 4, .leadGrid = 2, .leadDensity = 0.5,
       .counterProgram = 27,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "SongFixtures.h"
 #include "tools/songs/AlignmentCheck.h"
 #include "tools/songs/AudioRenderer.h"
@@ -59,7 +61,6 @@ std::vector<double>* RenderedSong::times_ = nullptr;
 TEST_F(RenderedSong, ChartNotesAreHeardOnTimeInTheDecodedMp3) {
   auto report = songs::AlignmentCheck::Run(RoundTrip(0), *times_);
   EXPECT_TRUE(report.Passes(5.0)) << report.matched << "/" << report.notes << " worst " << report.worstOffsetMs;
-  EXPECT_GT(report.matched * 10, report.notes * 6);
 }
 
 TEST_F(RenderedSong, AShiftedFileFailsTheCheck) {

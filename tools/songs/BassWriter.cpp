@@ -17,7 +17,6 @@ Part BassWriter::Write(const SongPlan& plan, Rng rng, uint8_t program) {
       part.notes.push_back({plan.StepTick(bar, 0), kTicksPerBar, static_cast<uint8_t>(rootKey + shift), 100});
       continue;
     }
-    if (section.kind == SectionKind::Intro && section.bars > 4 && bar < section.firstBar + section.bars / 2) continue;
     const std::string& p = section.energy >= 3 && !style.bassChorus.empty() ? style.bassChorus : style.bassVerse;
     const bool sparse = section.energy == 1;
     for (int step = 0; step < 16; ++step) {

@@ -4,6 +4,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <mutex>
@@ -35,10 +36,14 @@ std::string OpenSslError(const char* step) {
   return engine::Concat(step, " (", text.data(), ")");
 }
 
-KeyMaterial Derive(std::span<const std::uint8_t> password) {
+using Salt = CryptoHelper::Salt;
+
+Salt ContentSalt() { return Salt(detail::kContentSalt, 8); }
+
+KeyMaterial Derive(std::span<const std::uint8_t> password, Salt salt) {
   KeyMaterial material;
   if (PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(password.data()), static_cast<int>(password.size()),
-                        detail::kContentSalt, sizeof(detail::kContentSalt), kIterations, EVP_sha1(),
+                        salt.data(), static_cast<int>(salt.size()), kIterations, EVP_sha1(),
                         static_cast<int>(material.bytes.size()), material.bytes.data()) != 1) {
     throw CryptoError(OpenSslError("Key derivation failed"));
   }
@@ -47,10 +52,11 @@ KeyMaterial Derive(std::span<const std::uint8_t> password) {
 
 // Every song uses the same password and salt, so the last derivation is kept: deriving costs
 // about as much as decrypting a whole song.
-KeyMaterial CachedKey(std::span<const std::uint8_t> password) {
+KeyMaterial CachedKey(std::span<const std::uint8_t> password, Salt salt) {
   struct Cache {
     std::mutex mutex;
     std::vector<std::uint8_t> password;
+    std::array<std::uint8_t, 8> salt{};
     KeyMaterial material;
     bool valid = false;
     ~Cache() {
@@ -60,8 +66,10 @@ KeyMaterial CachedKey(std::span<const std::uint8_t> password) {
   };
   static Cache cache;
   std::lock_guard lock(cache.mutex);
-  if (!cache.valid || !std::equal(password.begin(), password.end(), cache.password.begin(), cache.password.end())) {
-    cache.material = Derive(password);
+  if (!cache.valid || !std::equal(password.begin(), password.end(), cache.password.begin(), cache.password.end()) ||
+      !std::equal(salt.begin(), salt.end(), cache.salt.begin())) {
+    cache.material = Derive(password, salt);
+    std::copy(salt.begin(), salt.end(), cache.salt.begin());
     if (!cache.password.empty()) OPENSSL_cleanse(cache.password.data(), cache.password.size());
     cache.password.assign(password.begin(), password.end());
     cache.valid = true;
@@ -77,10 +85,10 @@ const EVP_CIPHER* Aes256Cbc() {
   return cipher.get();
 }
 
-std::vector<std::uint8_t> Run(std::span<const std::uint8_t> input, std::span<const std::uint8_t> password,
+std::vector<std::uint8_t> Run(std::span<const std::uint8_t> input, std::span<const std::uint8_t> password, Salt salt,
                               bool encrypt) {
   if (input.size() > static_cast<size_t>(INT32_MAX) - kBlockSize) throw CryptoError("Content too large");
-  KeyMaterial material = CachedKey(password);
+  KeyMaterial material = CachedKey(password, salt);
   std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   if (!context) throw CryptoError(OpenSslError("Cipher context failed"));
   const int ok = EVP_CipherInit_ex2(context.get(), Aes256Cbc(), material.Key(), material.Iv(), encrypt ? 1 : 0, nullptr);
@@ -117,21 +125,39 @@ std::vector<std::uint8_t> CryptoHelper::ContentPasswordBytes() {
   return digest;
 }
 
+void CryptoHelper::PrepareContentKey() noexcept {
+  try {
+    (void)CachedKey(ContentPasswordBytes(), ContentSalt());
+    (void)Aes256Cbc();
+  } catch (...) {
+  }
+}
+
 std::vector<std::uint8_t> CryptoHelper::DeCryptContentFile(std::span<const std::uint8_t> bytesToBeDecrypted) {
   return AES_Decrypt(bytesToBeDecrypted, ContentPasswordBytes());
 }
 
 std::vector<std::uint8_t> CryptoHelper::AES_Decrypt(std::span<const std::uint8_t> bytesToBeDecrypted,
                                                     std::span<const std::uint8_t> passwordBytes) {
+  return AES_Decrypt(bytesToBeDecrypted, passwordBytes, ContentSalt());
+}
+
+std::vector<std::uint8_t> CryptoHelper::AES_Decrypt(std::span<const std::uint8_t> bytesToBeDecrypted,
+                                                    std::span<const std::uint8_t> passwordBytes, Salt salt) {
   if (bytesToBeDecrypted.empty() || bytesToBeDecrypted.size() % kBlockSize != 0) {
     throw CryptoError("Decryption failed: the content is empty or not whole 16-byte blocks");
   }
-  return Run(bytesToBeDecrypted, passwordBytes, false);
+  return Run(bytesToBeDecrypted, passwordBytes, salt, false);
 }
 
 std::vector<std::uint8_t> CryptoHelper::AES_Encrypt(std::span<const std::uint8_t> plain,
                                                     std::span<const std::uint8_t> passwordBytes) {
-  return Run(plain, passwordBytes, true);
+  return Run(plain, passwordBytes, ContentSalt(), true);
+}
+
+std::vector<std::uint8_t> CryptoHelper::AES_Encrypt(std::span<const std::uint8_t> plain,
+                                                    std::span<const std::uint8_t> passwordBytes, Salt salt) {
+  return Run(plain, passwordBytes, salt, true);
 }
 
 std::optional<std::vector<std::uint8_t>> CryptoHelper::EnCryptContentFile(std::span<const std::uint8_t> plain,

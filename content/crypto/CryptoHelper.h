@@ -29,6 +29,18 @@ class CryptoHelper {
   [[nodiscard]] static std::optional<std::vector<std::uint8_t>> EnCryptContentFile(std::span<const std::uint8_t> plain,
                                                                                    std::string* error = nullptr) noexcept;
 
+  // Derives and caches the content key now, so the first song load does not pay for it
+  // (about a millisecond). Never raises; a failure is left for the load to report.
+  static void PrepareContentKey() noexcept;
+
+  // The two operations with an explicit 8-byte salt instead of the content salt (for tests
+  // of the format with values of their own).
+  using Salt = std::span<const std::uint8_t, 8>;
+  [[nodiscard]] static std::vector<std::uint8_t> AES_Decrypt(std::span<const std::uint8_t> bytesToBeDecrypted,
+                                                             std::span<const std::uint8_t> passwordBytes, Salt salt);
+  [[nodiscard]] static std::vector<std::uint8_t> AES_Encrypt(std::span<const std::uint8_t> plain,
+                                                             std::span<const std::uint8_t> passwordBytes, Salt salt);
+
   // The content password's SHA-256 digest: the password bytes the two operations above use.
   [[nodiscard]] static std::vector<std::uint8_t> ContentPasswordBytes();
 };

@@ -49,8 +49,14 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
   const BC::BinaryContentTrack* combined = file.CombinedTrack();
   if (!combined) throw NoteGenerationError("MIDI file has fewer than two tracks");
 
+  // The difficulty of every note number, looked up once instead of scanning the bands per note.
+  std::array<bool, 256> wanted{};
+  for (size_t note = 0; note < wanted.size(); ++note) {
+    wanted[note] = GetSuitableDifficulty(static_cast<std::uint8_t>(note)) == difficulty;
+  }
   std::array<std::vector<const BC::BinaryContentEvent*>, 256> open;  // by note number
   std::vector<NoteData> notes;
+  notes.reserve(combined->notesPlayed / 2);
   for (const BC::BinaryContentEvent* event : combined->midiEvents) {
     if (event->midiMetaEvent != BC::BinaryContentHelper::MidiMetaEvent::None) continue;
     if (event->midiChannelEvent == BC::BinaryContentHelper::MidiChannelEvent::Note_On) {
@@ -63,7 +69,7 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
       }
       const std::uint64_t start = stack.back()->deltaTimeFromStart;
       stack.pop_back();
-      if (GetSuitableDifficulty(event->parameter1) != difficulty) continue;
+      if (!wanted[event->parameter1]) continue;
       const std::uint64_t ticks = event->deltaTimeFromStart - start;  // unsigned, as stored
       NoteData note;
       note.timeAppear = secondsPerTick * static_cast<float>(static_cast<double>(start));

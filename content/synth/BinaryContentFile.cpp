@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "content/synth/BufferRecycler.h"
 #include "content/synth/Utf8Text.h"
 
 namespace Orbrook::Synth::BinaryContent {
@@ -133,35 +134,32 @@ size_t ReadChannel(const Chunk& chunk, std::uint8_t status, size_t data, BinaryC
       }
       event.parameter1 = d1;
       event.parameter2 = d2;
-      params.SetByte(0, channel);
-      params.SetByte(1, d1);
-      params.SetByte(2, d2);
+      params.SetFreshBytes(3, channel, d1, d2);
       return data + 2;
     }
     case 0xA0:
       event.midiChannelEvent = ChannelKind::Note_Aftertouch;
       event.parameter1 = d1;
       event.parameter2 = chunk.At(data + 1);
-      params.SetByte(0, channel);
+      params.SetFreshBytes(1, channel);
       return data + 2;
     case 0xC0:
       event.midiChannelEvent = ChannelKind::Program_Change;
       event.parameter1 = d1;
-      params.SetByte(0, channel);
-      params.SetByte(1, d1);
+      params.SetFreshBytes(2, channel, d1);
       AddProgram(channel == 9 ? track.drumPrograms : track.programs, d1);
       return data + 1;
     case 0xD0:
       event.midiChannelEvent = ChannelKind::Channel_Aftertouch;
       event.parameter1 = d1;
-      params.SetByte(0, channel);
+      params.SetFreshBytes(1, channel);
       return data + 1;
     default: {  // 0xE0
       const std::uint8_t d2 = chunk.At(data + 1);
       event.midiChannelEvent = ChannelKind::Pitch_Bend;
       event.parameter1 = d1;
       event.parameter2 = d2;
-      params.SetByte(0, channel);
+      params.SetFreshBytes(1, channel);
       // -1 up to just below 1: 1/8192 per step around the centre value 8192.
       params.SetDouble(1, ((d2 * 128 + d1) - 8192) * 0.0001220703125);
       return data + 2;
@@ -169,7 +167,51 @@ size_t ReadChannel(const Chunk& chunk, std::uint8_t status, size_t data, BinaryC
   }
 }
 
+
+struct Timed {
+  std::uint32_t tick;
+  std::uint32_t index;  // into the combined event list
+};
+
+// Stable merge of a[0..na) and b[0..nb) into out (ties: a first), without branches on the
+// data: the order of interleaved tracks is unpredictable, so a mispredicted branch per event
+// would cost more than the merge itself.
+void MergeRuns(const Timed* a, size_t na, const Timed* b, size_t nb, Timed* out) {
+  const Timed* aEnd = a + na;
+  const Timed* bEnd = b + nb;
+  while (a != aEnd && b != bEnd) {
+    const bool takeB = b->tick < a->tick;
+    *out++ = takeB ? *b : *a;
+    b += takeB;
+    a += !takeB;
+  }
+  out = std::copy(a, aEnd, out);
+  std::copy(b, bEnd, out);
+}
+
 }  // namespace
+
+BinaryContentTrack::~BinaryContentTrack() {
+  BufferRecycler<BinaryContentEvent*>::Give(midiEvents);
+  BufferRecycler<BinaryContentEvent>::Give(ownedEvents_);
+}
+
+BinaryContentTrack& BinaryContentTrack::operator=(BinaryContentTrack&& other) noexcept {
+  if (this != &other) {
+    BufferRecycler<BinaryContentEvent*>::Give(midiEvents);
+    BufferRecycler<BinaryContentEvent>::Give(ownedEvents_);
+    notesPlayed = other.notesPlayed;
+    totalTime = other.totalTime;
+    programs = std::move(other.programs);
+    drumPrograms = std::move(other.drumPrograms);
+    midiEvents = std::move(other.midiEvents);
+    trackName = std::move(other.trackName);
+    lyricText = std::move(other.lyricText);
+    markerText = std::move(other.markerText);
+    ownedEvents_ = std::move(other.ownedEvents_);
+  }
+  return *this;
+}
 
 BinaryContentFile::BinaryContentFile(std::span<const std::uint8_t> bytes) {
   BinaryContentStream stream(bytes);
@@ -203,16 +245,22 @@ std::uint32_t BinaryContentFile::ReadDeltaTime(std::span<const std::uint8_t> dat
 BinaryContentTrack BinaryContentFile::ReadTrack(std::span<const std::uint8_t> bytes) {
   const Chunk chunk(bytes);
   BinaryContentTrack track;
+  // The shortest event takes 2 bytes (a one-byte delta and a running-status program change),
+  // so this never reallocates (the events' addresses must stay put).
+  track.ownedEvents_ = BufferRecycler<BinaryContentEvent>::Take(chunk.Size() / 2 + 1);
   auto& events = track.ownedEvents_;
-  // The shortest event takes 2 bytes (a one-byte delta and a running-status program change).
-  events.reserve(chunk.Size() / 3 + 1);
   size_t pos = 0;
   int runningStatus = -1;  // none seen yet in this track
   std::uint64_t ticks = 0;
   while (pos < chunk.Size()) {
-    std::uint16_t deltaBytes = 0;
-    const std::uint32_t delta = ReadDeltaTime(chunk.All(), pos, deltaBytes);
-    pos += deltaBytes;
+    std::uint32_t delta = bytes[pos];
+    if (delta < 0x80) {
+      ++pos;  // the common one-byte delta
+    } else {
+      std::uint16_t deltaBytes = 0;
+      delta = ReadDeltaTime(chunk.All(), pos, deltaBytes);
+      pos += deltaBytes;
+    }
     BinaryContentEvent& event = events.emplace_back();
     event.sampleTime = delta;
     event.deltaTime = delta;
@@ -246,7 +294,7 @@ BinaryContentTrack BinaryContentFile::ReadTrack(std::span<const std::uint8_t> by
     }
     track.totalTime += event.sampleTime;
   }
-  track.midiEvents.reserve(events.size());
+  track.midiEvents = BufferRecycler<BinaryContentEvent*>::Take(events.size());
   for (auto& event : events) track.midiEvents.push_back(&event);
   return track;
 }
@@ -294,55 +342,62 @@ void BinaryContentFile::CombineTracks() {
     combined->notesPlayed += track.notesPlayed;
   }
 
-  // Each track's events get their absolute tick (a 32-bit running sum). Ordering them by tick,
-  // ties in track order and then file order, is a stable merge of the tracks: each track is
-  // already in tick order unless its sum wrapped, in which case it is sorted first.
-  struct Timed {
-    std::uint32_t tick;
-    BinaryContentEvent* event;
-  };
-  const auto earlier = [](const Timed& a, const Timed& b) { return a.tick < b.tick; };
-  std::vector<Timed> order;
-  order.reserve(total);
-  std::vector<size_t> runs;  // start of each track's run in `order`
+  // Events are ordered by their absolute tick (the 32-bit running sum of their track's delta
+  // times), ties in track order and then file order: a stable sort by tick of the tracks'
+  // events laid end to end. While no track's sum wraps past 2^32 each track is already in
+  // tick order, so this is a stable merge of the tracks' runs, pairwise and branch-free;
+  // otherwise each run is stable-sorted first.
+  std::vector<BinaryContentEvent*> all = BufferRecycler<BinaryContentEvent*>::Take(total);
+  std::vector<Timed> order = BufferRecycler<Timed>::Take(total);
+  std::vector<size_t> runs;  // start of each track's run
   for (const auto& track : tracks) {
     const size_t start = order.size();
     std::uint32_t sum = 0;
-    bool sorted = true;
     for (BinaryContentEvent* event : track.midiEvents) {
-      const std::uint32_t next = sum + event->sampleTime;
-      sorted = sorted && next >= sum;
-      sum = next;
-      event->sampleTime = sum;
-      order.push_back({sum, event});
+      sum += event->sampleTime;
+      order.push_back({sum, static_cast<std::uint32_t>(all.size())});
+      all.push_back(event);
     }
-    if (!sorted) std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(start), order.end(), earlier);
-    runs.push_back(start);
+    if (track.totalTime > 0xFFFFFFFFull) {
+      std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(start), order.end(),
+                       [](const Timed& x, const Timed& y) { return x.tick < y.tick; });
+    }
+    if (start != order.size()) runs.push_back(start);
   }
-  std::vector<Timed> merged(order.size());
-  while (runs.size() > 1) {
-    std::vector<size_t> next;
-    for (size_t r = 0; r < runs.size(); r += 2) {
-      const size_t begin = runs[r];
-      const size_t middle = r + 1 < runs.size() ? runs[r + 1] : order.size();
-      const size_t end = r + 2 < runs.size() ? runs[r + 2] : order.size();
-      std::merge(order.begin() + static_cast<std::ptrdiff_t>(begin), order.begin() + static_cast<std::ptrdiff_t>(middle),
-                 order.begin() + static_cast<std::ptrdiff_t>(middle), order.begin() + static_cast<std::ptrdiff_t>(end),
-                 merged.begin() + static_cast<std::ptrdiff_t>(begin), earlier);
-      next.push_back(begin);
+  if (runs.size() > 1) {
+    std::vector<Timed> merged = BufferRecycler<Timed>::Take(order.size());
+    merged.resize(order.size());
+    while (runs.size() > 1) {
+      std::vector<size_t> next;
+      for (size_t r = 0; r < runs.size(); r += 2) {
+        const size_t begin = runs[r];
+        const size_t middle = r + 1 < runs.size() ? runs[r + 1] : order.size();
+        const size_t end = r + 2 < runs.size() ? runs[r + 2] : order.size();
+        MergeRuns(order.data() + begin, middle - begin, order.data() + middle, end - middle, merged.data() + begin);
+        next.push_back(begin);
+      }
+      order.swap(merged);
+      runs.swap(next);
     }
-    order.swap(merged);
-    runs.swap(next);
+    BufferRecycler<Timed>::Give(merged);
   }
 
-  combined->midiEvents.reserve(order.size());
+  combined->midiEvents = BufferRecycler<BinaryContentEvent*>::Take(total);
+  combined->midiEvents.resize(order.size());
+  BinaryContentEvent** out = combined->midiEvents.data();
   std::uint32_t previous = 0;
+  std::uint64_t totalTime = 0;  // kept local: the event writes could alias the track's fields
   for (const Timed& timed : order) {
-    timed.event->sampleTime = timed.tick - previous;
+    BinaryContentEvent* event = all[timed.index];
+    const std::uint32_t delta = timed.tick - previous;  // the delta from the event before
+    event->sampleTime = delta;
     previous = timed.tick;
-    combined->totalTime += timed.event->sampleTime;
-    combined->midiEvents.push_back(timed.event);
+    totalTime += delta;
+    *out++ = event;
   }
+  combined->totalTime = totalTime;
+  BufferRecycler<Timed>::Give(order);
+  BufferRecycler<BinaryContentEvent*>::Give(all);
   combinedTrack = std::move(combined);
 }
 

@@ -10,7 +10,8 @@
 //    take a fixed number of data bytes whatever that length says;
 //  - a system-exclusive event runs to the first 0xF7, its length field is not read;
 //  - End_of_Track does not end the track; only the chunk length does.
-// Every read is checked against the chunk; anything that runs past it fails the whole file.
+// A data byte where a status byte is due before the track has had one fails the file, and
+// every read is checked against the chunk: anything that runs past it fails the whole file.
 // No times in seconds are computed here.
 #include <cstdint>
 #include <memory>

@@ -7,8 +7,9 @@ namespace Orbrook::Synth::BinaryContent {
 BinaryContentParameters::BinaryContentParameters(const BinaryContentParameters& other) { CopyFrom(other); }
 
 BinaryContentParameters::BinaryContentParameters(BinaryContentParameters&& other) noexcept
-    : kinds_(other.kinds_), values_(other.values_) {
-  other.kinds_.fill(Kind::Empty);
+    : kinds_(other.kinds_), bytes_(other.bytes_), wideSlot_(other.wideSlot_), wide_(other.wide_) {
+  other.kinds_ = 0;
+  other.wideSlot_ = kNoWide;
 }
 
 BinaryContentParameters& BinaryContentParameters::operator=(const BinaryContentParameters& other) {
@@ -22,46 +23,55 @@ BinaryContentParameters& BinaryContentParameters::operator=(const BinaryContentP
 BinaryContentParameters& BinaryContentParameters::operator=(BinaryContentParameters&& other) noexcept {
   if (this != &other) {
     Clear();
-    kinds_ = other.kinds_;
-    values_ = other.values_;
-    other.kinds_.fill(Kind::Empty);
+    kinds_ = std::exchange(other.kinds_, 0);
+    bytes_ = other.bytes_;
+    wideSlot_ = std::exchange(other.wideSlot_, kNoWide);
+    wide_ = other.wide_;
   }
   return *this;
 }
 
 void BinaryContentParameters::CopyFrom(const BinaryContentParameters& other) {
-  for (size_t slot = 0; slot < kSlots; ++slot) {
-    kinds_[slot] = other.kinds_[slot];
-    values_[slot] = other.values_[slot];
-    if (OnHeap(slot)) values_[slot].heap = new std::string(*other.values_[slot].heap);
+  kinds_ = other.kinds_;
+  bytes_ = other.bytes_;
+  wideSlot_ = other.wideSlot_;
+  wide_ = other.wide_;
+  if (wideSlot_ == kSpilled) {
+    wide_.spill = new Spill(*other.wide_.spill);
+  } else if (wideSlot_ != kNoWide) {
+    const Kind kind = KindOf(wideSlot_);
+    if (kind == Kind::Text || kind == Kind::Bytes) wide_.heap = new std::string(*other.wide_.heap);
   }
 }
 
 const std::uint8_t* BinaryContentParameters::GetByte(size_t slot) const {
-  return KindOf(slot) == Kind::Byte ? &values_[slot].byte : nullptr;
+  return KindOf(slot) == Kind::Byte ? &bytes_[slot] : nullptr;
 }
 const std::uint32_t* BinaryContentParameters::GetUInt(size_t slot) const {
-  return KindOf(slot) == Kind::UInt ? &values_[slot].uint : nullptr;
+  if (KindOf(slot) != Kind::UInt) return nullptr;
+  return wideSlot_ == kSpilled ? std::get_if<std::uint32_t>(&wide_.spill->values[slot]) : &wide_.uint;
 }
 const double* BinaryContentParameters::GetDouble(size_t slot) const {
-  return KindOf(slot) == Kind::Double ? &values_[slot].real : nullptr;
+  if (KindOf(slot) != Kind::Double) return nullptr;
+  return wideSlot_ == kSpilled ? std::get_if<double>(&wide_.spill->values[slot]) : &wide_.real;
 }
 const std::string* BinaryContentParameters::GetText(size_t slot) const {
-  return KindOf(slot) == Kind::Text ? values_[slot].heap : nullptr;
+  if (KindOf(slot) != Kind::Text) return nullptr;
+  return wideSlot_ == kSpilled ? std::get_if<std::string>(&wide_.spill->values[slot]) : wide_.heap;
 }
 std::span<const std::uint8_t> BinaryContentParameters::BytesOf(size_t slot) const {
   if (KindOf(slot) != Kind::Bytes) return {};
-  const std::string& bytes = *values_[slot].heap;
-  return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+  if (wideSlot_ == kSpilled) return std::get<std::vector<std::uint8_t>>(wide_.spill->values[slot]);
+  return {reinterpret_cast<const std::uint8_t*>(wide_.heap->data()), wide_.heap->size()};
 }
 
 BinaryContentValue BinaryContentParameters::At(size_t slot) const {
   switch (KindOf(slot)) {
     case Kind::Empty: return std::monostate{};
-    case Kind::Byte: return values_[slot].byte;
-    case Kind::UInt: return values_[slot].uint;
-    case Kind::Double: return values_[slot].real;
-    case Kind::Text: return *values_[slot].heap;
+    case Kind::Byte: return bytes_[slot];
+    case Kind::UInt: return *GetUInt(slot);
+    case Kind::Double: return *GetDouble(slot);
+    case Kind::Text: return *GetText(slot);
     case Kind::Bytes: {
       const auto bytes = BytesOf(slot);
       return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
@@ -70,46 +80,68 @@ BinaryContentValue BinaryContentParameters::At(size_t slot) const {
   return std::monostate{};
 }
 
-void BinaryContentParameters::SetByte(size_t slot, std::uint8_t value) {
-  if (slot >= kSlots) return;
+void BinaryContentParameters::PlaceWide(size_t slot, Kind kind, BinaryContentValue value) {
   Reset(slot);
-  kinds_[slot] = Kind::Byte;
-  values_[slot].byte = value;
+  if (wideSlot_ != kNoWide && wideSlot_ != kSpilled) {
+    // A second wide slot: move the inline one into a spill table first.
+    auto* spill = new Spill();
+    const size_t inlineSlot = wideSlot_;
+    spill->values[inlineSlot] = At(inlineSlot);
+    const Kind inlineKind = KindOf(inlineSlot);
+    if (inlineKind == Kind::Text || inlineKind == Kind::Bytes) delete wide_.heap;
+    wide_.spill = spill;
+    wideSlot_ = kSpilled;
+  }
+  if (wideSlot_ == kSpilled) {
+    wide_.spill->values[slot] = std::move(value);
+  } else {
+    wideSlot_ = static_cast<std::uint8_t>(slot);
+    switch (kind) {
+      case Kind::UInt: wide_.uint = std::get<std::uint32_t>(value); break;
+      case Kind::Double: wide_.real = std::get<double>(value); break;
+      case Kind::Text: wide_.heap = new std::string(std::move(std::get<std::string>(value))); break;
+      default: {
+        const auto& bytes = std::get<std::vector<std::uint8_t>>(value);
+        wide_.heap = new std::string(bytes.begin(), bytes.end());
+        break;
+      }
+    }
+  }
+  SetKind(slot, kind);
 }
+
 void BinaryContentParameters::SetUInt(size_t slot, std::uint32_t value) {
-  if (slot >= kSlots) return;
-  Reset(slot);
-  kinds_[slot] = Kind::UInt;
-  values_[slot].uint = value;
+  if (slot < kSlots) PlaceWide(slot, Kind::UInt, value);
 }
 void BinaryContentParameters::SetDouble(size_t slot, double value) {
-  if (slot >= kSlots) return;
-  Reset(slot);
-  kinds_[slot] = Kind::Double;
-  values_[slot].real = value;
+  if (slot < kSlots) PlaceWide(slot, Kind::Double, value);
 }
 void BinaryContentParameters::SetText(size_t slot, std::string value) {
-  if (slot >= kSlots) return;
-  auto* heap = new std::string(std::move(value));
-  Reset(slot);
-  kinds_[slot] = Kind::Text;
-  values_[slot].heap = heap;
+  if (slot < kSlots) PlaceWide(slot, Kind::Text, std::move(value));
 }
 void BinaryContentParameters::SetBytes(size_t slot, std::span<const std::uint8_t> value) {
-  if (slot >= kSlots) return;
-  auto* heap = new std::string(reinterpret_cast<const char*>(value.data()), value.size());
-  Reset(slot);
-  kinds_[slot] = Kind::Bytes;
-  values_[slot].heap = heap;
+  if (slot < kSlots) PlaceWide(slot, Kind::Bytes, std::vector<std::uint8_t>(value.begin(), value.end()));
 }
 
 void BinaryContentParameters::Reset(size_t slot) {
   if (slot >= kSlots) return;
-  if (OnHeap(slot)) delete values_[slot].heap;
-  kinds_[slot] = Kind::Empty;
+  const Kind kind = KindOf(slot);
+  if (IsWide(kind)) {
+    if (wideSlot_ == kSpilled) {
+      wide_.spill->values[slot] = std::monostate{};
+    } else if (wideSlot_ == slot) {
+      if (kind == Kind::Text || kind == Kind::Bytes) delete wide_.heap;
+      wideSlot_ = kNoWide;
+    }
+  }
+  SetKind(slot, Kind::Empty);
 }
 
 void BinaryContentParameters::Clear() {
+  if (wideSlot_ == kSpilled) {
+    delete wide_.spill;
+    wideSlot_ = kNoWide;
+  }
   for (size_t slot = 0; slot < kSlots; ++slot) Reset(slot);
 }
 

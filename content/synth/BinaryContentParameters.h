@@ -27,10 +27,14 @@ class BinaryContentParameters {
   BinaryContentParameters(BinaryContentParameters&& other) noexcept;
   BinaryContentParameters& operator=(const BinaryContentParameters& other);
   BinaryContentParameters& operator=(BinaryContentParameters&& other) noexcept;
-  ~BinaryContentParameters() { Clear(); }
+  ~BinaryContentParameters() {
+    if (wideSlot_ != kNoWide) Clear();  // only wide values own memory
+  }
 
   // Slot indexes outside 0..4 read as empty and are ignored when set.
-  [[nodiscard]] Kind KindOf(size_t slot) const { return slot < kSlots ? kinds_[slot] : Kind::Empty; }
+  [[nodiscard]] Kind KindOf(size_t slot) const {
+    return slot < kSlots ? static_cast<Kind>((kinds_ >> (3 * slot)) & 7u) : Kind::Empty;
+  }
   [[nodiscard]] bool IsEmpty(size_t slot) const { return KindOf(slot) == Kind::Empty; }
 
   // Each returns nullptr unless the slot holds that kind.
@@ -43,7 +47,21 @@ class BinaryContentParameters {
 
   [[nodiscard]] BinaryContentValue At(size_t slot) const;
 
-  void SetByte(size_t slot, std::uint8_t value);
+  void SetByte(size_t slot, std::uint8_t value) {  // inline: the reader sets millions of these
+    if (slot >= kSlots) return;
+    if (IsWide(KindOf(slot))) Reset(slot);
+    SetKind(slot, Kind::Byte);
+    bytes_[slot] = value;
+  }
+  // Fills slots 0 to count - 1 (count at most 3) with bytes; the table must be empty. The
+  // reader's shortcut for channel events.
+  void SetFreshBytes(std::uint8_t count, std::uint8_t b0, std::uint8_t b1 = 0, std::uint8_t b2 = 0) {
+    static constexpr std::uint16_t kByteKinds[] = {0, 1, 1 | 1 << 3, 1 | 1 << 3 | 1 << 6};
+    kinds_ = kByteKinds[count];
+    bytes_[0] = b0;
+    bytes_[1] = b1;
+    bytes_[2] = b2;
+  }
   void SetUInt(size_t slot, std::uint32_t value);
   void SetDouble(size_t slot, double value);
   void SetText(size_t slot, std::string value);
@@ -52,19 +70,32 @@ class BinaryContentParameters {
   void Clear();
 
  private:
-  union Payload {
-    std::uint8_t byte;
+  static constexpr std::uint8_t kNoWide = 0xFF;
+  static constexpr std::uint8_t kSpilled = 0xFE;
+  // Wide values (UInt, Double, Text, Bytes) of every slot once more than one slot needs one.
+  struct Spill {
+    std::array<BinaryContentValue, kSlots> values;
+  };
+  union Wide {
     std::uint32_t uint;
     double real;
     std::string* heap;  // owned; Text and Bytes
+    Spill* spill;       // owned; when wideSlot_ == kSpilled
   };
-  [[nodiscard]] bool OnHeap(size_t slot) const {
-    return kinds_[slot] == Kind::Text || kinds_[slot] == Kind::Bytes;
+  static bool IsWide(Kind kind) { return kind != Kind::Empty && kind != Kind::Byte; }
+  void SetKind(size_t slot, Kind kind) {
+    kinds_ = static_cast<std::uint16_t>((kinds_ & ~(7u << (3 * slot))) | (static_cast<unsigned>(kind) << (3 * slot)));
   }
+  // Where a wide value for `slot` goes: the inline payload when free, else the spill table.
+  void PlaceWide(size_t slot, Kind kind, BinaryContentValue value);
   void CopyFrom(const BinaryContentParameters& other);
 
-  std::array<Kind, kSlots> kinds_{};
-  std::array<Payload, kSlots> values_{};
+  // 16 bytes in all: three bits of kind per slot, the byte values inline, and one wide value
+  // inline (every event the reader makes has at most one), the rest spilled to the heap.
+  std::uint16_t kinds_ = 0;
+  std::array<std::uint8_t, kSlots> bytes_{};
+  std::uint8_t wideSlot_ = kNoWide;
+  Wide wide_{};
 };
 
 }  // namespace Orbrook::Synth::BinaryContent

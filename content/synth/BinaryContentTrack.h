@@ -17,7 +17,9 @@ class BinaryContentTrack {
  public:
   BinaryContentTrack() = default;
   BinaryContentTrack(BinaryContentTrack&&) noexcept = default;
-  BinaryContentTrack& operator=(BinaryContentTrack&&) noexcept = default;
+  BinaryContentTrack& operator=(BinaryContentTrack&&) noexcept;
+  // Hands its buffers to the reader's recycler for the next song.
+  ~BinaryContentTrack();
   BinaryContentTrack(const BinaryContentTrack&) = delete;
   BinaryContentTrack& operator=(const BinaryContentTrack&) = delete;
 

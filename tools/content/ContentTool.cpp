@@ -14,7 +14,7 @@
 #include "content/synth/BinaryContentFile.h"
 #include "content/synth/BinaryContentLoadError.h"
 #include "engine/core/Log.h"
-#include "tools/content/AtomicFile.h"
+#include "engine/storage/DataFiles.h"
 
 namespace netswish_tools {
 namespace {
@@ -89,12 +89,12 @@ std::string Seconds(float value) {
 
 // The plain MIDI bytes of `path` (decrypted unless --plain); false with a message in `err`.
 bool LoadMidi(const std::string& path, bool plain, Bytes& midi, std::ostream& err) {
-  Bytes bytes;
-  std::string error;
-  if (!ReadWholeFile(path, bytes, error)) {
-    err << "netswish-content: " << error << "\n";
+  engine::FileBytes file = engine::ReadFileBytes(path);
+  if (!file) {
+    err << "netswish-content: " << file.error << "\n";
     return false;
   }
+  Bytes bytes = std::move(file.bytes);
   if (plain) {
     midi = std::move(bytes);
     return true;
@@ -117,19 +117,20 @@ std::string LoadErrorText(const std::exception& failure) {
 }
 
 bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::ostream& err) {
-  std::string error;
-  if (WriteFileAtomically(path, bytes, error)) return true;
-  err << "netswish-content: " << error << "\n";
+  const engine::FileResult written = engine::WriteFileAtomic(path, bytes);
+  if (written) return true;
+  err << "netswish-content: " << written.error << "\n";
   return false;
 }
 
 int Encrypt(const Options& options, std::ostream& err) {
-  Bytes midi;
-  std::string error;
-  if (!ReadWholeFile(options.positionals[0], midi, error)) {
-    err << "netswish-content: " << error << "\n";
+  engine::FileBytes input = engine::ReadFileBytes(options.positionals[0]);
+  if (!input) {
+    err << "netswish-content: " << input.error << "\n";
     return 1;
   }
+  const Bytes midi = std::move(input.bytes);
+  std::string error;
   try {
     BC::BinaryContentFile check(midi);
   } catch (const std::exception& failure) {

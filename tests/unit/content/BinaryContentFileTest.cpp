@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "content/synth/BinaryContentFile.h"
@@ -212,24 +213,53 @@ TEST(BinaryContentFile, CombinesTracksByTimeThenTrackOrder) {
   EXPECT_EQ(s[5]->parameter1, 72);
 }
 
-TEST(BinaryContentFile, MergesManyInterleavedTracks) {
-  // Five tracks with notes every 7, 11, 13, 17, 19 ticks: the merge must equal a stable sort.
-  std::vector<Bytes> tracks;
-  for (std::uint32_t step : {7u, 11u, 13u, 17u, 19u}) {
-    Bytes events;
-    for (int i = 0; i < 30; ++i) events = Cat({events, On(step, static_cast<std::uint8_t>(step))});
-    tracks.push_back(events);
+TEST(BinaryContentFile, MergesManyTracksInStableTimeOrder) {
+  // Tracks of 1 to 9 tracks with small deltas (many ties, zeros included): the combined order
+  // must be the stable sort by absolute tick of the tracks laid end to end. The note number
+  // names the track and the velocity the event's place in it.
+  std::uint32_t seed = 7;
+  auto next = [&seed](std::uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  for (int trackCount = 1; trackCount <= 9; ++trackCount) {
+    Bytes file = Header(1, static_cast<std::uint16_t>(trackCount), 480);
+    struct Expected {
+      std::uint64_t tick;
+      std::uint8_t track, index;
+    };
+    std::vector<Expected> expected;
+    for (int t = 0; t < trackCount; ++t) {
+      Bytes events;
+      std::uint64_t tick = 0;
+      const std::uint32_t length = next(40);
+      for (std::uint32_t i = 0; i < length; ++i) {
+        const std::uint32_t delta = next(4) == 0 ? 0 : next(12);
+        tick += delta;
+        events = Cat({events, On(delta, static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(i + 1))});
+        expected.push_back({tick, static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(i + 1)});
+      }
+      file = Cat({file, Track(events)});
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](const Expected& a, const Expected& b) { return a.tick < b.tick; });
+    BinaryContentFile read(file);
+    const BinaryContentTrack* combined = read.CombinedTrack();
+    if (trackCount < 2) {
+      EXPECT_EQ(combined, nullptr);
+      continue;
+    }
+    ASSERT_NE(combined, nullptr);
+    ASSERT_EQ(combined->midiEvents.size(), expected.size()) << trackCount;
+    std::uint64_t tick = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const BinaryContentEvent* e = combined->midiEvents[i];
+      tick += e->sampleTime;
+      ASSERT_EQ(e->parameter1, expected[i].track) << trackCount << " tracks, event " << i;
+      ASSERT_EQ(e->parameter2, expected[i].index) << trackCount << " tracks, event " << i;
+      ASSERT_EQ(tick, expected[i].tick);
+    }
+    EXPECT_EQ(combined->totalTime, expected.empty() ? 0 : expected.back().tick);
   }
-  BinaryContentFile file(File({tracks[0], tracks[1], tracks[2], tracks[3], tracks[4]}));
-  const auto& e = file.CombinedTrack()->midiEvents;
-  ASSERT_EQ(e.size(), 150u);
-  std::uint64_t tick = 0;
-  for (size_t i = 1; i < e.size(); ++i) {
-    tick += e[i]->sampleTime;
-    ASSERT_GE(e[i]->deltaTimeFromStart, e[i - 1]->deltaTimeFromStart);
-    if (e[i]->deltaTimeFromStart == e[i - 1]->deltaTimeFromStart) ASSERT_GT(e[i]->parameter1, e[i - 1]->parameter1);
-  }
-  EXPECT_EQ(tick + e[0]->sampleTime, e.back()->deltaTimeFromStart);
 }
 
 TEST(BinaryContentFile, FewerThanTwoTracksHaveNoCombinedTrack) {

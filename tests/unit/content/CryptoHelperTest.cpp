@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "content/crypto/CryptoError.h"
 #include "content/crypto/CryptoHelper.h"
-#include "content/crypto/GlobalKey.h"
 #include "content/synth/BinaryContentFile.h"
 #include "content/synth/BinaryContentLoadError.h"
 #include "tests/unit/content/MidiBytes.h"
@@ -26,15 +27,18 @@ TEST(CryptoHelper, RoundTripsContentFiles) {
 }
 
 TEST(CryptoHelper, MatchesAnIndependentImplementation) {
-  // Computed with Python's hashlib and the cryptography package for the committed settings
-  // (SHA-256 of the password, PBKDF2-HMAC-SHA1 x1000 into key then IV, AES-256-CBC, PKCS7).
-  if (GlobalKey::GetMidiKey() != "PTS#@Rm9HkNwh5VTU?50wo") {
-    GTEST_SKIP() << "built with another content settings file; the reference ciphertext is for the committed one";
-  }
+  // Computed with Python's hashlib and the cryptography package for password bytes 07 x 32
+  // and salt 01..08: PBKDF2-HMAC-SHA1 x1000 into key then IV, AES-256-CBC, PKCS7.
+  const Bytes password(32, 7);
+  const std::array<std::uint8_t, 8> salt = {1, 2, 3, 4, 5, 6, 7, 8};
   const Bytes header{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0x01, 0xE0};
-  const Bytes expected{0x62, 0x08, 0x43, 0xb9, 0x37, 0x6c, 0x27, 0x4c, 0x90, 0x3a, 0xec, 0x1b, 0xed, 0xbe, 0xa7, 0x44};
-  EXPECT_EQ(*CryptoHelper::EnCryptContentFile(header), expected);
-  EXPECT_EQ(CryptoHelper::DeCryptContentFile(expected), header);
+  const Bytes expected{0xe4, 0x1c, 0xd4, 0xaa, 0x5c, 0xd7, 0x6f, 0xfb, 0x4e, 0xf4, 0xa9, 0xee, 0x03, 0x1e, 0x13, 0x14};
+  EXPECT_EQ(CryptoHelper::AES_Encrypt(header, password, salt), expected);
+  EXPECT_EQ(CryptoHelper::AES_Decrypt(expected, password, salt), header);
+  // The content salt is another one, so the same password bytes do not open it.
+  EXPECT_NE(CryptoHelper::AES_Encrypt(header, password), expected);
+  // The content password enters as its SHA-256 digest.
+  EXPECT_EQ(CryptoHelper::ContentPasswordBytes().size(), 32u);
 }
 
 TEST(CryptoHelper, RejectsWhatDoesNotDecrypt) {

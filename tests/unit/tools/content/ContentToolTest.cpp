@@ -6,7 +6,7 @@
 #include "content/crypto/CryptoHelper.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/content/MidiBytes.h"
-#include "tools/content/AtomicFile.h"
+#include "engine/storage/DataFiles.h"
 #include "tools/content/ContentTool.h"
 
 namespace {
@@ -25,14 +25,13 @@ struct ContentTool : ::testing::Test {
   }
   std::string Path(const char* name) const { return (dir / name).string(); }
   void Put(const char* name, const Bytes& bytes) const {
-    std::string error;
-    ASSERT_TRUE(netswish_tools::WriteFileAtomically(dir / name, bytes, error)) << error;
+    const engine::FileResult written = engine::WriteFileAtomic(dir / name, bytes);
+    ASSERT_TRUE(written) << written.error;
   }
   Bytes Get(const char* name) const {
-    Bytes bytes;
-    std::string error;
-    EXPECT_TRUE(netswish_tools::ReadWholeFile(dir / name, bytes, error)) << error;
-    return bytes;
+    engine::FileBytes file = engine::ReadFileBytes(dir / name);
+    EXPECT_TRUE(file) << file.error;
+    return file.bytes;
   }
 };
 

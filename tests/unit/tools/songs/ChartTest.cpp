@@ -71,7 +71,9 @@ TEST(Chart, EverySongsChartKeepsTheRulesThroughTheGamesReader) {
         EXPECT_LE(notes[i].nodeID, songs::kBandHigh[static_cast<size_t>(d)]);
         if (d == songs::kEasy) {
           EXPECT_GE(notes[i].timeAppear, 1.54f);
-          if (i > 0) EXPECT_GE(notes[i].timeAppear - notes[i - 1].timeAppear, 0.25f) << "at " << notes[i].timeAppear;
+          if (i > 0) {
+            EXPECT_GE(notes[i].timeAppear - notes[i - 1].timeAppear, 0.25f) << "at " << notes[i].timeAppear;
+          }
         }
       }
     }

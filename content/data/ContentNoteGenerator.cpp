@@ -22,6 +22,13 @@ struct Recycled : std::vector<T> {
   void Take(size_t capacity) { static_cast<std::vector<T>&>(*this) = BC::BufferRecycler<T>::Take(capacity); }
 };
 
+// One slot of the pairing's note-on stacks; left unset by default, as every slot read has
+// been written before.
+struct Link {
+  Link() {}  // NOLINT: deliberately not `= default`
+  std::uint32_t below;
+};
+
 // What a beat map needs of a MIDI file, kept while the file is decoded: the note-on and
 // note-off events as small parallel arrays (the others are checked and dropped), the first
 // tempo, and the number of tracks. The decoder is the full reader's, so the same files fail
@@ -36,7 +43,7 @@ class NoteEvents {
   Recycled<BC::Timed> order;                  // (tick, event): by track, then combined
   Recycled<std::uint64_t> ticks;              // the tick from the start of the event's track
   Recycled<std::uint16_t> keys;               // note number, | kOn for a note-on
-  Recycled<std::uint32_t> below;              // pairing scratch, one per event
+  Recycled<Link> below;                       // pairing scratch, one per event and one more
 
   // A note event takes at least 3 bytes (a one-byte delta and two data bytes under running
   // status), so this much room never grows.
@@ -142,8 +149,8 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
   const std::uint32_t none = static_cast<std::uint32_t>(events.order.size());
   std::array<std::uint32_t, 256> top;
   top.fill(none);
-  std::uint32_t* below = events.below.data();
-  below[none] = none;
+  Link* below = events.below.data();
+  below[none].below = none;
   const std::uint64_t* ticks = events.ticks.data();
   const std::uint16_t* keys = events.keys.data();
   std::vector<NoteData> notes;
@@ -154,8 +161,8 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
     const std::uint8_t number = static_cast<std::uint8_t>(key);
     const std::uint32_t on = key >> 8;  // 1 for a note-on
     const std::uint32_t open = top[number];
-    below[index] = open;  // read only if this is a note-on
-    const std::uint32_t popped = below[open];
+    below[index].below = open;  // read only if this is a note-on
+    const std::uint32_t popped = below[open].below;
     // A select by arithmetic: compilers turn `on ? index : popped` back into a branch.
     top[number] = popped ^ ((popped ^ index) & (0u - on));
     // Bitwise, not short-circuit: one rarely taken branch each instead of one per note-on.

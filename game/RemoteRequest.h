@@ -1,0 +1,31 @@
+#pragma once
+// The game's view of one HTTP(S) or file:// GET: polled once per frame until done. It wraps
+// the engine's URL request; tests can put a factory of their own in its place.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class RemoteRequest {
+ public:
+  virtual ~RemoteRequest() = default;
+  [[nodiscard]] virtual bool isDone() const = 0;
+  // A transport failure or an HTTP error status.
+  [[nodiscard]] virtual bool isError() const = 0;
+  [[nodiscard]] virtual std::string error() const = 0;
+  [[nodiscard]] virtual float progress() const = 0;
+  [[nodiscard]] virtual std::string text() const = 0;
+  virtual void Release() = 0;
+
+  using Factory = std::function<std::shared_ptr<RemoteRequest>(const std::string& url)>;
+  [[nodiscard]] static std::shared_ptr<RemoteRequest> Get(const std::string& url);
+  static void SetFactoryForTests(Factory factory) { factory_ = std::move(factory); }
+
+  // Whether the system reports a network connection (no server is asked).
+  [[nodiscard]] static bool IsReachable();
+  static void SetReachableForTests(std::optional<bool> reachable) { reachable_ = reachable; }
+
+ private:
+  static inline Factory factory_;
+  static inline std::optional<bool> reachable_;
+};

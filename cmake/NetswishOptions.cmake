@@ -2,7 +2,9 @@
 
 # netswish_target_defaults(<target>): warnings (and -Werror when asked) for our own code.
 function(netswish_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # Designated initialisers that leave defaulted members out are the point of them; GCC 12
+  # still warns about them under -Wextra.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
   if(NETSWISH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

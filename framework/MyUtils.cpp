@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/Reachability.h"
 
 std::string MyUtils::getTwoDigits(std::int64_t value) {
   if (value == 0) return "00";
@@ -98,3 +99,5 @@ void MyUtils::debugWarning(const std::string& message) {
 void MyUtils::debugError(const std::string& message) {
   if (isDebugBuild) engine::Log::Error(message);
 }
+
+bool MyUtils::CheckInternet() { return engine::Reachability::IsReachable(); }

@@ -1,11 +1,19 @@
 #include "tests/support/HeadlessApp.h"
 
+#include "engine/storage/SettingsStore.h"
+
 namespace testing_support {
 
 HeadlessApp::HeadlessApp(engine::AppSettings settings) {
   settings.headless = true;
   if (!settings.dataDir) settings.dataDir = dataDir_.Path();
   app_ = std::make_unique<engine::App>(settings);
+}
+
+HeadlessApp::~HeadlessApp() {
+  app_.reset();
+  // The store of this run's data folder goes with it, as when the game process ends.
+  engine::SettingsStore::ResetInstance();
 }
 
 void HeadlessApp::RunFrames(int count) {

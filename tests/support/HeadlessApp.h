@@ -11,6 +11,7 @@ namespace testing_support {
 class HeadlessApp {
  public:
   explicit HeadlessApp(engine::AppSettings settings = {});
+  ~HeadlessApp();
 
   [[nodiscard]] engine::App& App() { return *app_; }
   [[nodiscard]] engine::World& World() { return app_->GetWorld(); }

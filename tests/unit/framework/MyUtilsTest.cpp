@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/net/Reachability.h"
 #include "framework/MyUtils.h"
 
 namespace {
@@ -70,6 +71,14 @@ TEST(MyUtils, AngleWrapping) {
   EXPECT_FLOAT_EQ(e.x, -90);
   EXPECT_FLOAT_EQ(e.y, 90);
   EXPECT_FLOAT_EQ(e.z, 45);
+}
+
+TEST(MyUtils, CheckInternetFollowsTheSystemReachability) {
+  engine::Reachability::SetOverride(false);
+  EXPECT_FALSE(MyUtils::CheckInternet());
+  engine::Reachability::SetOverride(true);
+  EXPECT_TRUE(MyUtils::CheckInternet());
+  engine::Reachability::SetOverride(std::nullopt);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+#pragma once
+// One curl easy handle and what it has received. Built on the main thread, driven by the
+// NetWorker's thread while it runs, and read back by the main thread once finished. The
+// worker keeps it alive while the handle sits in its multi handle.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "engine/net/NetSettings.h"
+
+namespace engine {
+
+class UrlRequest;
+
+struct NetTransferResult {
+  bool error = false;
+  std::string errorText;
+  long status = 0;
+  std::vector<std::uint8_t> body;
+};
+
+struct NetTransferLimits {
+  std::size_t maxBytes = 0;
+  long stallSeconds = 1;
+  long connectMillis = 1;
+};
+
+class NetTransfer {
+ public:
+  NetTransfer(std::string url, const NetTransferLimits& limits, const NetSettings& settings,
+              std::weak_ptr<UrlRequest> owner);
+  ~NetTransfer();
+  NetTransfer(const NetTransfer&) = delete;
+  NetTransfer& operator=(const NetTransfer&) = delete;
+
+  // The configured handle, or null when it could not be set up (the transfer is then
+  // already finished with an error).
+  [[nodiscard]] CURL* Handle() const { return easy_; }
+  [[nodiscard]] const std::weak_ptr<UrlRequest>& Owner() const { return owner_; }
+
+  // Worker thread: the handle completed with `code`.
+  void Complete(CURLcode code);
+  // Any thread: ends the transfer with an error of our own.
+  void Fail(std::string text);
+  // Main thread: stop as soon as possible; the outcome is dropped.
+  void Cancel() { cancelled_ = true; }
+  [[nodiscard]] bool Cancelled() const { return cancelled_; }
+
+  [[nodiscard]] bool Finished() const { return finished_; }
+  [[nodiscard]] bool WaitFinished(double maxSeconds);
+  // Moves the outcome out; call once, after Finished().
+  [[nodiscard]] NetTransferResult TakeResult();
+  [[nodiscard]] float Progress() const;
+
+ private:
+  static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
+  static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t);
+  void Finish(NetTransferResult result);
+
+  CURL* easy_ = nullptr;
+  std::weak_ptr<UrlRequest> owner_;
+  std::size_t maxBytes_;
+  char errorBuffer_[CURL_ERROR_SIZE] = {};
+  std::vector<std::uint8_t> body_;  // worker thread only until finished
+  bool tooLarge_ = false;
+  bool outOfMemory_ = false;
+  std::atomic<bool> cancelled_ = false;
+  std::atomic<curl_off_t> received_ = 0;
+  std::atomic<curl_off_t> expected_ = 0;
+
+  mutable std::mutex mutex_;
+  std::condition_variable finishedChanged_;
+  std::atomic<bool> finished_ = false;
+  NetTransferResult result_;
+};
+
+}  // namespace engine

@@ -1,0 +1,193 @@
+#include "engine/storage/DataFiles.h"
+
+#include <atomic>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::string ErrnoText(int error) { return std::system_category().message(error); }
+
+std::string Failure(std::string_view what, const fs::path& path, int error) {
+  return Concat(what, ' ', path.string(), ": ", ErrnoText(error));
+}
+
+// Closes the descriptor when the scope ends unless it was released.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  [[nodiscard]] int Get() const { return fd_; }
+  // Closes now and reports the error close gives (on some file systems the write error).
+  int Close() {
+    const int result = ::close(fd_);
+    fd_ = -1;
+    return result == 0 ? 0 : errno;
+  }
+
+ private:
+  int fd_;
+};
+
+template <class Container>
+std::string ReadInto(const fs::path& path, Container& out) {
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) return Failure("Cannot open", path, errno);
+  struct stat info {};
+  if (::fstat(fd.Get(), &info) != 0) return Failure("Cannot inspect", path, errno);
+  if (S_ISDIR(info.st_mode)) return Concat("Cannot read ", path.string(), ": it is a folder");
+  out.clear();
+  if (S_ISREG(info.st_mode)) out.reserve(static_cast<std::size_t>(info.st_size));
+  // Read to the end rather than trusting the size: the file may grow or shrink meanwhile.
+  char buffer[64 * 1024];
+  while (true) {
+    const ssize_t got = ::read(fd.Get(), buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return Failure("Cannot read", path, errno);
+    }
+    if (got == 0) break;
+    out.insert(out.end(), buffer, buffer + got);
+  }
+  return {};
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size, int& error) {
+  while (size > 0) {
+    const ssize_t put = ::write(fd, data, size);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    data += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// A fresh, unguessable name beside the target; O_EXCL makes sure nothing is replaced.
+int CreateTemporary(const fs::path& target, fs::path& temporary) {
+  static std::atomic<unsigned> counter{0};
+  thread_local std::mt19937 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = target;
+    temporary.replace_filename(Concat('.', target.filename().string(), ".tmp-", ::getpid(), '-', counter++, '-',
+                                      random() % 1000000u));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+std::string SyncFolder(const fs::path& folder) {
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0) return Failure("Cannot open folder", folder, errno);
+  if (::fsync(fd.Get()) != 0 && errno != EINVAL) return Failure("Cannot sync folder", folder, errno);
+  return {};
+}
+
+std::string LocalStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+}  // namespace
+
+FileBytes ReadFileBytes(const fs::path& path) {
+  FileBytes result;
+  result.error = ReadInto(path, result.bytes);
+  if (!result.ok()) result.bytes.clear();
+  return result;
+}
+
+FileText ReadFileText(const fs::path& path) {
+  FileText result;
+  result.error = ReadInto(path, result.text);
+  if (!result.ok()) result.text.clear();
+  return result;
+}
+
+FileResult WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+  FileResult result{path, {}};
+  if (path.filename().empty()) {
+    result.error = Concat("Cannot write ", path.string(), ": not a file name");
+    return result;
+  }
+  fs::path temporary;
+  FileDescriptor fd(CreateTemporary(path, temporary));
+  if (fd.Get() < 0) {
+    result.error = Failure("Cannot create a temporary file for", path, errno);
+    return result;
+  }
+  int error = 0;
+  const char* step = "Cannot write";
+  bool written = WriteAll(fd.Get(), data.data(), data.size(), error);
+  if (written && ::fsync(fd.Get()) != 0) {
+    error = errno;
+    step = "Cannot sync";
+    written = false;
+  }
+  if (const int closeError = fd.Close(); written && closeError != 0) {
+    error = closeError;
+    step = "Cannot close";
+    written = false;
+  }
+  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+    step = "Cannot replace";
+    written = false;
+  }
+  if (!written) {
+    ::unlink(temporary.c_str());
+    result.error = Failure(step, path, error);
+    return result;
+  }
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  result.error = SyncFolder(folder);
+  return result;
+}
+
+FileResult WriteFileAtomic(const fs::path& path, std::string_view text) {
+  return WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+FileResult QuarantineFile(const fs::path& path) {
+  FileResult result;
+  const std::string base = Concat(path.filename().string(), ".corrupt-", LocalStamp());
+  std::error_code error;
+  for (int n = 1; n < 1000; ++n) {
+    fs::path candidate = path;
+    candidate.replace_filename(n == 1 ? base : Concat(base, '-', n));
+    // Also counts a dangling link as taken, so nothing earlier is ever replaced.
+    if (fs::exists(fs::symlink_status(candidate, error))) continue;
+    if (::rename(path.c_str(), candidate.c_str()) != 0) {
+      result.error = Failure("Cannot move aside", path, errno);
+      return result;
+    }
+    result.path = std::move(candidate);
+    return result;
+  }
+  result.error = Concat("Cannot move aside ", path.string(), ": too many earlier copies");
+  return result;
+}
+
+}  // namespace engine

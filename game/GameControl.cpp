@@ -5,7 +5,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
 #include "game/GameHooks.h"
-#include "game/RemoteRequest.h"
+#include "framework/MyUtils.h"
 
 void GameControl::Awake() {
   MySingletonMono<GameControl>::Awake();
@@ -21,7 +21,7 @@ void GameControl::Start() {
   if (go_play) go_play->SetActive(false);
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   if (store.HasKey("FirstPlay")) {
-    if (firstOpen && RemoteRequest::IsReachable()) {
+    if (firstOpen && MyUtils::CheckInternet()) {
       firstOpen = false;
       StartRoutine(Check());
     } else {

@@ -1,9 +1,10 @@
 #pragma once
-// The game's view of one HTTP(S) or file:// GET: polled once per frame until done. It wraps
-// the engine's URL request; tests can put a factory of their own in its place.
+// The game's view of one small HTTP(S) or file:// GET (at most kMaxBytes), polled once per
+// frame until done. It wraps the engine's URL request, with an HTTP error status counted as
+// an error; tests can put a factory of their own in its place.
 #include <functional>
 #include <memory>
-#include <optional>
+#include <cstddef>
 #include <string>
 
 class RemoteRequest {
@@ -21,11 +22,9 @@ class RemoteRequest {
   [[nodiscard]] static std::shared_ptr<RemoteRequest> Get(const std::string& url);
   static void SetFactoryForTests(Factory factory) { factory_ = std::move(factory); }
 
-  // Whether the system reports a network connection (no server is asked).
-  [[nodiscard]] static bool IsReachable();
-  static void SetReachableForTests(std::optional<bool> reachable) { reachable_ = reachable; }
+  // Largest answer accepted; a longer one fails the request.
+  static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
 
  private:
   static inline Factory factory_;
-  static inline std::optional<bool> reachable_;
 };

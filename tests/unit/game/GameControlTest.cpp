@@ -31,7 +31,7 @@ class GameControlTest : public SceneFixture {
 };
 
 TEST_F(GameControlTest, FirstLaunchGoesStraightIntoTheFirstSong) {
-  RemoteRequest::SetReachableForTests(true);
+  engine::Reachability::SetOverride(true);
   GameControl::firstOpen = true;
   GameControl& control = Build(false);
   app.RunFrames(1);
@@ -57,7 +57,7 @@ TEST_F(GameControlTest, FirstLaunchGoesStraightIntoTheFirstSong) {
 
 TEST_F(GameControlTest, SecondStartOpensTheMainScreenWithTheLastSong) {
   Store().SetString("saveData", R"({"indexLastSong":7})");
-  RemoteRequest::SetReachableForTests(false);
+  engine::Reachability::SetOverride(false);
   GameControl::firstOpen = true;
   GameControl& control = Build(true);
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{"LoadSound"}));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/net/Reachability.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
 #include "game/GameHooks.h"
@@ -33,7 +34,7 @@ class GameFixture : public ::testing::Test {
     engine::Log::RemoveHook(logHook_);
     LocalClock::SetNowForTests(std::nullopt);
     RemoteRequest::SetFactoryForTests(nullptr);
-    RemoteRequest::SetReachableForTests(std::nullopt);
+    engine::Reachability::SetOverride(std::nullopt);
     GameHooks::ClearAll();
     engine::SettingsStore::ResetInstance();
     platform::NotificationService::ResetInstance();

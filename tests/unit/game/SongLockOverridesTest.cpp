@@ -25,7 +25,7 @@ class SongLockCheckTest : public SceneFixture {
  protected:
   SongLockCheckTest() {
     GameControl::firstOpen = true;
-    RemoteRequest::SetReachableForTests(true);
+    engine::Reachability::SetOverride(true);
     GameData::SetContentBaseUrl("https://content.example/base/");
     RemoteRequest::SetFactoryForTests([this](const std::string& url) {
       urls.push_back(url);
@@ -112,13 +112,13 @@ TEST_F(SongLockCheckTest, NoAnswerWithinThreeSecondsAppliesNothing) {
 }
 
 TEST_F(SongLockCheckTest, OfflineOrSecondStartSkipsTheCheck) {
-  RemoteRequest::SetReachableForTests(false);
+  engine::Reachability::SetOverride(false);
   Store().SetInt("locky_8", -1);
   RunCheck();
   EXPECT_TRUE(urls.empty());
   EXPECT_EQ(GameData::LockBy[8], 5);
 
-  RemoteRequest::SetReachableForTests(true);
+  engine::Reachability::SetOverride(true);
   GameControl::firstOpen = false;  // checked earlier in this process
   engine::Destroy(GameControl::Instance()->GetGameObject());
   app.RunFrames(1);

@@ -8,6 +8,8 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "platform/NotificationService.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ void OnStopSignal(int) { stopRequested = 1; }
 int main(int argc, char** argv) {
   engine::CommandLine commandLine("netswish", "Net Swish: catch every ball on the beat.");
   engine::EngineOptions::Register(commandLine);
+  commandLine.AddFlag("notifications", "print the scheduled local notifications and exit");
 
   std::string error;
   engine::EngineOptions options;
@@ -36,6 +39,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetVerbosity(options.verbosity);
+  if (commandLine.Has("notifications")) {
+    engine::Paths::Configure(options.assetsDir, options.dataDir);
+    std::cout << platform::NotificationService(platform::NotificationService::DefaultFile()).FormatTable();
+    return 0;
+  }
 
   engine::App app(options.ToAppSettings());
   // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.

@@ -9,6 +9,7 @@
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "game/GameData.h"
 #include "platform/NotificationService.h"
 
 namespace {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   engine::CommandLine commandLine("netswish", "Net Swish: catch every ball on the beat.");
   engine::EngineOptions::Register(commandLine);
   commandLine.AddFlag("notifications", "print the scheduled local notifications and exit");
+  commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
 
   std::string error;
   engine::EngineOptions options;
@@ -39,6 +41,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetVerbosity(options.verbosity);
+  if (auto url = commandLine.Value("content-url")) {
+    if (!url->starts_with("http://") && !url->starts_with("https://") && !url->starts_with("file://")) {
+      std::cerr << "netswish: --content-url needs an http://, https:// or file:// address, not '" << *url << "'\n";
+      return 2;
+    }
+    GameData::SetContentBaseUrl(*url);
+  }
   if (commandLine.Has("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
     std::cout << platform::NotificationService(platform::NotificationService::DefaultFile()).FormatTable();

@@ -25,10 +25,13 @@ void LocalNotification::DoIT() {
   channel.name = "Default Channel";
   channel.description = "Generic notifications";
   channel.importance = 4;
-  platform::NotificationService::Instance().RegisterNotificationChannel(channel);
+  platform::NotificationService& service = platform::NotificationService::Instance();
+  service.BeginBatch();  // one write of the schedule file for the whole batch
+  service.RegisterNotificationChannel(channel);
   GameData::ScheduleNotiSong();
   RepeatNoti();
   Schedule(1, "You're AWESOME!!!", "Thank for downloading and playing Net Swish.");
+  service.EndBatch();
   store.SetInt("Noti", 1);
   store.Save();
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "game/GameData.h"
@@ -130,6 +131,10 @@ const ClassSongResult* UserData::GetResultOf(int index) const {
     if (result.index == index) return &result;
   }
   return nullptr;
+}
+
+ClassSongResult* UserData::GetResultOf(int index) {
+  return const_cast<ClassSongResult*>(std::as_const(*this).GetResultOf(index));
 }
 
 void UserData::ResultPlay(int indexSong, int score, int star, float durationPlay) {

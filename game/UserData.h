@@ -32,6 +32,7 @@ class UserData {
   [[nodiscard]] int GetSongUnlockAmount() const;
   // The first result recorded for song `index`, or nothing.
   [[nodiscard]] const ClassSongResult* GetResultOf(int index) const;
+  [[nodiscard]] ClassSongResult* GetResultOf(int index);
   // Raises the song's best score, stars and duration where the new ones are larger, or
   // records a first result.
   void ResultPlay(int indexSong, int score, int star, float durationPlay);

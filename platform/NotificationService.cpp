@@ -123,7 +123,16 @@ void NotificationService::Read() {
                      aside.string(), " and started with no schedule");
 }
 
+void NotificationService::EndBatch() {
+  if (batchDepth_ > 0 && --batchDepth_ == 0 && unwritten_) Write();
+}
+
 void NotificationService::Write() {
+  if (batchDepth_ > 0) {
+    unwritten_ = true;
+    return;
+  }
+  unwritten_ = false;
   Json channels = Json::array();
   for (const auto& c : channels_) channels.push_back(ToJson(c));
   Json scheduled = Json::array();

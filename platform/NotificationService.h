@@ -74,6 +74,11 @@ class NotificationService {
   // Checks once a second of real time while `app` runs.
   void AttachTo(engine::App& app);
 
+  // Between BeginBatch and EndBatch changes are written once, at EndBatch (scheduling a
+  // whole batch of notifications).
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+
   // The schedule as a table: fire time (local), title, text.
   [[nodiscard]] std::string FormatTable() const;
 
@@ -87,6 +92,8 @@ class NotificationService {
   std::vector<NotificationChannel> channels_;
   std::vector<ScheduledNotification> scheduled_;
   int nextId_ = 1;
+  int batchDepth_ = 0;
+  bool unwritten_ = false;
   Presenter presenter_;
   engine::App* attached_ = nullptr;
   double nextCheck_ = 0;

@@ -90,6 +90,19 @@ TEST_F(RemoteLocks, ErrorsAndUnusableAnswersApplyTheRememberedOverrides) {
   }
 }
 
+TEST_F(RemoteLocks, ServerDownAppliesTheRememberedOverrides) {
+  std::string closed;
+  {
+    testing_support::LocalHttpServer gone;
+    ASSERT_TRUE(gone.Start());
+    closed = gone.Url("");
+  }
+  Remember();
+  Launch(closed);
+  ASSERT_TRUE(RunUntil([&] { return hooks.Has("Show Main init"); }, 1200, std::chrono::milliseconds(3)));
+  EXPECT_EQ(GameData::LockBy[8], -1);
+}
+
 TEST_F(RemoteLocks, NoAnswerWithinThreeSecondsKeepsTheBuiltInTable) {
   RunCheck(Answer::Silent);
   EXPECT_EQ(GameData::LockBy, GameData::BuiltInLockBy());

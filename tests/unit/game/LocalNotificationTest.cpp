@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "game/LocalNotification.h"
@@ -96,6 +97,27 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
 
   platform::NotificationService::ResetInstance();  // the schedule on disk agrees
   EXPECT_EQ(platform::NotificationService::Instance().Scheduled().size(), 1u);
+}
+
+TEST_F(LocalNotificationTest, WhileTheGameRunsDueOnesAreShownOrLogged) {
+  // No session bus: the log stands in for the desktop.
+  const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  const std::string savedBus = bus ? bus : "";
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  auto& service = platform::NotificationService::Instance();
+  service.RegisterNotificationChannel({.id = "channel_id"});
+  service.SendNotification({.channelId = "channel_id", .title = "Hi", .text = "there",
+                            .fireTime = platform::NotificationService::NowUnix() - 1});
+  service.AttachTo(app.App());
+  app.RunSeconds(1.5);
+  EXPECT_EQ(LogCount("Notification: Hi | there"), 1);
+  EXPECT_TRUE(service.Scheduled().empty());
+
+  service.SendNotification({.channelId = "channel_id", .title = "Later", .text = "on", .fireTime = 1'900'000'000});
+  const std::string table = service.FormatTable();
+  EXPECT_EQ(table.substr(0, table.find('\n')), "Fire time            Title  Text");
+  EXPECT_NE(table.find("  Later  on\n"), std::string::npos);
+  if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
 }
 
 TEST_F(LocalNotificationTest, UnreadableScheduleFileIsMovedAside) {

@@ -99,63 +99,59 @@ engine::Routine GameControl::Handle_LoadToPlay() {
   GameData::isReviveYet = false;
   GameData::StarBonusThrow = 0;
   GameData::StarBonusEarned = 0;
-  ScreenHooks& screens = GameHooks::Screens();
-  screens.WaitingShow();
-  screens.WaitingReset();
+  GameHooks::Screens().WaitingShow();
+  GameHooks::Screens().WaitingReset();
   co_await engine::WaitForSeconds{1};
 
-  ContentHooks& content = GameHooks::Content();
-  content.Load(GameData::music_songfile);
-  while (content.isLoading()) co_await engine::NextFrame{};
-  if (!content.isSucess()) {
+  GameHooks::Content().Load(GameData::music_songfile);
+  while (GameHooks::Content().isLoading()) co_await engine::NextFrame{};
+  if (!GameHooks::Content().isSucess()) {
     stateCur = GameState::Menu;
-    screens.WaitingHide();
-    // The very first launch never showed the main screen: open it rather than leave the
-    // player behind the fade cover.
-    if (firstLaunchRun_) {
-      firstLaunchRun_ = false;
-      StartRoutine(Handle_Open_Game());
-    }
+    GameHooks::Screens().WaitingHide();
+    OpenMenuAfterFirstLaunchFailure();
     co_return;
   }
 
-  SoundHooks& sound = GameHooks::Sound();
-  sound.LoadMusic(GameData::curSongIndex);
-  while (sound.isMusicLoading()) co_await engine::NextFrame{};
-  if (!sound.isMusicLoad_Sucess()) {
+  GameHooks::Sound().LoadMusic(GameData::curSongIndex);
+  while (GameHooks::Sound().isMusicLoading()) co_await engine::NextFrame{};
+  if (!GameHooks::Sound().isMusicLoad_Sucess()) {
     stateCur = GameState::Menu;
-    screens.WaitingHide();
-    screens.Spawn_notify("Check your internet !", engine::Vec3{});
-    if (firstLaunchRun_) {
-      firstLaunchRun_ = false;
-      StartRoutine(Handle_Open_Game());
-    }
+    GameHooks::Screens().WaitingHide();
+    GameHooks::Screens().Spawn_notify("Check your internet !", engine::Vec3{});
+    OpenMenuAfterFirstLaunchFailure();
     co_return;
   }
 
-  screens.Close(UIType::Main, false);
-  screens.Show(UIType::Play, true);
+  GameHooks::Screens().Close(UIType::Main, false);
+  GameHooks::Screens().Show(UIType::Play, true);
   if (go_play) go_play->SetActive(true);
-  GameplayHooks& gameplay = GameHooks::Gameplay();
-  gameplay.NextBackGround();
-  gameplay.InitTop();
+  GameHooks::Gameplay().NextBackGround();
+  GameHooks::Gameplay().InitTop();
   if (basketControl) basketControl->Init();
-  gameplay.SpawnEffect("StarEffect", {10, 0, 0}, {});
-  gameplay.SpawnEffect("JumpEffect", {10, 0, 0}, {});
-  gameplay.LoadSpawnBall();
+  GameHooks::Gameplay().SpawnEffect("StarEffect", {10, 0, 0}, {});
+  GameHooks::Gameplay().SpawnEffect("JumpEffect", {10, 0, 0}, {});
+  GameHooks::Gameplay().LoadSpawnBall();
   runLoaded_ = true;
   if (firstLaunchRun_) {
     firstLaunchRun_ = false;
-    screens.FadeHide();
+    GameHooks::Screens().FadeHide();
   }
   co_await engine::NextFrame{};
 
-  screens.WaitingHide();
+  GameHooks::Screens().WaitingHide();
   co_await engine::WaitForSeconds{1};
 
   stateCur = GameState::Tutorial;
-  screens.ShowTutorial();
+  GameHooks::Screens().ShowTutorial();
   GameHooks::Analytics().song_ap(GameData::curSongIndex);
+}
+
+void GameControl::OpenMenuAfterFirstLaunchFailure() {
+  // The very first launch never showed the main screen: open it rather than leave the
+  // player behind the fade cover.
+  if (!firstLaunchRun_) return;
+  firstLaunchRun_ = false;
+  StartRoutine(Handle_Open_Game());
 }
 
 void GameControl::Update() {

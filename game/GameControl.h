@@ -55,6 +55,8 @@ class GameControl : public MySingletonMono<GameControl> {
   void FixedUpdate() override;
 
  private:
+  void OpenMenuAfterFirstLaunchFailure();
+
   engine::RoutineHandle loading_;
   bool firstLaunchRun_ = false;  // the run started by the very first launch
   bool runLoaded_ = false;       // a run has loaded in this scene

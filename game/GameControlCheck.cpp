@@ -8,16 +8,15 @@
 #include "game/SongLockOverrides.h"
 
 engine::Routine GameControl::Check() {
-  ScreenHooks& screens = GameHooks::Screens();
-  screens.WaitingReset();
-  screens.WaitingShow();
+  GameHooks::Screens().WaitingReset();
+  GameHooks::Screens().WaitingShow();
   const std::shared_ptr<RemoteRequest> request = RemoteRequest::Get(GameData::ContentBaseUrl() + "/hoopwave/netswish.json");
   float count = 0;
   while (true) {
-    screens.WaitingSetProgress(request->progress());
+    GameHooks::Screens().WaitingSetProgress(request->progress());
     if (request->isDone()) {
       engine::Log::Info("/netswish.json:", request->text());
-      screens.WaitingSetProgress(1);
+      GameHooks::Screens().WaitingSetProgress(1);
       co_await engine::WaitForSeconds{1};
       break;
     }
@@ -25,16 +24,16 @@ engine::Routine GameControl::Check() {
     count += static_cast<float>(engine::Time::deltaTime());
     if (count >= kCheckTimeout) {
       engine::Log::Error("Download fail ::: netswish.json");
-      screens.WaitingSetProgress(1);
+      GameHooks::Screens().WaitingSetProgress(1);
       co_await engine::WaitForSeconds{0.5};
-      screens.WaitingHide();
+      GameHooks::Screens().WaitingHide();
       StartRoutine(Handle_Open_Game());
       request->Release();
       co_return;
     }
   }
 
-  screens.WaitingHide();
+  GameHooks::Screens().WaitingHide();
   if (request->isError()) {
     engine::Log::Info("Error .. ", request->error());
     SongLockOverrides::ApplyRemembered();

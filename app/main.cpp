@@ -9,6 +9,7 @@
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Window.h"
 #include "game/GameData.h"
 #include "platform/NotificationService.h"
 
@@ -62,9 +63,25 @@ int main(int argc, char** argv) {
     if (stopRequested) app.RequestQuit(0);
   });
 
+  // A window; headless only an off-screen canvas at the reference size, and only for a screenshot.
+  engine::Window* window = nullptr;
+  if (!options.headless || options.screenshot) {
+    window = &app.AddSubsystem<engine::Window>(
+        app, engine::WindowSettings{.title = "Net Swish",
+                                    .offscreen = options.headless,
+                                    .keepLastFrame = options.screenshot.has_value(),
+                                    .clearColor = engine::Color::Hex(0x1b2a4a)});
+    if (!window->Ok()) {
+      std::cerr << "netswish: could not open a window (use --headless to run without one)\n";
+      return 1;
+    }
+  }
+
   app::RegisterScenes(app);
   app.Scenes().LoadSceneNow(app::kStartScene);
-  const int exitCode = app.Run();
+  int exitCode = app.Run();
+  // A screenshot that was asked for but not written fails the run (it was logged).
+  if (window && options.screenshot && !window->SaveScreenshot(*options.screenshot) && exitCode == 0) exitCode = 1;
 
   if (options.headless) {
     const engine::Clock& clock = app.GetClock();

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/App.h"
 #include "engine/net/Reachability.h"
+#include "engine/render/MainCamera.h"
 
 std::string MyUtils::getTwoDigits(std::int64_t value) {
   if (value == 0) return "00";
@@ -101,3 +103,18 @@ void MyUtils::debugError(const std::string& message) {
 }
 
 bool MyUtils::CheckInternet() { return engine::Reachability::IsReachable(); }
+
+bool MyUtils::CheckInScreen(engine::Vec3 wpos, engine::Vec3 Mainposition, float extraZone, bool is3D) {
+  if (is3D) {
+    const engine::Vec3 d = wpos - Mainposition;
+    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) < 40 * extraZone + 40;
+  }
+  engine::App* app = engine::App::Current();
+  if (!app) return false;
+  const engine::Camera& camera = engine::MainCamera(*app);
+  const engine::Vec2 half = camera.HalfExtents();
+  const engine::Vec2 origin = camera.Position() - half;
+  const float x = (wpos.x - origin.x) / (2 * half.x);
+  const float y = (wpos.y - origin.y) / (2 * half.y);
+  return x > -extraZone && x < 1 + extraZone && y > -extraZone && y < 1 + extraZone;
+}

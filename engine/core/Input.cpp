@@ -32,9 +32,14 @@ int Input::AddKeyHandler(int priority, KeyHandler handler) {
   return Insert(keyHandlers_, nextId_++, priority, std::move(handler));
 }
 
+int Input::AddWheelHandler(int priority, WheelHandler handler) {
+  return Insert(wheelHandlers_, nextId_++, priority, std::move(handler));
+}
+
 void Input::RemoveHandler(int id) {
   std::erase_if(pointerHandlers_, [id](const auto& e) { return e.id == id; });
   std::erase_if(keyHandlers_, [id](const auto& e) { return e.id == id; });
+  std::erase_if(wheelHandlers_, [id](const auto& e) { return e.id == id; });
 }
 
 void Input::Dispatch() {
@@ -57,6 +62,9 @@ void Input::Dispatch() {
     if (event.phase == PointerPhase::Up || event.phase == PointerPhase::Cancel) pointerHeld_ = false;
     Deliver(pointerHandlers_, event);
   }
+  const auto wheels = std::move(wheelQueue_);
+  wheelQueue_.clear();
+  for (const WheelEvent& event : wheels) Deliver(wheelHandlers_, event);
 }
 
 }  // namespace engine

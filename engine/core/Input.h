@@ -30,6 +30,12 @@ enum class Key {
   Count
 };
 
+// A scroll of the mouse wheel (or a two-finger scroll) over the canvas.
+struct WheelEvent {
+  Vec2 position;  // canvas reference pixels, where the pointer was
+  Vec2 delta;     // in wheel notches; x > 0 scrolls right, y > 0 scrolls up (away from the user)
+};
+
 struct KeyEvent {
   Key key = Key::Unknown;
   bool down = true;
@@ -40,15 +46,18 @@ class Input {
  public:
   using PointerHandler = std::function<bool(const PointerEvent&)>;
   using KeyHandler = std::function<bool(const KeyEvent&)>;
+  using WheelHandler = std::function<bool(const WheelEvent&)>;
 
   void PushPointer(const PointerEvent& event) { pointerQueue_.push_back(event); }
   void PushKey(const KeyEvent& event) { keyQueue_.push_back(event); }
+  void PushWheel(const WheelEvent& event) { wheelQueue_.push_back(event); }
 
   int AddPointerHandler(int priority, PointerHandler handler);
   int AddKeyHandler(int priority, KeyHandler handler);
+  int AddWheelHandler(int priority, WheelHandler handler);
   void RemoveHandler(int id);
 
-  // Delivers the queued events; also updates the per-frame key and pointer state.
+  // Delivers the queued events (keys, then pointers, then wheel scrolls); also updates the per-frame key and pointer state.
   void Dispatch();
 
   [[nodiscard]] bool GetKey(Key key) const { return held_[Index(key)]; }
@@ -69,8 +78,10 @@ class Input {
 
   std::vector<PointerEvent> pointerQueue_;
   std::vector<KeyEvent> keyQueue_;
+  std::vector<WheelEvent> wheelQueue_;
   std::vector<Entry<PointerHandler>> pointerHandlers_;
   std::vector<Entry<KeyHandler>> keyHandlers_;
+  std::vector<Entry<WheelHandler>> wheelHandlers_;
   int nextId_ = 1;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
   std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};

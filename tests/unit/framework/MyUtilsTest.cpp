@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/net/Reachability.h"
+#include "engine/render/MainCamera.h"
 #include "framework/MyUtils.h"
+#include "tests/support/HeadlessApp.h"
 
 namespace {
 
@@ -79,6 +81,25 @@ TEST(MyUtils, CheckInternetFollowsTheSystemReachability) {
   engine::Reachability::SetOverride(true);
   EXPECT_TRUE(MyUtils::CheckInternet());
   engine::Reachability::SetOverride(std::nullopt);
+}
+
+TEST(MyUtils, CheckInScreenIn3DIsADistanceTest) {
+  EXPECT_TRUE(MyUtils::CheckInScreen({39, 0, 0}, {0, 0, 0}, 0, true));
+  EXPECT_FALSE(MyUtils::CheckInScreen({40, 0, 0}, {0, 0, 0}, 0, true));
+  EXPECT_TRUE(MyUtils::CheckInScreen({0, 79, 0}, {0, 0, 0}, 1, true));
+}
+
+TEST(MyUtils, CheckInScreenIn2DUsesTheMainCameraViewport) {
+  testing_support::HeadlessApp app;
+  engine::Camera& camera = engine::MainCamera(app.App());
+  camera.SetPosition({0, 0});
+  camera.SetOrthographicSize(5);
+  const float halfWidth = camera.HalfExtents().x;
+  EXPECT_TRUE(MyUtils::CheckInScreen({0, 0, 0}, {}, 0, false));
+  EXPECT_FALSE(MyUtils::CheckInScreen({0, 5, 0}, {}, 0, false));  // exactly on the edge
+  EXPECT_FALSE(MyUtils::CheckInScreen({halfWidth, 0, 0}, {}, 0, false));
+  EXPECT_TRUE(MyUtils::CheckInScreen({0, 5.5f, 0}, {}, 0.1f, false));  // within a widened view
+  EXPECT_FALSE(MyUtils::CheckInScreen({0, 7, 0}, {}, 0.1f, false));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The whole game, headless: first launch, a run through every state, a content failure,
 // going home, and a second start.
-#include "tests/integration/GameLaunch.h"
+#include "tests/integration/game/GameLaunch.h"
 
 namespace {
 

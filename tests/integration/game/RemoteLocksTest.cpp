@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/storage/SettingsStore.h"
-#include "tests/integration/GameLaunch.h"
+#include "tests/integration/game/GameLaunch.h"
 #include "tests/support/LocalHttpServer.h"
 
 namespace {

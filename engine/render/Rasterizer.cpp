@@ -1,0 +1,282 @@
+#include "engine/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/render/Triangulate.h"
+
+namespace engine {
+namespace {
+
+constexpr float kDegrees = std::numbers::pi_v<float> / 180;
+
+SDL_Color ToSdl(Color c) {
+  const auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+SDL_Vertex Vertex(Vec2 p, SDL_Color color) { return {{p.x, p.y}, color, {0, 0}}; }
+
+// Segments for an arc of `radians` at `radius` pixels: about 3 pixels each.
+int Segments(float radiusPixels, float radians, int least, int most) {
+  return std::clamp(static_cast<int>(std::ceil(radiusPixels * radians / 3)), least, most);
+}
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// A shape drawn this many pixels wide or more is off any sane screen: skip it.
+constexpr float kMaxPixels = 1 << 20;
+
+}  // namespace
+
+Rasterizer::Rasterizer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts_) {}
+
+Vec2 Rasterizer::Mapping::Point(Vec2 p) const {
+  return space == DrawSpace::World ? camera->WorldToScreen(p, *window) : window->ToPixels(p);
+}
+
+Vec2 Rasterizer::Mapping::Offset(Vec2 d, float degrees) const {
+  // To pixel axes (y down), then a counter-clockwise turn as seen on screen.
+  const Vec2 px{d.x * scale, space == DrawSpace::World ? -d.y * scale : d.y * scale};
+  if (degrees == 0) return px;
+  const float c = std::cos(degrees * kDegrees);
+  const float s = std::sin(degrees * kDegrees);
+  return {px.x * c + px.y * s, -px.x * s + px.y * c};
+}
+
+Rasterizer::Mapping Rasterizer::MappingFor(DrawSpace space, const Camera& camera, const Letterbox& window) {
+  const float scale = space == DrawSpace::World ? camera.ReferencePixelsPerUnit() * window.Scale() : window.Scale();
+  return {&camera, &window, space, scale};
+}
+
+void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbox& window) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const Mapping world = MappingFor(DrawSpace::World, camera, window);
+  const Mapping canvas = MappingFor(DrawSpace::Canvas, camera, window);
+  clip_ = {-1, -1, -1, -1};  // the renderer's clip is unknown: set it afresh
+  SetClip({}, window);
+  for (const DrawCommand* command : list.Sorted()) {
+    const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
+    if (!std::holds_alternative<SpriteDraw>(command->shape)) FlushSprites();
+    SetClip(command->layer.clip, window);
+    std::visit([&](const auto& shape) { DrawShape(map, shape); }, command->shape);
+  }
+  FlushSprites();
+}
+
+void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {
+  const PixelRect v = window.Viewport();
+  SDL_Rect rect{v.x, v.y, v.width, v.height};
+  if (clip.width > 0 && clip.height > 0) {
+    const Vec2 a = window.ToPixels({clip.x, clip.y});
+    const Vec2 b = window.ToPixels({clip.x + clip.width, clip.y + clip.height});
+    const SDL_Rect wanted{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                          static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+    const SDL_Rect viewport = rect;
+    if (SDL_IntersectRect(&viewport, &wanted, &rect) == SDL_FALSE) rect = {v.x, v.y, 0, 0};
+  }
+  if (SDL_RectEquals(&rect, &clip_) == SDL_TRUE) return;
+  FlushSprites();
+  clip_ = rect;
+  if (rect.w <= 0 || rect.h <= 0) {
+    // SDL treats an empty clip as none: clip to one pixel off the canvas instead.
+    const SDL_Rect nothing{-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_, &nothing);
+  } else {
+    SDL_RenderSetClipRect(renderer_, &rect);
+  }
+}
+
+void Rasterizer::FlushSprites() {
+  if (batchTexture_ != nullptr && !batchIndices_.empty()) {
+    // The vertex colours carry each sprite's tint; the texture's own modulation stays neutral.
+    SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(batchTexture_, 255);
+    SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
+                       batchIndices_.data(), static_cast<int>(batchIndices_.size()));
+  }
+  batchTexture_ = nullptr;
+  batchVertices_.clear();
+  batchIndices_.clear();
+}
+
+void Rasterizer::EndFrame() {
+  sprites_.EndFrame();
+  texts_.EndFrame();
+}
+
+void Rasterizer::Submit(int indexCount) {
+  if (vertices_.empty() || indexCount <= 0) return;
+  SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                     indexCount);
+}
+
+void Rasterizer::FillFan(Vec2 center, Color color) {
+  const SDL_Color c = ToSdl(color);
+  vertices_.clear();
+  indices_.clear();
+  vertices_.push_back(Vertex(center, c));
+  const int n = static_cast<int>(points_.size());
+  for (const Vec2& p : points_) vertices_.push_back(Vertex(p, c));
+  for (int i = 0; i < n; ++i) indices_.insert(indices_.end(), {0, 1 + i, 1 + (i + 1) % n});
+  Submit(static_cast<int>(indices_.size()));
+}
+
+void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
+  if (rect.color.a <= 0) return;
+  const Vec2 size{std::abs(rect.size.x), std::abs(rect.size.y)};
+  const float longest = std::max(size.x, size.y) * map.scale;
+  if (!(longest > 0) || longest > kMaxPixels || !Finite(rect.center) || !std::isfinite(rect.rotation)) return;
+  const Vec2 center = map.Point(rect.center);
+  const Vec2 half = size * 0.5f;
+  const float radius = rect.cornerRadius > 0 ? std::min({rect.cornerRadius, half.x, half.y}) : 0;
+  points_.clear();
+  if (radius * map.scale < 0.5f) {
+    // Two triangles: the software renderer fills an upright one as a plain rectangle.
+    const SDL_Color c = ToSdl(rect.color);
+    vertices_.clear();
+    for (const Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y}, Vec2{-half.x, half.y}}) {
+      vertices_.push_back(Vertex(center + map.Offset(corner, rect.rotation), c));
+    }
+    indices_ = {0, 1, 2, 0, 2, 3};
+    Submit(6);
+    return;
+  }
+  // Four quarter arcs around the corners' circle centres.
+  const int segments = Segments(radius * map.scale, std::numbers::pi_v<float> / 2, 2, 24);
+  const Vec2 inner = half - Vec2{radius, radius};
+  const Vec2 corners[4] = {{inner.x, inner.y}, {-inner.x, inner.y}, {-inner.x, -inner.y}, {inner.x, -inner.y}};
+  for (int q = 0; q < 4; ++q) {
+    for (int i = 0; i <= segments; ++i) {
+      const float a = (q + static_cast<float>(i) / segments) * std::numbers::pi_v<float> / 2;
+      const Vec2 local = corners[q] + Vec2{std::cos(a), std::sin(a)} * radius;
+      points_.push_back(center + map.Offset(local, rect.rotation));
+    }
+  }
+  FillFan(center, rect.color);
+}
+
+void Rasterizer::DrawShape(const Mapping& map, const CircleDraw& circle) {
+  const float radius = std::abs(circle.radius) * map.scale;
+  if (circle.color.a <= 0 || !(radius > 0) || radius > kMaxPixels || !Finite(circle.center)) return;
+  const Vec2 center = map.Point(circle.center);
+  const int segments = Segments(radius, 2 * std::numbers::pi_v<float>, 12, 256);
+  points_.clear();
+  for (int i = 0; i < segments; ++i) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / segments;
+    points_.push_back(center + Vec2{std::cos(a), std::sin(a)} * radius);
+  }
+  FillFan(center, circle.color);
+}
+
+void Rasterizer::DrawShape(const Mapping& map, const LineDraw& line) {
+  if (line.color.a <= 0 || !Finite(line.from) || !Finite(line.to) || !std::isfinite(line.thickness)) return;
+  const Vec2 a = map.Point(line.from);
+  const Vec2 b = map.Point(line.to);
+  const Vec2 d = b - a;
+  const float length = d.Length();
+  // At least one pixel wide, so a hairline never vanishes.
+  const float half = std::max(std::abs(line.thickness) * map.scale, 1.0f) / 2;
+  if (!(length > 0) || length > kMaxPixels || half > kMaxPixels) return;
+  const Vec2 n = Vec2{-d.y, d.x} * (half / length);
+  const SDL_Color c = ToSdl(line.color);
+  vertices_ = {Vertex(a + n, c), Vertex(b + n, c), Vertex(b - n, c), Vertex(a - n, c)};
+  indices_ = {0, 1, 2, 0, 2, 3};
+  Submit(6);
+}
+
+void Rasterizer::DrawShape(const Mapping& map, const PolygonDraw& polygon) {
+  if (polygon.color.a <= 0 || polygon.points.size() < 3) return;
+  points_.clear();
+  for (const Vec2& p : polygon.points) {
+    if (!Finite(p)) return;
+    points_.push_back(map.Point(p));
+  }
+  const std::vector<int> triangles = Triangulate(points_);
+  if (triangles.empty()) return;
+  const SDL_Color c = ToSdl(polygon.color);
+  vertices_.clear();
+  for (const Vec2& p : points_) vertices_.push_back(Vertex(p, c));
+  indices_ = triangles;
+  Submit(static_cast<int>(indices_.size()));
+}
+
+void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
+  if (sprite.tint.a <= 0 || !Finite(sprite.center) || !std::isfinite(sprite.rotation) || sprite.file.empty()) return;
+  Vec2 size{std::abs(sprite.size.x) * map.scale, std::abs(sprite.size.y) * map.scale};
+  if (size.x <= 0 || size.y <= 0) {
+    const std::optional<Vec2> natural = sprites_.NaturalSize(sprite.file);
+    if (!natural) return;
+    if (size.x <= 0 && size.y <= 0) {
+      size = *natural * map.window->Scale();
+    } else if (size.x <= 0) {
+      size.x = size.y * natural->x / natural->y;
+    } else {
+      size.y = size.x * natural->y / natural->x;
+    }
+  }
+  if (!(size.x >= 0.5f && size.y >= 0.5f) || std::max(size.x, size.y) > kMaxPixels) return;
+  SDL_Texture* texture =
+      sprites_.Get(sprite.file, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+  if (texture == nullptr) return;
+  if (texture != batchTexture_) {
+    FlushSprites();
+    batchTexture_ = texture;
+  }
+  const SDL_Color tint = ToSdl(sprite.tint);
+  const Vec2 center = map.Point(sprite.center);
+  // Corners in screen pixels, turned about the centre (counter-clockwise on screen).
+  const float c = std::cos(sprite.rotation * kDegrees);
+  const float s = std::sin(sprite.rotation * kDegrees);
+  const auto corner = [&](float x, float y) { return center + Vec2{x * c + y * s, -x * s + y * c}; };
+  const Vec2 half = size * 0.5f;
+  const float u0 = sprite.flipX ? 1.0f : 0.0f;
+  const float v0 = sprite.flipY ? 1.0f : 0.0f;
+  const int first = static_cast<int>(batchVertices_.size());
+  const Vec2 tl = corner(-half.x, -half.y);
+  const Vec2 tr = corner(half.x, -half.y);
+  const Vec2 br = corner(half.x, half.y);
+  const Vec2 bl = corner(-half.x, half.y);
+  batchVertices_.push_back({{tl.x, tl.y}, tint, {u0, v0}});
+  batchVertices_.push_back({{tr.x, tr.y}, tint, {1 - u0, v0}});
+  batchVertices_.push_back({{br.x, br.y}, tint, {1 - u0, 1 - v0}});
+  batchVertices_.push_back({{bl.x, bl.y}, tint, {u0, 1 - v0}});
+  batchIndices_.insert(batchIndices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+}
+
+void Rasterizer::DrawShape(const Mapping& map, const TextDraw& text) {
+  if (text.color.a <= 0 || !Finite(text.position)) return;
+  const float pixelSize = text.size * map.scale;
+  if (!(pixelSize >= 1) || pixelSize > 2048) return;
+  const int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * map.scale))) : 0;
+  const int wrap = text.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * map.scale))) : 0;
+  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline);
+  if (t.texture == nullptr) return;
+  const SDL_Color color = ToSdl(t.tinted ? text.color : Color{1, 1, 1, text.color.a});
+  SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(t.texture, color.a);
+  const Vec2 anchor = map.Point(text.position);
+  const float w = static_cast<float>(t.width);
+  const float h = static_cast<float>(t.height);
+  float x = anchor.x;
+  if (text.align == TextAlign::Center) x -= w / 2;
+  if (text.align == TextAlign::Right) x -= w;
+  float y = anchor.y;
+  if (text.anchor == TextAnchor::Middle) y -= h / 2;
+  if (text.anchor == TextAnchor::Bottom) y -= h;
+  const SDL_FRect dst{std::round(x), std::round(y), w, h};  // whole pixels keep glyphs sharp
+  SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+}
+
+Vec2 Rasterizer::MeasureText(const TextDraw& text, DrawSpace space, const Camera& camera, const Letterbox& window) {
+  const Mapping map = MappingFor(space, camera, window);
+  const float pixelSize = text.size * map.scale;
+  if (!(pixelSize >= 1) || pixelSize > 2048) return {};
+  const int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * map.scale))) : 0;
+  const int wrap = text.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * map.scale))) : 0;
+  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline);
+  return Vec2{static_cast<float>(t.width), static_cast<float>(t.height)} * (1 / map.scale);
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Turns a frame's draw list into SDL_Renderer calls (engine-internal): maps each space to
+// window pixels (world through the camera, canvas through the letterbox), builds the shapes'
+// triangles for SDL_RenderGeometry, and draws sprites and text from their caches.
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/render/SpriteCache.h"
+#include "engine/render/TextCache.h"
+
+namespace engine {
+
+class Rasterizer {
+ public:
+  explicit Rasterizer(SDL_Renderer* renderer);
+
+  // Draws the list in layer order onto the current target; clears nothing.
+  void Draw(const DrawList& list, const Camera& camera, const Letterbox& window);
+  // Ends the frame for the caches (eviction).
+  void EndFrame();
+
+  // The size `text` takes, in the units of `space`.
+  [[nodiscard]] Vec2 MeasureText(const TextDraw& text, DrawSpace space, const Camera& camera, const Letterbox& window);
+  [[nodiscard]] SpriteCache& Sprites() { return sprites_; }
+  [[nodiscard]] TextCache& Texts() { return texts_; }
+
+ private:
+  // How one space maps to window pixels for the current frame.
+  struct Mapping {
+    const Camera* camera;
+    const Letterbox* window;
+    DrawSpace space;
+    float scale;  // window pixels per unit of the space
+    [[nodiscard]] Vec2 Point(Vec2 p) const;
+    // A local offset (in the space's units and axes) turned by `degrees` on screen.
+    [[nodiscard]] Vec2 Offset(Vec2 d, float degrees) const;
+  };
+  [[nodiscard]] static Mapping MappingFor(DrawSpace space, const Camera& camera, const Letterbox& window);
+
+  void DrawShape(const Mapping& map, const RectDraw& rect);
+  void DrawShape(const Mapping& map, const CircleDraw& circle);
+  void DrawShape(const Mapping& map, const LineDraw& line);
+  void DrawShape(const Mapping& map, const PolygonDraw& polygon);
+  void DrawShape(const Mapping& map, const SpriteDraw& sprite);
+  void DrawShape(const Mapping& map, const TextDraw& text);
+  // Fills the outline in `points_` (window pixels, convex around `center`) as a fan.
+  void FillFan(Vec2 center, Color color);
+  void Submit(int indexCount);
+  // Consecutive sprites of one texture go to the renderer as one batch of textured quads.
+  void FlushSprites();
+  // Restricts drawing to the viewport, or to `clip` within it when it has a size.
+  void SetClip(const CanvasRect& clip, const Letterbox& window);
+
+  SDL_Renderer* renderer_;
+  FontLibrary fonts_;
+  SpriteCache sprites_;
+  TextCache texts_;
+  std::vector<Vec2> points_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  SDL_Rect clip_{};
+  SDL_Texture* batchTexture_ = nullptr;
+  std::vector<SDL_Vertex> batchVertices_;
+  std::vector<int> batchIndices_;
+};
+
+}  // namespace engine

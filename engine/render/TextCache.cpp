@@ -1,0 +1,110 @@
+#include "engine/render/TextCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  const auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+int WrapAlign(TextAlign align) {
+  switch (align) {
+    case TextAlign::Left: return TTF_WRAPPED_ALIGN_LEFT;
+    case TextAlign::Center: return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlign::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+  }
+  return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+SDL_Surface* RenderLines(TTF_Font* font, const std::string& text, SDL_Color color, int wrapPixels, TextAlign align) {
+  TTF_SetFontWrappedAlign(font, WrapAlign(align));
+  return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(std::max(wrapPixels, 0)));
+}
+
+}  // namespace
+
+SurfaceHandle TextCache::Render(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels) {
+  TTF_Font* fill = fonts_->Get(text.font, pixelSize, 0);
+  if (fill == nullptr) return nullptr;
+  if (outlinePixels <= 0) {
+    SurfaceHandle surface(RenderLines(fill, text.text, {255, 255, 255, 255}, wrapPixels, text.align));
+    if (!surface) Log::Warning("Could not render the text '", text.text, "': ", TTF_GetError());
+    return surface;
+  }
+  TTF_Font* outline = fonts_->Get(text.font, pixelSize, outlinePixels);
+  if (outline == nullptr) return nullptr;
+  // The outline font's glyphs are `outlinePixels` larger on every side: the fill goes on top
+  // of them, shifted by that much.
+  SurfaceHandle back(RenderLines(outline, text.text, ToSdl(text.outlineColor.WithAlpha(1)), wrapPixels, text.align));
+  SurfaceHandle front(RenderLines(fill, text.text, ToSdl(text.color.WithAlpha(1)), wrapPixels, text.align));
+  if (!back || !front) {
+    Log::Warning("Could not render the text '", text.text, "': ", TTF_GetError());
+    return nullptr;
+  }
+  SDL_SetSurfaceBlendMode(front.get(), SDL_BLENDMODE_BLEND);
+  SDL_Rect at{outlinePixels, outlinePixels, front->w, front->h};
+  SDL_BlitSurface(front.get(), nullptr, back.get(), &at);
+  return back;
+}
+
+TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels) {
+  if (text.text.empty() || pixelSize <= 0) return {};
+  std::string key = Concat(text.font, '|', pixelSize, '|', wrapPixels, '|', static_cast<int>(text.align), '|', outlinePixels);
+  if (outlinePixels > 0) {
+    const SDL_Color f = ToSdl(text.color);
+    const SDL_Color o = ToSdl(text.outlineColor);
+    key += Concat('|', int{f.r}, ',', int{f.g}, ',', int{f.b}, '|', int{o.r}, ',', int{o.g}, ',', int{o.b});
+  }
+  key += '|';
+  key += text.text;
+  if (const auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return {it->second.texture.get(), it->second.width, it->second.height, it->second.tinted};
+  }
+  const SurfaceHandle surface = Render(text, pixelSize, wrapPixels, outlinePixels);
+  if (!surface) return {};
+  TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  if (!texture) {
+    Log::Warning("Could not make a texture for the text '", text.text, "': ", SDL_GetError());
+    return {};
+  }
+  SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
+  const bool tinted = outlinePixels <= 0;
+  const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  bytes_ += bytes;
+  Entry& entry = entries_[key];
+  entry = {std::move(texture), surface->w, surface->h, tinted, frame_, bytes};
+  return {entry.texture.get(), entry.width, entry.height, tinted};
+}
+
+void TextCache::EndFrame() {
+  std::erase_if(entries_, [this](const auto& item) {
+    if (item.second.lastUsed + kKeepFrames >= frame_) return false;
+    bytes_ -= item.second.bytes;
+    return true;
+  });
+  if (bytes_ > budget_) {
+    // Oldest first, never what this frame drew.
+    std::vector<decltype(entries_)::iterator> old;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.lastUsed != frame_) old.push_back(it);
+    }
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+    for (const auto& it : old) {
+      if (bytes_ <= budget_) break;
+      bytes_ -= it->second.bytes;
+      entries_.erase(it);
+    }
+  }
+  ++frame_;
+}
+
+}  // namespace engine

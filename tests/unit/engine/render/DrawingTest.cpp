@@ -1,0 +1,231 @@
+// Draws into the off-screen software target and reads the pixels back.
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/SdlHandles.h"
+#include "tests/support/TempDir.h"
+#include "tests/unit/engine/render/RenderFixture.h"
+
+namespace {
+
+using engine::Color;
+using engine::DrawSpace;
+using render_test::Rgba;
+
+constexpr engine::DrawLayer kCanvas{.space = DrawSpace::Canvas};
+
+class Drawing : public render_test::RenderFixture {};
+
+TEST_F(Drawing, CanvasRectLandsOnItsReferencePixelsInsideTheBars) {
+  Paint().FillRect({.center = {375, 667}, .size = {200, 100}, .color = {1, 0, 0, 1}}, kCanvas);
+  const engine::Image image = Frame();
+  ASSERT_EQ(image.width, kWidth);
+  ASSERT_EQ(image.height, kHeight);
+  EXPECT_RGBA(AtReference(image, 375, 667), Rgba{255, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 280, 625), Rgba{255, 0, 0, 255});  // just inside a corner
+  EXPECT_RGBA(AtReference(image, 375, 730), Rgba{0, 0, 0, 255});     // below it: the canvas colour
+  EXPECT_RGBA(image.At(10, 300), Rgba{0x20, 0x20, 0x20, 255});       // the bar
+  // Nothing is kept for the next frame.
+  EXPECT_RGBA(AtReference(Frame(), 375, 667), Rgba{0, 0, 0, 255});
+}
+
+TEST_F(Drawing, WorldShapesGoThroughTheCamera) {
+  GetWindow().MainCamera().SetPosition({10, 0});
+  // The camera shows 10 world units over 1334 reference pixels: 133.4 per unit.
+  Paint().FillCircle({.center = {10, 0}, .radius = 1, .color = {0, 1, 0, 1}});
+  Paint().FillRect({.center = {11.5f, 3}, .size = {0.5f, 0.5f}, .color = {0, 0, 1, 1}});
+  Paint().DrawLine({.from = {8, -3}, .to = {12, -3}, .thickness = 0.2f, .color = {1, 1, 0, 1}});
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 375, 667), Rgba{0, 255, 0, 255});
+  EXPECT_RGBA(AtReference(image, 375 + 120, 667), Rgba{0, 255, 0, 255});  // 0.9 units right
+  EXPECT_RGBA(AtReference(image, 375 + 150, 667), Rgba{0, 0, 0, 255});    // 1.12 units: outside
+  EXPECT_RGBA(AtReference(image, 375 + 1.5f * 133.4f, 667 - 3 * 133.4f), Rgba{0, 0, 255, 255});  // y up
+  EXPECT_RGBA(AtReference(image, 375, 667 + 3 * 133.4f), Rgba{255, 255, 0, 255});
+}
+
+TEST_F(Drawing, RoundedCornersRotationAndPolygons) {
+  Paint().FillRect({.center = {200, 200}, .size = {200, 200}, .color = {1, 1, 1, 1}, .cornerRadius = 60}, kCanvas);
+  // A 400 x 40 bar turned a quarter: it now stands upright.
+  Paint().FillRect({.center = {550, 300}, .size = {400, 40}, .color = {1, 0, 0, 1}, .rotation = 90}, kCanvas);
+  // An L: its notch stays empty.
+  Paint().FillPolygon({.points = {{100, 800}, {500, 800}, {500, 900}, {200, 900}, {200, 1200}, {100, 1200}},
+                       .color = {0, 0, 1, 1}},
+                      kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 200, 200), Rgba{255, 255, 255, 255});
+  EXPECT_RGBA(AtReference(image, 106, 106), Rgba{0, 0, 0, 255});  // the rounded-off corner
+  EXPECT_RGBA(AtReference(image, 200, 104), Rgba{255, 255, 255, 255});  // a straight edge
+  EXPECT_RGBA(AtReference(image, 550, 150), Rgba{255, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 660, 300), Rgba{0, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 150, 1100), Rgba{0, 0, 255, 255});
+  EXPECT_RGBA(AtReference(image, 450, 850), Rgba{0, 0, 255, 255});
+  EXPECT_RGBA(AtReference(image, 400, 1100), Rgba{0, 0, 0, 255});  // the notch
+}
+
+TEST_F(Drawing, LayerThenOrderThenSubmissionDecideWhatIsOnTop) {
+  const auto square = [](Color color, float x) { return engine::RectDraw{.center = {x, 300}, .size = {100, 100}, .color = color}; };
+  // Each pair overlaps at its centre; the expected winner is submitted first.
+  Paint().FillRect(square({1, 0, 0, 1}, 150), {.space = DrawSpace::Canvas, .layer = 2});
+  Paint().FillRect(square({0, 1, 0, 1}, 150), {.space = DrawSpace::Canvas, .layer = 1});
+  Paint().FillRect(square({1, 0, 0, 1}, 375), {.space = DrawSpace::Canvas, .layer = 1, .order = 5});
+  Paint().FillRect(square({0, 1, 0, 1}, 375), {.space = DrawSpace::Canvas, .layer = 1, .order = -5});
+  Paint().FillRect(square({0, 1, 0, 1}, 600), kCanvas);
+  Paint().FillRect(square({1, 0, 0, 1}, 600), kCanvas);
+  // A world draw on a high layer covers a canvas draw on a lower one.
+  Paint().FillCircle({.center = {0, 0}, .radius = 0.3f, .color = {0, 0, 1, 1}}, {.layer = 10});
+  Paint().FillRect({.center = {375, 667}, .size = {100, 100}, .color = {1, 1, 1, 1}}, kCanvas);
+  const engine::Image image = Frame();
+  for (const float x : {150.0f, 375.0f, 600.0f}) {
+    SCOPED_TRACE(x);
+    EXPECT_RGBA(AtReference(image, x, 300), Rgba{255, 0, 0, 255});
+  }
+  EXPECT_RGBA(AtReference(image, 375, 667), Rgba{0, 0, 255, 255});
+}
+
+TEST_F(Drawing, ClipKeepsDrawsInsideTheirPartOfTheCanvas) {
+  const engine::DrawLayer clipped{.space = DrawSpace::Canvas, .clip = {.x = 100, .y = 100, .width = 200, .height = 200}};
+  Paint().FillRect({.center = {200, 200}, .size = {600, 600}, .color = {1, 0, 0, 1}}, clipped);
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 667}, .size = {400, 400}},
+                     {.space = DrawSpace::Canvas, .clip = {.x = 375, .y = 0, .width = 375, .height = 1334}});
+  // Clipped away entirely: outside the canvas.
+  Paint().FillRect({.center = {375, 1200}, .size = {100, 100}, .color = {0, 1, 0, 1}},
+                   {.space = DrawSpace::Canvas, .clip = {.x = 800, .y = 0, .width = 50, .height = 50}});
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 200, 200), Rgba{255, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 80, 200), Rgba{0, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 200, 320), Rgba{0, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 300, 667), Rgba{0, 0, 0, 255});  // left half of the sprite cut off
+  EXPECT_RGBA(AtReference(image, 450, 667), Rgba{255, 255, 255, 255});
+  EXPECT_RGBA(AtReference(image, 375, 1200), Rgba{0, 0, 0, 255});
+}
+
+TEST_F(Drawing, PngSpritesAreScaledToTheirDrawnSize) {
+  testing_support::TempDir dir;
+  // A 4 x 2 image: left half blue, right half yellow.
+  engine::SurfaceHandle png(SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32));
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      auto* p = static_cast<Uint8*>(png->pixels) + y * png->pitch + x * 4;
+      const Uint8 pixel[4] = {static_cast<Uint8>(x < 2 ? 0 : 255), static_cast<Uint8>(x < 2 ? 0 : 255),
+                              static_cast<Uint8>(x < 2 ? 255 : 0), 255};
+      std::copy(pixel, pixel + 4, p);
+    }
+  }
+  ASSERT_EQ(IMG_SavePNG(png.get(), (dir / "two.png").string().c_str()), 0);
+  Paint().DrawSprite({.file = (dir / "two.png").string(), .center = {375, 667}, .size = {0, 200}}, kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 250, 667), Rgba{0, 0, 255, 255}, 24);  // 400 wide from the aspect
+  EXPECT_RGBA(AtReference(image, 500, 667), Rgba{255, 255, 0, 255}, 24);
+  EXPECT_RGBA(AtReference(image, 375, 780), Rgba{0, 0, 0, 255});
+}
+
+TEST_F(Drawing, AlphaBlendsOverWhatIsBelow) {
+  Paint().FillRect({.center = {375, 667}, .size = {300, 300}, .color = {1, 1, 1, 1}}, kCanvas);
+  Paint().FillCircle({.center = {375, 667}, .radius = 100, .color = {0, 0, 1, 0.5f}}, kCanvas);
+  Paint().FillRect({.center = {375, 200}, .size = {100, 100}, .color = {1, 0, 0, 0}}, kCanvas);  // invisible
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 375, 667), Rgba{127, 127, 255, 255}, 3);
+  EXPECT_RGBA(AtReference(image, 375, 200), Rgba{0, 0, 0, 255});
+}
+
+TEST_F(Drawing, SvgSpritesAreTintedTurnedAndKeepTheirAspect) {
+  // square.svg is plain white: the tint is its colour.
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {150, 150}, .size = {100, 100}, .tint = {1, 0.5f, 0, 1}},
+                     kCanvas);
+  // arrow.svg (64 x 32) points right: blue shaft, green head. Height follows from the width.
+  Paint().DrawSprite({.file = "art/shapes/arrow.svg", .center = {500, 150}, .size = {256, 0}}, kCanvas);
+  // Turned a quarter counter-clockwise it points up.
+  Paint().DrawSprite({.file = "art/shapes/arrow.svg", .center = {375, 800}, .size = {256, 0}, .rotation = 90}, kCanvas);
+  // Mirrored it points left.
+  Paint().DrawSprite({.file = "art/shapes/arrow.svg", .center = {375, 400}, .size = {256, 128}, .flipX = true}, kCanvas);
+  // Half transparent over white.
+  Paint().FillRect({.center = {150, 1100}, .size = {200, 200}, .color = {1, 1, 1, 1}}, kCanvas);
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {150, 1100}, .size = {100, 100}, .tint = {0, 0, 0, 0.5f}},
+                     kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 150, 150), Rgba{255, 128, 0, 255});
+  EXPECT_RGBA(AtReference(image, 150, 210), Rgba{0, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 430, 150), Rgba{0, 0, 255, 255}, 24);  // shaft, left
+  EXPECT_RGBA(AtReference(image, 600, 150), Rgba{0, 255, 0, 255}, 24);  // head, right
+  EXPECT_RGBA(AtReference(image, 500, 230), Rgba{0, 0, 0, 255});        // 128 tall: nothing 80 below
+  EXPECT_RGBA(AtReference(image, 375, 900), Rgba{0, 0, 255, 255}, 24);  // shaft now below
+  EXPECT_RGBA(AtReference(image, 375, 700), Rgba{0, 255, 0, 255}, 24);  // head now above
+  EXPECT_RGBA(AtReference(image, 300, 400), Rgba{0, 255, 0, 255}, 24);
+  EXPECT_RGBA(AtReference(image, 450, 400), Rgba{0, 0, 255, 255}, 24);
+  EXPECT_RGBA(AtReference(image, 150, 1100), Rgba{128, 128, 128, 255}, 3);
+}
+
+TEST_F(Drawing, SpritesOfOneImageKeepTheirPlaceAmongOtherDraws) {
+  // Sprites of one texture are batched; a shape between two of them must stay between.
+  const auto white = [](float side) {
+    return engine::SpriteDraw{.file = "art/shapes/square.svg", .center = {375, 667}, .size = {side, side}};
+  };
+  Paint().DrawSprite(white(300), {.space = DrawSpace::Canvas, .layer = 0});
+  Paint().FillRect({.center = {375, 667}, .size = {200, 200}, .color = {1, 0, 0, 1}}, {.space = DrawSpace::Canvas, .layer = 1});
+  Paint().DrawSprite(white(50), {.space = DrawSpace::Canvas, .layer = 2});
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 375, 667), Rgba{255, 255, 255, 255});  // the small one on top
+  EXPECT_RGBA(AtReference(image, 375, 667 - 75), Rgba{255, 0, 0, 255});  // the shape over the big one
+  EXPECT_RGBA(AtReference(image, 375, 667 - 125), Rgba{255, 255, 255, 255});
+}
+
+TEST_F(Drawing, TextIsDrawnAlignedAndOutlined) {
+  const engine::TextDraw text{.text = "HH", .position = {375, 300}, .size = 120, .color = {1, 1, 1, 1}};
+  const engine::Vec2 size = GetWindow().MeasureText(text, DrawSpace::Canvas);
+  EXPECT_GT(size.x, 100);
+  EXPECT_GT(size.y, 100);
+  Paint().DrawText(text, kCanvas);
+  // Left-aligned at x 100: nothing to the left of it, ink to the right.
+  Paint().DrawText({.text = "H", .position = {100, 700}, .size = 120, .color = {1, 0, 0, 1}, .align = engine::TextAlign::Left},
+                   kCanvas);
+  Paint().DrawText({.text = "O", .position = {375, 1100}, .size = 200, .color = {1, 1, 1, 1}, .outline = 12,
+                    .outlineColor = {1, 0, 0, 1}},
+                   kCanvas);
+  const engine::Image image = Frame();
+  const auto count = [&](float x0, float y0, float x1, float y1, auto match) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 2) {
+      for (float x = x0; x < x1; x += 2) n += match(AtReference(image, x, y)) ? 1 : 0;
+    }
+    return n;
+  };
+  const auto white = [](Rgba c) { return c[0] > 200 && c[1] > 200 && c[2] > 200; };
+  const auto red = [](Rgba c) { return c[0] > 200 && c[1] < 60 && c[2] < 60; };
+  EXPECT_GT(count(375 - size.x / 2, 300 - size.y / 2, 375 + size.x / 2, 300 + size.y / 2, white), 50);
+  EXPECT_EQ(count(0, 200, 375 - size.x / 2 - 4, 400, white), 0);
+  EXPECT_GT(count(100, 640, 200, 760, red), 20);
+  EXPECT_EQ(count(0, 640, 96, 760, red), 0);
+  EXPECT_GT(count(250, 950, 500, 1250, white), 20);  // the fill
+  EXPECT_GT(count(250, 950, 500, 1250, red), 20);    // and its outline
+}
+
+TEST_F(Drawing, MissingFontOrImageIsLoggedOnceAndSkipped) {
+  render_test::ErrorLog errors;
+  for (int frame = 0; frame < 3; ++frame) {
+    Paint().DrawText({.text = "hello", .position = {375, 300}, .font = "no-such-font"}, kCanvas);
+    Paint().DrawSprite({.file = "art/shapes/missing.svg", .center = {375, 667}, .size = {100, 100}}, kCanvas);
+    Paint().FillRect({.center = {375, 1000}, .size = {50, 50}, .color = {1, 0, 0, 1}}, kCanvas);
+    const engine::Image image = Frame();
+    EXPECT_RGBA(AtReference(image, 375, 1000), Rgba{255, 0, 0, 255});  // the rest still draws
+  }
+  EXPECT_EQ(errors.messages.size(), 2u);
+}
+
+TEST_F(Drawing, DegenerateShapesDrawNothing) {
+  render_test::ErrorLog errors;
+  Paint().FillRect({.center = {375, 667}, .size = {0, 100}, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().FillRect({.center = {NAN, 667}, .size = {100, 100}, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().FillCircle({.center = {375, 667}, .radius = 1e30f, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().FillRect({.center = {375, 667}, .size = {100, 100}, .color = {1, 0, 0, 1}, .rotation = NAN}, kCanvas);
+  Paint().DrawLine({.from = {0, 0}, .to = {750, 1334}, .thickness = NAN, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().DrawLine({.from = {375, 667}, .to = {375, 667}, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().FillPolygon({.points = {{0, 0}, {10, 10}}, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 667}, .size = {1e9f, 1e9f}}, kCanvas);
+  Paint().DrawText({.text = "", .position = {375, 667}}, kCanvas);
+  EXPECT_RGBA(AtReference(Frame(), 375, 667), Rgba{0, 0, 0, 255});
+  EXPECT_TRUE(errors.messages.empty());
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/SceneIndex.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/EngineOptions.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+
+  // Open the sound device (or the loop-back device) before the first scene plays anything.
+  (void)engine::Audio::Get();
 
   app::RegisterScenes(app);
   app.Scenes().LoadSceneNow(app::kStartScene);

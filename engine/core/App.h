@@ -34,6 +34,7 @@ struct AppSettings {
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> dataDir;
   bool logToFile = true;  // netswish.log in the data folder
+  std::optional<std::filesystem::path> wavOutput;  // the loop-back audio mix, as a WAV file
 };
 
 // Base of the engine's long-lived services; the App destroys them after the scene objects,

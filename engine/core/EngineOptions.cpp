@@ -25,6 +25,7 @@ void EngineOptions::Register(CommandLine& commandLine) {
   commandLine.AddOption("assets-dir", "DIR", "read the packaged assets from DIR");
   commandLine.AddOption("log-level", "LEVEL", "quiet, error, warning or info (default info)");
   commandLine.AddOption("screenshot", "FILE", "write the last frame to FILE as a PNG");
+  commandLine.AddOption("wav", "FILE", "headless: write the mixed audio output to FILE (16-bit stereo WAV)");
 }
 
 bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std::string& error) {
@@ -69,6 +70,13 @@ bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std
     }
     out.screenshot = *value;
   }
+  if (auto value = commandLine.Value("wav")) {
+    if (value->empty()) {
+      error = "--wav needs a file name";
+      return false;
+    }
+    out.wav = *value;
+  }
   if (auto value = commandLine.Value("log-level")) {
     if (!ParseVerbosity(*value, out.verbosity)) {
       error = "--log-level must be quiet, error, warning or info, not '" + *value + "'";
@@ -85,6 +93,7 @@ AppSettings EngineOptions::ToAppSettings() const {
   settings.maxSeconds = seconds;
   settings.assetsDir = assetsDir;
   settings.dataDir = dataDir;
+  settings.wavOutput = wav;
   return settings;
 }
 

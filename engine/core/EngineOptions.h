@@ -20,6 +20,7 @@ struct EngineOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> wav;
   LogVerbosity verbosity = LogVerbosity::Info;
 
   static void Register(CommandLine& commandLine);

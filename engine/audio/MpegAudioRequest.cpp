@@ -1,0 +1,116 @@
+#include "engine/audio/MpegAudioRequest.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/Mp3DecodeJob.h"
+#include "engine/net/UrlRequest.h"
+
+namespace engine {
+namespace {
+
+const std::vector<std::uint8_t>& NoBytes() {
+  static const std::vector<std::uint8_t> none;
+  return none;
+}
+
+// The clip's name: the URL's last path segment ("song.mp3"), for logs.
+std::string NameOf(const std::string& url) {
+  const size_t end = url.find_first_of("?#");
+  const std::string path = url.substr(0, end);
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::shared_ptr<MpegAudioRequest> MpegAudioRequest::Get(std::string url) {
+  std::shared_ptr<MpegAudioRequest> request(new MpegAudioRequest(url));
+  request->download_ = UrlRequest::Get(std::move(url));
+  return request;
+}
+
+MpegAudioRequest::~MpegAudioRequest() { Release(); }
+
+void MpegAudioRequest::Finish(std::string error, bool networkError) const {
+  done_ = true;
+  failed_ = !error.empty();
+  networkError_ = networkError;
+  error_ = std::move(error);
+}
+
+void MpegAudioRequest::Advance() const {
+  if (done_) return;
+  if (!decode_) {
+    if (!download_ || !download_->isDone()) return;
+    status_ = download_->status();
+    if (download_->isError()) {
+      Finish(download_->error().empty() ? "download failed" : download_->error(), true);
+      download_->Release();
+      return;
+    }
+    // The bytes are copied once, so the decoder owns what it reads and the transfer's
+    // memory goes back at once.
+    bytes_ = std::make_shared<const std::vector<std::uint8_t>>(download_->body());
+    download_->Release();
+    decode_ = Mp3DecodeJob::Start(bytes_, NameOf(url_));
+  }
+  if (!decode_->IsDone()) return;
+  clip_ = decode_->Clip();
+  // Hand the samples to OpenAL now, while the game is still loading: for a song that is
+  // about 20 ms of copying, better spent here than in the frame the song starts.
+  if (Audio* audio = clip_ ? Audio::Get() : nullptr; audio && audio->Device()) (void)clip_->BufferOn(audio->Device());
+  Finish(clip_ ? std::string() : decode_->Error(), false);
+  decode_.reset();
+}
+
+bool MpegAudioRequest::isDone() const {
+  Advance();
+  return done_;
+}
+
+float MpegAudioRequest::progress() const {
+  Advance();
+  if (done_ || decode_) return 1;
+  return download_ ? download_->progress() : 0;
+}
+
+bool MpegAudioRequest::isNetworkError() const {
+  Advance();
+  return networkError_;
+}
+
+bool MpegAudioRequest::isError() const {
+  Advance();
+  return failed_;
+}
+
+const std::string& MpegAudioRequest::error() const {
+  Advance();
+  return error_;
+}
+
+long MpegAudioRequest::status() const {
+  Advance();
+  return status_;
+}
+
+std::shared_ptr<AudioClip> MpegAudioRequest::clip() const {
+  Advance();
+  return clip_;
+}
+
+const std::vector<std::uint8_t>& MpegAudioRequest::bytes() const {
+  Advance();
+  return bytes_ ? *bytes_ : NoBytes();
+}
+
+void MpegAudioRequest::Release() {
+  if (download_) {
+    download_->Release();
+    download_.reset();
+  }
+  decode_.reset();  // cancels and waits for the worker
+  bytes_.reset();
+  if (!done_) Finish("Request released", false);
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+// The MPEG audio request: fetches an MP3 from a URL (http, https or file) with UrlRequest,
+// then decodes it into a clip on a worker thread. Poll it once per frame on the main thread:
+//
+//   auto request = engine::MpegAudioRequest::Get(url);
+//   ... each frame: bar.Set(request->progress());
+//                   if (request->isDone()) { if (auto clip = request->clip()) Use(clip); }
+//
+// The decoded clip is handed to the audio device when the decode finishes, so playing it
+// later costs nothing. It is done when the download failed (isNetworkError()), or when the decode finished with a
+// clip or failed (isError() without isNetworkError(); the downloaded bytes stay available).
+// Nothing here throws; main thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class Mp3DecodeJob;
+class UrlRequest;
+
+class MpegAudioRequest {
+ public:
+  // Starts the download; never blocks and never returns null.
+  [[nodiscard]] static std::shared_ptr<MpegAudioRequest> Get(std::string url);
+  ~MpegAudioRequest();
+  MpegAudioRequest(const MpegAudioRequest&) = delete;
+  MpegAudioRequest& operator=(const MpegAudioRequest&) = delete;
+
+  [[nodiscard]] const std::string& url() const { return url_; }
+  // Downloaded and decoded, or failed.
+  [[nodiscard]] bool isDone() const;
+  // Share of the download received, 0..1; 1 once done.
+  [[nodiscard]] float progress() const;
+  // The download failed (no answer, an HTTP error status, a missing file, a time-out...).
+  [[nodiscard]] bool isNetworkError() const;
+  // The download or the decode failed; error() says why.
+  [[nodiscard]] bool isError() const;
+  [[nodiscard]] const std::string& error() const;
+  // The final HTTP status; 0 for file:// and when no answer came.
+  [[nodiscard]] long status() const;
+  // The decoded clip once done; null on any failure.
+  [[nodiscard]] std::shared_ptr<AudioClip> clip() const;
+  // The downloaded bytes, exactly as served, once the download succeeded (also when the
+  // decode failed); empty otherwise.
+  [[nodiscard]] const std::vector<std::uint8_t>& bytes() const;
+
+  // Aborts the download or the decode and frees the bytes; a clip already taken stays valid.
+  // Afterwards the request is done; one that had not finished reports "Request released".
+  // Idempotent; the destructor does the same.
+  void Release();
+
+ private:
+  explicit MpegAudioRequest(std::string url) : url_(std::move(url)) {}
+  // Moves the state on: starts the decode once the download is in, takes its result.
+  void Advance() const;
+  void Finish(std::string error, bool networkError) const;
+
+  std::string url_;
+  std::shared_ptr<UrlRequest> download_;
+  mutable std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+  mutable std::shared_ptr<Mp3DecodeJob> decode_;
+  mutable std::shared_ptr<AudioClip> clip_;
+  mutable std::string error_;
+  mutable long status_ = 0;
+  mutable bool done_ = false;
+  mutable bool networkError_ = false;
+  mutable bool failed_ = false;
+};
+
+}  // namespace engine

@@ -2,6 +2,7 @@
 // The common base of the game's scripted objects. Their owner (the game controller, the
 // screen manager) drives them through Init, UpdateGame and FixedUpdateGame while a run or a
 // screen is active; the engine never calls these itself.
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -32,6 +33,9 @@ class MonoObjectGame : public engine::Component {
   void SelfDestroy();
 
   [[nodiscard]] engine::Transform& cache_transform() { return GetTransform(); }
+  // The object's 2D body; looked up again on every read while there is none.
+  [[nodiscard]] engine::Rigidbody2D* cache_rigidbody2d() { return rigidbody2d_.Get(GetGameObject()); }
+  void set_cache_rigidbody2d(engine::Rigidbody2D* body) { rigidbody2d_.Set(body); }
 
   // Cached lookup of another component of this object, for per-frame code.
   template <class T>
@@ -41,5 +45,9 @@ class MonoObjectGame : public engine::Component {
 
  protected:
   MonoObjectGame() = default;
-  MonoObjectGame(const MonoObjectGame&) = default;
+  // A copy looks its own components up again.
+  MonoObjectGame(const MonoObjectGame& other) : engine::Component(other) {}
+
+ private:
+  ComponentCache<engine::Rigidbody2D> rigidbody2d_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 #include "framework/MonoObjectGame.h"
 #include "framework/MySingletonMono.h"
@@ -160,6 +161,10 @@ TEST(MonoObjectGame, CachedComponentIsLookedUpUntilItExists) {
   auto& body = object.AddComponent<Body>();
   EXPECT_EQ(carrier.Cached(carrier.body), &body);
   EXPECT_EQ(&carrier.cache_transform(), &object.GetTransform());
+
+  EXPECT_EQ(carrier.cache_rigidbody2d(), nullptr);
+  auto& rigidbody = object.AddComponent<engine::Rigidbody2D>();
+  EXPECT_EQ(carrier.cache_rigidbody2d(), &rigidbody);
 
   engine::Ref<engine::GameObject> ref = &object;
   carrier.SelfDestroy();

@@ -1,15 +1,22 @@
 #include "app/GameScene.h"
 
+#include "content/loading/Samples.h"
 #include "engine/core/App.h"
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
+#include "game/GameHooks.h"
 #include "game/LocalNotification.h"
+#include "game/SamplesContent.h"
 #include "platform/NotificationService.h"
 
 namespace app {
 
 void BuildGameScene(engine::World& world) {
   world.CreateObject("Game");
+  world.CreateObject("Samples").AddComponent<Samples>();
+  // Song content comes from the scene's loader unless another one is registered.
+  static SamplesContent samplesContent;
+  if (!GameHooks::ContentRegistered()) GameHooks::SetContent(&samplesContent);
   engine::GameObject& play = world.CreateObject("Play");
   engine::GameObject& hub = world.CreateObject("GameControl");
   hub.AddComponent<GameControl>().go_play = &play;

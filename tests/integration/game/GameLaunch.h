@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/SceneIndex.h"
@@ -26,7 +28,8 @@ class GameLaunch : public ::testing::Test {
     GameData::ResetForTests();
   }
 
-  void Launch(const std::string& contentUrl = "") {
+  // `realContent`: the game's own content loader instead of the recording one.
+  void Launch(const std::string& contentUrl = "", bool realContent = false) {
     app.reset();
     engine::SettingsStore::ResetInstance();
     platform::NotificationService::ResetInstance();
@@ -35,8 +38,10 @@ class GameLaunch : public ::testing::Test {
     GameControl::firstOpen = true;
     hooks.Register();
     hooks.calls.clear();
+    if (realContent) GameHooks::SetContent(nullptr);
     engine::AppSettings settings;
     settings.dataDir = data.Path();
+    settings.assetsDir = assetsDir;
     app = std::make_unique<testing_support::HeadlessApp>(settings);
     app->App().AddHook(engine::FramePhase::BeginFrame, [this] { hooks.Tick(); });
     app::RegisterScenes(app->App());
@@ -58,6 +63,7 @@ class GameLaunch : public ::testing::Test {
   }
 
   testing_support::TempDir data;
+  std::optional<std::filesystem::path> assetsDir;
   std::unique_ptr<testing_support::HeadlessApp> app;
   RecordingHooks hooks;
 };

@@ -1,0 +1,50 @@
+// A run loads its beat map through the game's real content loader.
+#include "content/crypto/CryptoHelper.h"
+#include "content/loading/Samples.h"
+#include "engine/storage/DataFiles.h"
+#include "game/SamplesContent.h"
+#include "tests/integration/game/GameLaunch.h"
+#include "tests/unit/content/MidiBytes.h"
+
+namespace {
+
+using namespace content_test;
+using State = GameControl::GameState;
+
+class SongContent : public GameLaunch {
+ protected:
+  SongContent() {
+    assetsDir = assets.Path();
+    const Bytes midi = File({Cat({Tempo(0, 500000), EndOfTrack()}),
+                             Cat({On(480, 72), Off(120, 72), On(0, 74), Off(960, 74)})});
+    const auto encrypted = Orbrook::Content::CryptoHelper::EnCryptContentFile(midi);
+    EXPECT_TRUE(encrypted.has_value());
+    EXPECT_TRUE(engine::WriteFileAtomic(assets / (GameData::SongFileList[0] + ".bin"), *encrypted));
+  }
+  // Frames paced in real time: the file is fetched on the network thread.
+  bool RunUntilStatePaced(State state) {
+    return RunUntil([&] { return GameControl::Instance() && GameControl::Instance()->stateCur == state; }, 3000,
+                    std::chrono::milliseconds(1));
+  }
+
+  testing_support::TempDir assets;
+};
+
+TEST_F(SongContent, FirstLaunchPlaysTheFirstSongsNotesAndAMissingSongFails) {
+  engine::Reachability::SetOverride(false);
+  Launch("", /*realContent=*/true);
+  ASSERT_TRUE(RunUntilStatePaced(State::Tutorial));
+  ASSERT_NE(Samples::Instance(), nullptr);
+  EXPECT_EQ(Samples::Instance()->res.size(), 2u);
+  EXPECT_TRUE(Samples::isSucess);
+  EXPECT_TRUE(GameHooks::ContentRegistered());
+
+  GameControl::Instance()->Play(7, Item_Source::Songlist);  // no content file shipped for it
+  ASSERT_TRUE(RunUntilStatePaced(State::LoadToPlay));
+  ASSERT_TRUE(RunUntilStatePaced(State::Menu));
+  EXPECT_FALSE(Samples::isSucess);
+  EXPECT_FALSE(hooks.Has("notify Check your internet !"));
+  GameHooks::ClearAll();
+}
+
+}  // namespace

@@ -20,6 +20,12 @@
 #include "tests/support/TempDir.h"
 #include "tests/unit/game/RecordingHooks.h"
 
+// The game's own content loader and sound manager instead of the recording ones.
+struct RealParts {
+  bool content = false;
+  bool sound = false;
+};
+
 class GameLaunch : public ::testing::Test {
  protected:
   ~GameLaunch() override {
@@ -28,8 +34,8 @@ class GameLaunch : public ::testing::Test {
     GameData::ResetForTests();
   }
 
-  // `realContent`: the game's own content loader instead of the recording one.
-  void Launch(const std::string& contentUrl = "", bool realContent = false) {
+  // `real`: which of the game's own parts replace the recording stand-ins.
+  void Launch(const std::string& contentUrl = "", RealParts real = {}) {
     app.reset();
     engine::SettingsStore::ResetInstance();
     platform::NotificationService::ResetInstance();
@@ -38,7 +44,8 @@ class GameLaunch : public ::testing::Test {
     GameControl::firstOpen = true;
     hooks.Register();
     hooks.calls.clear();
-    if (realContent) GameHooks::SetContent(nullptr);
+    if (real.content) GameHooks::SetContent(nullptr);
+    if (real.sound) GameHooks::SetSound(nullptr);
     engine::AppSettings settings;
     settings.dataDir = data.Path();
     settings.assetsDir = assetsDir;

@@ -32,7 +32,7 @@ class SongContent : public GameLaunch {
 
 TEST_F(SongContent, FirstLaunchPlaysTheFirstSongsNotesAndAMissingSongFails) {
   engine::Reachability::SetOverride(false);
-  Launch("", /*realContent=*/true);
+  Launch("", {.content = true});
   ASSERT_TRUE(RunUntilStatePaced(State::Tutorial));
   ASSERT_NE(Samples::Instance(), nullptr);
   EXPECT_EQ(Samples::Instance()->res.size(), 2u);
@@ -44,6 +44,17 @@ TEST_F(SongContent, FirstLaunchPlaysTheFirstSongsNotesAndAMissingSongFails) {
   ASSERT_TRUE(RunUntilStatePaced(State::Menu));
   EXPECT_FALSE(Samples::isSucess);
   EXPECT_FALSE(hooks.Has("notify Check your internet !"));
+  GameHooks::ClearAll();
+}
+
+TEST_F(SongContent, WithTheRealSoundManagerAMissingSongAudioShowsTheNotice) {
+  engine::Reachability::SetOverride(false);
+  Launch("", {.content = true, .sound = true});  // the first song's MP3 is not packaged here
+  ASSERT_TRUE(RunUntilStatePaced(State::LoadToPlay));
+  ASSERT_TRUE(RunUntilStatePaced(State::Menu));
+  EXPECT_TRUE(Samples::isSucess);
+  EXPECT_TRUE(hooks.Has("notify Check your internet !"));
+  ASSERT_TRUE(RunUntil([&] { return hooks.Has("Show Main init"); }));  // the first launch opens the menu
   GameHooks::ClearAll();
 }
 

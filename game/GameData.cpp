@@ -21,7 +21,12 @@ const std::vector<int> kBallPrice{0, 3, -1, 4, -1, 5, -1, 6, -1, 7, -1, 8, -1, 9
 
 std::string contentBaseUrl;
 
-std::string DefaultContentUrl() { return "file://" + (engine::Paths::Assets() / "content").string(); }
+// The content server's folder built with the game, beside the packaged assets.
+std::string DefaultContentUrl() {
+  std::filesystem::path assets = engine::Paths::Assets().lexically_normal();
+  if (!assets.has_filename()) assets = assets.parent_path();  // "…/assets/"
+  return "file://" + (assets.parent_path() / "content-server").string();
+}
 
 void BuildLinks() {
   GameData::linkSongs.clear();

@@ -46,7 +46,7 @@ class GameData {
   // Fills the catalogue from the built-in tables (done on first use; tests call it to undo
   // overrides). `linkSongs` follows the content base URL.
   static void ResetCatalogue();
-  // Default: the content folder packaged with the game, as a file:// address.
+  // Default: the content-server folder built beside the packaged assets, as a file:// address.
   static void SetContentBaseUrl(std::string url);
   [[nodiscard]] static const std::string& ContentBaseUrl();
 

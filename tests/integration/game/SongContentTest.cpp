@@ -1,15 +1,17 @@
 // A run loads its beat map through the game's real content loader.
 #include "content/crypto/CryptoHelper.h"
+#include "audio/SoundManager.h"
 #include "content/loading/Samples.h"
 #include "engine/storage/DataFiles.h"
 #include "game/SamplesContent.h"
 #include "tests/integration/game/GameLaunch.h"
 #include "tests/unit/content/MidiBytes.h"
 
+using State = GameControl::GameState;
+
 namespace {
 
 using namespace content_test;
-using State = GameControl::GameState;
 
 class SongContent : public GameLaunch {
  protected:
@@ -55,6 +57,24 @@ TEST_F(SongContent, WithTheRealSoundManagerAMissingSongAudioShowsTheNotice) {
   EXPECT_TRUE(Samples::isSucess);
   EXPECT_TRUE(hooks.Has("notify Check your internet !"));
   ASSERT_TRUE(RunUntil([&] { return hooks.Has("Show Main init"); }));  // the first launch opens the menu
+  GameHooks::ClearAll();
+}
+
+}  // namespace
+
+namespace {
+
+class BuiltSongs : public GameLaunch {};
+
+TEST_F(BuiltSongs, FirstLaunchLoadsTheFirstBuiltSongAndWaitsForTheFirstSlide) {
+  engine::Reachability::SetOverride(false);
+  Launch("", {.content = true, .sound = true});  // the assets built with the game
+  ASSERT_TRUE(RunUntil([] { return GameControl::Instance() && GameControl::Instance()->stateCur == State::Tutorial; },
+                       3000, std::chrono::milliseconds(1)));
+  EXPECT_TRUE(Samples::isSucess);
+  EXPECT_GT(Samples::Instance()->res.size(), 20u);
+  EXPECT_TRUE(SoundManager::isMusicLoad_Sucess);
+  EXPECT_TRUE(GameControl::Instance()->go_play->ActiveSelf());
   GameHooks::ClearAll();
 }
 

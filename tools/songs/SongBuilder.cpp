@@ -159,8 +159,8 @@ class Progress {
 
 // The shared button click: a short wood-block tick, peak-normalised.
 bool BuildClick(const Options& o, const std::string& fingerprint, std::string& error) {
-  const fs::path target = o.assets / "sfx" / "btn_click.mp3";
-  const fs::path stamp = o.cache / "sfx-btn_click.txt";
+  const fs::path target = o.assets / "sounds" / "btn_click.mp3";
+  const fs::path stamp = o.cache / "sounds-btn_click.txt";
   std::vector<uint8_t> old;
   std::error_code ec;
   if (songs::ReadWholeFile(stamp, old) && std::string(old.begin(), old.end()) == fingerprint && fs::is_regular_file(target, ec))
@@ -205,7 +205,7 @@ constexpr const char* kBuildHelp =
     "                              [--soundfont FILE] [--jobs N] [--force] [--only STEM]\n"
     "Composes, charts, renders and encodes every song of DIR (default songs) whose description,\n"
     "builder or soundfont changed since its last build, on every core. Writes <stem>.bin,\n"
-    "Content_Sample.bin, the first three songs' MP3s and sfx/btn_click.mp3 into the assets\n"
+    "Content_Sample.bin, the first three songs' MP3s and sounds/btn_click.mp3 into the assets\n"
     "folder, hoopwave/<name>.mp3 and hoopwave/netswish.json into the server folder, and build\n"
     "stamps into the cache folder. Stops at the first song that fails, naming it.\n";
 constexpr const char* kStatsHelp =

@@ -7,7 +7,7 @@
 //     Builds every song whose description, builder or soundfont changed since its last
 //     build: <assets>/<stem>.bin, <assets>/Content_Sample.bin, <assets>/<stem>.mp3 for the
 //     first three songs, <server>/hoopwave/<server name>.mp3 for every song,
-//     <server>/hoopwave/netswish.json, and <assets>/sfx/btn_click.mp3.
+//     <server>/hoopwave/netswish.json, and <assets>/sounds/btn_click.mp3.
 //   stats [--songs DIR] [--cache DIR]
 //     The table of every built song: style, tempo, length, notes per difficulty, smallest
 //     gap and notes per second of the played difficulty, loudness, worst chart-audio offset.

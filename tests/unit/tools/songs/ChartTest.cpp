@@ -119,7 +119,7 @@ TEST(BuiltContent, AssetsAndServerFolderHoldEverySong) {
   std::vector<uint8_t> sample;
   ASSERT_TRUE(songs::ReadWholeFile(assets / "Content_Sample.bin", sample));
   EXPECT_FALSE(GameNotes(sample, Difficulty::Advanced).empty());
-  EXPECT_TRUE(fs::is_regular_file(assets / "sfx" / "btn_click.mp3"));
+  EXPECT_TRUE(fs::is_regular_file(assets / "sounds" / "btn_click.mp3"));
 
   std::ifstream in(server / "hoopwave" / "netswish.json");
   nlohmann::json locks = nlohmann::json::parse(in, nullptr, false);

@@ -34,7 +34,7 @@ TEST_F(SongBuilderTest, BuildsTheLayoutThenOnlyWhatChanged) {
   std::string out, err;
   ASSERT_EQ(Build(out, err), 0) << err;
   EXPECT_NE(out.find("1 of 1 songs built"), std::string::npos) << out;
-  for (const char* f : {"assets/one.bin", "assets/one.mp3", "assets/Content_Sample.bin", "assets/sfx/btn_click.mp3",
+  for (const char* f : {"assets/one.bin", "assets/one.mp3", "assets/Content_Sample.bin", "assets/sounds/btn_click.mp3",
                         "server/hoopwave/one.mp3", "server/hoopwave/netswish.json"})
     EXPECT_TRUE(fs::is_regular_file(dir_ / f)) << f;
   const auto built = fs::last_write_time(dir_ / "server/hoopwave/one.mp3");

@@ -1,0 +1,48 @@
+#include "content/data/NoteDataJson.h"
+
+#include <array>
+#include <charconv>
+
+namespace Orbrook::Data {
+namespace {
+
+// The double nearest the float's shortest decimal form, so 0.1f is written as 0.1 and reads
+// back as the same float.
+double Shortest(float value) {
+  std::array<char, 32> text{};
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+  double shortest = value;
+  std::from_chars(text.data(), written.ptr, shortest);
+  return shortest;
+}
+
+}  // namespace
+
+void to_json(nlohmann::ordered_json& json, const NoteData& note) {
+  json = nlohmann::ordered_json{{"timeAppear", Shortest(note.timeAppear)}, {"nodeID", note.nodeID},
+                                {"duration", Shortest(note.duration)},     {"stringIndex", note.stringIndex},
+                                {"noteOrder", note.noteOrder},   {"type", static_cast<std::int32_t>(note.type)},
+                                {"isSlash", note.isSlash},       {"isShake", note.isShake},
+                                {"numberNoteID", note.numberNoteID}};
+}
+
+void from_json(const nlohmann::ordered_json& json, NoteData& note) {
+  note = NoteData{};
+  note.timeAppear = json.value("timeAppear", 0.0f);
+  note.nodeID = json.value("nodeID", 0);
+  note.duration = json.value("duration", 0.0f);
+  note.stringIndex = json.value("stringIndex", 0);
+  note.noteOrder = json.value("noteOrder", 0);
+  note.type = static_cast<NoteDataType>(json.value("type", 0));
+  note.isSlash = json.value("isSlash", false);
+  note.isShake = json.value("isShake", false);
+  note.numberNoteID = json.value("numberNoteID", 0);
+}
+
+nlohmann::ordered_json NotesToJson(const std::vector<NoteData>& notes) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const NoteData& note : notes) list.push_back(note);
+  return list;
+}
+
+}  // namespace Orbrook::Data

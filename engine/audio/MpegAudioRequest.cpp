@@ -2,7 +2,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mp3DecodeJob.h"
-#include "engine/net/UrlRequest.h"
 
 namespace engine {
 namespace {
@@ -23,8 +22,12 @@ std::string NameOf(const std::string& url) {
 }  // namespace
 
 std::shared_ptr<MpegAudioRequest> MpegAudioRequest::Get(std::string url) {
+  return Get(std::move(url), UrlRequestOptions{});
+}
+
+std::shared_ptr<MpegAudioRequest> MpegAudioRequest::Get(std::string url, const UrlRequestOptions& options) {
   std::shared_ptr<MpegAudioRequest> request(new MpegAudioRequest(url));
-  request->download_ = UrlRequest::Get(std::move(url));
+  request->download_ = UrlRequest::Get(std::move(url), options);
   return request;
 }
 

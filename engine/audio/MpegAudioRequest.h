@@ -16,16 +16,18 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/net/UrlRequest.h"
 
 namespace engine {
 
 class Mp3DecodeJob;
-class UrlRequest;
 
 class MpegAudioRequest {
  public:
   // Starts the download; never blocks and never returns null.
   [[nodiscard]] static std::shared_ptr<MpegAudioRequest> Get(std::string url);
+  // With limits of its own (size bound, stall time-out) instead of the NetSettings defaults.
+  [[nodiscard]] static std::shared_ptr<MpegAudioRequest> Get(std::string url, const UrlRequestOptions& options);
   ~MpegAudioRequest();
   MpegAudioRequest(const MpegAudioRequest&) = delete;
   MpegAudioRequest& operator=(const MpegAudioRequest&) = delete;

@@ -1,0 +1,208 @@
+// The song fetch: a song's MP3 from the cache, the package (the current run's songs 0 to 2)
+// or the content server, decoded into loadedMp3. A cached copy that fails (its file gone or
+// no longer audio) is forgotten and the song is fetched from the next source instead.
+#include <cstdint>
+#include <string>
+
+#include "audio/AudioHooks.h"
+#include "audio/SongAudioCache.h"
+#include "audio/SoundManager.h"
+#include "engine/audio/MpegAudioRequest.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+enum class Source { Cache, Package, Server, None };
+
+struct SongSource {
+  Source kind = Source::None;
+  std::string url;
+};
+
+// Fetches started so far; only the newest may set the flags, loadedMp3 or channel 0.
+std::uint64_t fetchGeneration = 0;
+
+// The first source after `after` that can serve the song. `cacheByMarker`: LoadMusic trusts
+// the settings marker, LoadMusicAndPlay the file itself.
+SongSource NextSource(int indexSong, const std::string& fileName, bool cacheByMarker, Source after) {
+  const int first = after == Source::None ? 0 : static_cast<int>(after) + 1;
+  for (int kind = first; kind <= static_cast<int>(Source::Server); ++kind) {
+    switch (static_cast<Source>(kind)) {
+      case Source::Cache:
+        if (cacheByMarker ? SongAudioCache::HasMarker(fileName) : SongAudioCache::FileExists(fileName)) {
+          const auto path = SongAudioCache::CachePath(fileName);
+          engine::Log::Info(cacheByMarker ? "file Exists:" : " file Exists:", path.string());
+          return {Source::Cache, SongAudioCache::FileUrl(path)};
+        }
+        break;
+      case Source::Package: {
+        // The song of the current run, not indexSong: the menu music at start-up never
+        // comes from the package.
+        const int current = AudioHooks::Catalogue().CurrentSongIndex();
+        if (current < 0 || current > 2) break;
+        const auto path = SongAudioCache::PackagePath(fileName);
+        std::error_code ec;
+        if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
+          return {Source::Package, SongAudioCache::FileUrl(path)};
+        }
+        engine::Log::Warning("Load music: ", fileName, " is not in the package; trying the content server");
+        break;
+      }
+      case Source::Server: {
+        std::string link = AudioHooks::Catalogue().Link(indexSong);
+        if (!link.empty()) return {Source::Server, std::move(link)};
+        engine::Log::Error("Load music: song ", indexSong, " has no content server address");
+        break;
+      }
+      case Source::None:
+        break;
+    }
+  }
+  return {};
+}
+
+std::shared_ptr<engine::MpegAudioRequest> Send(const SongSource& source) {
+  engine::Log::Info("Load music:", source.url);
+  const auto& settings = SoundManager::fetchSettings;
+  engine::UrlRequestOptions options;
+  options.maxBytes = settings.maxBytes;
+  options.stallSeconds = settings.stallSeconds;
+  return engine::MpegAudioRequest::Get(source.url, options);
+}
+
+// Clears the loading flag when a fetch's routine is stopped before it ends (its object
+// deactivated or destroyed), so nobody waits for it for ever.
+struct FetchGuard {
+  std::uint64_t generation;
+  bool ended = false;
+  [[nodiscard]] bool Current() const { return generation == fetchGeneration; }
+  ~FetchGuard() {
+    if (!ended && Current()) {
+      SoundManager::isMusicLoading = false;
+      SoundManager::isMusicLoad_Sucess = false;
+    }
+  }
+};
+
+}  // namespace
+
+void SoundManager::LoadMusic(int indexSong) {
+  isMusicLoading = true;
+  isMusicLoad_Sucess = false;
+  if (!GetGameObject().ActiveInHierarchy()) {
+    engine::Log::Error("Load music: the sound manager is inactive");
+    isMusicLoading = false;
+    return;
+  }
+  StartRoutine(Load_music(indexSong));
+}
+
+void SoundManager::LoadMusicAndPlay(int indexSong, bool loop) {
+  isMusicLoading = true;
+  isMusicLoad_Sucess = false;
+  engine::Log::Info("LoadMusicAndPlay:", indexSong);
+  if (!GetGameObject().ActiveInHierarchy()) {
+    engine::Log::Error("Load music: the sound manager is inactive");
+    isMusicLoading = false;
+    return;
+  }
+  StartRoutine(Load_music_and_play(indexSong, loop));
+}
+
+engine::Routine SoundManager::Load_music(int indexSong) {
+  FetchGuard guard{++fetchGeneration};
+  const std::string stem = AudioHooks::Catalogue().FileStem(indexSong);
+  const std::string fileName = SongAudioCache::FileName(stem);
+  SongSource source = stem.empty() ? SongSource{} : NextSource(indexSong, fileName, true, Source::None);
+  if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
+
+  std::shared_ptr<engine::MpegAudioRequest> request;
+  while (source.kind != Source::None) {
+    request = Send(source);
+    while (!request->isDone()) {
+      if (guard.Current()) AudioHooks::Waiting().SetProgress(request->progress());
+      co_await engine::EndOfFrame{};
+    }
+    if (source.kind != Source::Cache || request->clip()) break;
+    SongAudioCache::Forget(fileName, request->error(), !request->isNetworkError());
+    request->Release();
+    request.reset();
+    source = NextSource(indexSong, fileName, true, Source::Cache);
+  }
+
+  if (guard.Current()) AudioHooks::Waiting().SetProgress(1);
+  co_await engine::WaitForSeconds{fetchSettings.holdSeconds};
+
+  guard.ended = true;
+  const bool current = guard.Current();
+  if (!request || request->isError()) {
+    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", request->error());
+    if (current) {
+      isMusicLoading = false;
+      isMusicLoad_Sucess = false;
+    }
+    co_return;
+  }
+
+  std::shared_ptr<engine::AudioClip> clip = request->clip();
+  if (current) loadedMp3 = clip;
+  if (clip && clip->Length() > fetchSettings.minSongSeconds) {
+    if (!SongAudioCache::HasMarker(fileName)) {
+      engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
+      engine::Log::Info(request->bytes().size());
+      // A failed write is logged; the run still starts with the clip it has.
+      (void)SongAudioCache::Store(fileName, request->bytes());
+    }
+    engine::Log::Info("Result: Succced ", clip->Length());
+    if (current) {
+      isMusicLoad_Sucess = true;
+      isMusicLoading = false;
+    }
+  } else {
+    engine::Log::Warning("Load music: ", fileName, " holds ", clip ? clip->Length() : 0.0,
+                         " s of audio, too short for a song; not cached");
+    if (current) {
+      isMusicLoading = false;
+      isMusicLoad_Sucess = false;
+    }
+  }
+  request->Release();
+}
+
+engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
+  FetchGuard guard{++fetchGeneration};
+  const std::string stem = AudioHooks::Catalogue().FileStem(indexSong);
+  const std::string fileName = SongAudioCache::FileName(stem);
+  SongSource source = stem.empty() ? SongSource{} : NextSource(indexSong, fileName, false, Source::None);
+  if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
+
+  std::shared_ptr<engine::MpegAudioRequest> request;
+  while (source.kind != Source::None) {
+    request = Send(source);
+    co_await engine::WaitUntil{[request] { return request->isDone(); }};
+    if (source.kind != Source::Cache || request->clip()) break;
+    SongAudioCache::Forget(fileName, request->error(), !request->isNetworkError());
+    request->Release();
+    request.reset();
+    source = NextSource(indexSong, fileName, false, Source::Cache);
+  }
+
+  guard.ended = true;
+  if (!guard.Current()) {
+    engine::Log::Info("LoadMusicAndPlay: song ", indexSong, " arrived after a newer fetch began; not played");
+    co_return;
+  }
+  if (!request || request->isError()) {
+    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", request->error());
+    isMusicLoading = false;
+    co_return;
+  }
+  loadedMp3 = request->clip();
+  engine::Log::Info("Result: Succced ", loadedMp3->Length());
+  isMusicLoad_Sucess = true;
+  playMusic(loadedMp3, loop, CHANNEL_MUSIC_1);
+  SetVolumnChannel(CHANNEL_MUSIC_1, 0);
+  StartFade(SmoothUpVolumn(1, CHANNEL_MUSIC_1, 1));
+  isMusicLoading = false;
+  request->Release();
+}

@@ -36,6 +36,8 @@ void BasketControl::Init() {
   ballCount = 0;
   scoreCur = 0;
   perfectCount = 0;
+  perfectTotal = 0;
+  lifeLost = 0;
   valueX_deltaCur = 0;
   if (PlayHud* hud = PlayHud::Instance()) {
     hud->DisplayScore(0);
@@ -76,6 +78,7 @@ unsigned BasketControl::Score(float distance, const BallControl& ball, engine::V
   unsigned points = 0;
   if (ScoreRules::IsPerfect(distance)) {
     ++perfectCount;
+    ++perfectTotal;
     points = ScoreRules::PerfectPoints(perfectCount);
     if (perfectCount >= ScoreRules::kFireStreak) {
       if (BallCreatorControl* spawner = BallCreatorControl::Instance()) spawner->BallFire();
@@ -170,6 +173,7 @@ void BasketControl::ResetPerfectCount() {
 void BasketControl::SubLife() {
   if (isDie) return;
   --life;
+  ++lifeLost;
   if (PlayHud* hud = PlayHud::Instance()) hud->FlashWarning();
   if (life <= 0) {
     life = 0;

@@ -28,6 +28,9 @@ class BasketControl : public MonoObjectGame, public engine::PhysicsCallbacks2D {
   int ballCount = 0;
   unsigned scoreCur = 0;
   unsigned perfectCount = 0;
+  // Run totals for the run's report (not part of the score).
+  int perfectTotal = 0;
+  int lifeLost = 0;
   engine::Ref<PerfectControl> perpectControl;
   engine::Ref<engine::ScaleTween> anim_ball;  // the basket's catch bounce
   engine::Ref<engine::ScaleTween> twS;

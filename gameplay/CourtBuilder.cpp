@@ -109,9 +109,10 @@ void BuildBackgrounds(engine::World& world) {
 GameObject& BuildBallTemplate(engine::World& world, bool star) {
   GameObject& ball = world.CreateObject(star ? "StarBall" : "Ball");
   ball.SetTag(BallControl::kTag);
-  auto& body = ball.AddComponent<engine::Rigidbody2D>(engine::BodyDef{
-      .gravityScale = L::kBallGravityScale, .linearDamping = L::kBallDrag, .bullet = false});
-  (void)body;
+  // The mass is set, not taken from the collider: during the ball's first second its collider
+  // is off, and Box2D 2.4 gives a body without shapes no mass, so gravity would not act on it.
+  ball.AddComponent<engine::Rigidbody2D>(engine::BodyDef{
+      .mass = 0.6f, .gravityScale = L::kBallGravityScale, .linearDamping = L::kBallDrag});
   auto& collider = ball.AddComponent<engine::CircleCollider2D>(
       L::kBallRadius, engine::ColliderDef{.friction = 0.3f,
                                           .bounciness = 0.4f,

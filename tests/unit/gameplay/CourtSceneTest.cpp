@@ -146,12 +146,14 @@ TEST_F(CourtSceneTest, DeadBallIgnoresFire) {
 }
 
 TEST_F(CourtSceneTest, StarBallsNeverFirstOrLastAndAtMostTwo) {
-  // Notes spaced so every gap fits a star; many seeds.
+  // Notes 0.5 s apart: every neighbour gap (1 s) fits a star ball.
   std::vector<float> times;
-  for (float t = 2; t < 62; t += 1.0f) times.push_back(t);
+  for (float t = 2; t < 62; t += 0.5f) times.push_back(t);
   int stars = 0;
   std::vector<int> starIndices;
+  auto report = spawner->onLaunch;
   spawner->onLaunch = [&](const BallCreatorControl::Launch& launch) {
+    report(launch);
     if (launch.isStar) {
       ++stars;
       starIndices.push_back(spawner->indexCur);
@@ -166,7 +168,7 @@ TEST_F(CourtSceneTest, StarBallsNeverFirstOrLastAndAtMostTwo) {
     if (basket->life < 3) basket->Revive();  // nobody catches: keep the run alive
   }
   EXPECT_EQ(hub->stateCur, State::End);
-  EXPECT_EQ(report->balls, static_cast<int>(times.size()));
+  EXPECT_EQ(this->report->balls, static_cast<int>(times.size()));
   EXPECT_GE(stars, 1) << "seed 3 throws a star ball in this song";
   EXPECT_LE(stars, 2);
   EXPECT_EQ(GameData::StarBonusThrow, stars);

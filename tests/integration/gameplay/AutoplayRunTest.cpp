@@ -6,6 +6,7 @@
 
 #include "content/loading/Samples.h"
 #include "engine/core/Paths.h"
+#include "songs/SongCatalogue.h"
 #include "tests/integration/gameplay/CourtFixture.h"
 
 namespace {
@@ -63,9 +64,7 @@ class CatalogueRun : public CourtFixture, public ::testing::WithParamInterface<i
 
 TEST_P(CatalogueRun, PerfectBotCatchesEverySongsBalls) {
   const int index = GetParam();
-  GameData::Load();
-  if (index >= GameData::SongCount()) GTEST_SKIP() << "the catalogue has " << GameData::SongCount() << " songs";
-  const std::string stem = GameData::SongFileList[static_cast<size_t>(index)];
+  const std::string stem(songs_catalogue::kSongFileList[static_cast<size_t>(index)]);
   const auto file = engine::Paths::Assets() / (stem + ".bin");
   if (!std::filesystem::exists(file)) GTEST_SKIP() << "song content not built into the assets: " << file;
   auto& samples = app.World().CreateObject("Samples").AddComponent<Samples>();
@@ -82,7 +81,7 @@ TEST_P(CatalogueRun, PerfectBotCatchesEverySongsBalls) {
   EXPECT_LE(report->arrivalMaxMs, 20.0) << report->SummaryLine();
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, CatalogueRun, ::testing::Range(0, 46));
+INSTANTIATE_TEST_SUITE_P(Songs, CatalogueRun, ::testing::Range(0, songs_catalogue::kSongCount));
 
 class AutoplayRun : public CourtFixture {};
 

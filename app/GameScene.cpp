@@ -1,5 +1,7 @@
 #include "app/GameScene.h"
 
+#include "app/AutoplayDriver.h"
+#include "app/SoundManagerMusic.h"
 #include "audio/AudioHooks.h"
 #include "content/loading/Samples.h"
 #include "engine/core/App.h"
@@ -10,12 +12,15 @@
 #include "game/GameSound.h"
 #include "game/LocalNotification.h"
 #include "game/SamplesContent.h"
+#include "gameplay/CourtBuilder.h"
 #include "platform/NotificationService.h"
 
 namespace app {
+namespace {
 
-void BuildGameScene(engine::World& world) {
-  world.CreateObject("Game");
+// The content loader, the sound manager's hooks and music channel, and --song / --autoplay;
+// made before the game controller, which reaches them when it is created.
+void BuildSubsystemLinks(engine::World& world) {
   world.CreateObject("Samples").AddComponent<Samples>();
   // Song content and sound come from the game's own loader and sound manager unless
   // another implementation is registered (tests).
@@ -25,9 +30,20 @@ void BuildGameScene(engine::World& world) {
   if (!GameHooks::ContentRegistered()) GameHooks::SetContent(&samplesContent);
   if (!GameHooks::SoundRegistered()) GameHooks::SetSound(&gameSound);
   AudioHooks::SetCatalogue(&catalogue);
+  world.CreateObject("MusicChannel").AddComponent<SoundManagerMusic>();
+  if (AutoplayDriver::Wanted()) world.CreateObject("Autoplay").AddComponent<AutoplayDriver>();
+}
+
+}  // namespace
+
+void BuildGameScene(engine::World& world) {
+  world.CreateObject("Game");
+  BuildSubsystemLinks(world);
   engine::GameObject& play = world.CreateObject("Play");
   engine::GameObject& hub = world.CreateObject("GameControl");
-  hub.AddComponent<GameControl>().go_play = &play;
+  GameControl& control = hub.AddComponent<GameControl>();
+  control.go_play = &play;
+  CourtBuilder::Build(world, &control, &play);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
   if (engine::App* app = engine::App::Current()) platform::NotificationService::Instance().AttachTo(*app);
 }

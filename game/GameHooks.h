@@ -89,6 +89,8 @@ class GameHooks {
 
   [[nodiscard]] static bool ContentRegistered() { return content_ != nullptr; }
   [[nodiscard]] static bool SoundRegistered() { return sound_ != nullptr; }
+  [[nodiscard]] static bool GameplayRegistered() { return gameplay_ != nullptr; }
+  [[nodiscard]] static bool ScreensRegistered() { return screens_ != nullptr; }
 
   static void SetScreens(ScreenHooks* hooks) { screens_ = hooks; }
   static void SetSound(SoundHooks* hooks) { sound_ = hooks; }

@@ -8,7 +8,9 @@
 #include "gameplay/LevelProgress.h"
 #include "gameplay/SlideInputControl.h"
 
-void CourtHooks::Awake() { GameHooks::SetGameplay(this); }
+void CourtHooks::Awake() {
+  if (!GameHooks::GameplayRegistered()) GameHooks::SetGameplay(this);
+}
 
 void CourtHooks::OnDestroy() {
   if (&GameHooks::Gameplay() == this) GameHooks::SetGameplay(nullptr);

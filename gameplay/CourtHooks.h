@@ -1,6 +1,7 @@
 #pragma once
 // The gameplay's side of the game controller's hooks: the spawner, the basket's revive, the
-// scenery, the effect pool and the slide input. Registered while its object lives.
+// scenery, the effect pool and the slide input. Registered while its object lives, unless
+// another implementation was registered first (a test's stand-in).
 #include "engine/scene/Component.h"
 #include "game/GameHooks.h"
 

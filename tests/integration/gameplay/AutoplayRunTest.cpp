@@ -13,6 +13,9 @@ namespace {
 
 using State = GameControl::GameState;
 
+// One fixed step, plus the rounding of song times held as floats (about 8 µs at 100 s).
+constexpr double kOneStepMs = 20.0 + 0.01;
+
 // Songs of different shapes: a steady beat, quick eighths, chords (notes that fall due
 // together), long gaps, and notes before the travel time that are never thrown.
 struct Pattern {
@@ -52,7 +55,7 @@ TEST_P(PerfectBotRun, CatchesEveryBallOnTheBeat) {
   EXPECT_EQ(basket->life, 5);
   EXPECT_EQ(report->arrivals, playable);
   // Notes that fall due together leave on consecutive steps, one step late each.
-  const double allowedMs = pattern.name == std::string("chords") ? 40.0 : 20.0;
+  const double allowedMs = pattern.name == std::string("chords") ? 2 * kOneStepMs : kOneStepMs;
   EXPECT_LE(report->arrivalMaxMs, allowedMs) << report->SummaryLine();
 }
 
@@ -78,7 +81,7 @@ TEST_P(CatalogueRun, PerfectBotCatchesEverySongsBalls) {
   EXPECT_EQ(hub->stateCur, State::End);
   EXPECT_EQ(basket->ballCount, report->balls) << report->SummaryLine();
   EXPECT_EQ(basket->lifeLost, 0) << report->SummaryLine();
-  EXPECT_LE(report->arrivalMaxMs, 20.0) << report->SummaryLine();
+  EXPECT_LE(report->arrivalMaxMs, kOneStepMs) << report->SummaryLine();
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, CatalogueRun, ::testing::Range(0, songs_catalogue::kSongCount));

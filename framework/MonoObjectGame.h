@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 // A component reference looked up on the owning object on first read and kept while it
 // lives; an absent one is looked up again on every read.
@@ -36,6 +37,8 @@ class MonoObjectGame : public engine::Component {
   // The object's 2D body; looked up again on every read while there is none.
   [[nodiscard]] engine::Rigidbody2D* cache_rigidbody2d() { return rigidbody2d_.Get(GetGameObject()); }
   void set_cache_rigidbody2d(engine::Rigidbody2D* body) { rigidbody2d_.Set(body); }
+  // The object's UI rect, or nullptr when it has none.
+  [[nodiscard]] engine::RectTransform* cache_recttransform() { return rectTransform_.Get(GetGameObject()); }
 
   // Cached lookup of another component of this object, for per-frame code.
   template <class T>
@@ -50,4 +53,5 @@ class MonoObjectGame : public engine::Component {
 
  private:
   ComponentCache<engine::Rigidbody2D> rigidbody2d_;
+  ComponentCache<engine::RectTransform> rectTransform_;
 };

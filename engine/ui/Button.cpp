@@ -1,0 +1,51 @@
+#include "engine/ui/Button.h"
+
+#include "engine/scene/CloneMap.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiImage.h"
+
+namespace engine {
+
+void Button::Awake() {
+  if (!targetGraphic) targetGraphic = GetGameObject().GetComponent<Graphic>();
+  ApplyLook();
+}
+
+void Button::OnDisable() {
+  pressed_ = false;
+  ApplyLook();
+}
+
+void Button::OnCloned(const CloneMap& map) { targetGraphic = map.Map(targetGraphic); }
+
+void Button::SetInteractable(bool value) {
+  interactable = value;
+  if (!value) pressed_ = false;
+  ApplyLook();
+}
+
+void Button::SetPressed(bool pressed) {
+  pressed_ = pressed && IsInteractable();
+  ApplyLook();
+}
+
+void Button::Click() {
+  if (!IsInteractable()) return;
+  const auto listeners = onClick;  // a listener may change the list
+  for (const auto& listener : listeners) {
+    if (listener) listener();
+  }
+  if (playClickSound && clickSound_) clickSound_();
+}
+
+void Button::ApplyLook() {
+  Graphic* target = targetGraphic.Get();
+  if (!target) return;
+  const bool disabled = !interactable;
+  target->SetStateTint(disabled ? disabledColor : pressed_ ? pressedColor : normalColor);
+  if (auto* image = dynamic_cast<UiImage*>(target)) {
+    image->SetOverrideSprite(disabled ? disabledSprite : pressed_ ? pressedSprite : std::string{});
+  }
+}
+
+}  // namespace engine

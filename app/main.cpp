@@ -9,7 +9,10 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/Window.h"
+#include "game/GameData.h"
+#include "platform/NotificationService.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ void OnStopSignal(int) { stopRequested = 1; }
 int main(int argc, char** argv) {
   engine::CommandLine commandLine("netswish", "Net Swish: catch every ball on the beat.");
   engine::EngineOptions::Register(commandLine);
+  commandLine.AddFlag("notifications", "print the scheduled local notifications and exit");
+  commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
 
   std::string error;
   engine::EngineOptions options;
@@ -38,6 +43,18 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetVerbosity(options.verbosity);
+  if (auto url = commandLine.Value("content-url")) {
+    if (!url->starts_with("http://") && !url->starts_with("https://") && !url->starts_with("file://")) {
+      std::cerr << "netswish: --content-url needs an http://, https:// or file:// address, not '" << *url << "'\n";
+      return 2;
+    }
+    GameData::SetContentBaseUrl(*url);
+  }
+  if (commandLine.Has("notifications")) {
+    engine::Paths::Configure(options.assetsDir, options.dataDir);
+    std::cout << platform::NotificationService(platform::NotificationService::DefaultFile()).FormatTable();
+    return 0;
+  }
 
   engine::App app(options.ToAppSettings());
   // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.

@@ -1,0 +1,52 @@
+// GameControl's remote song-lock check.
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/GameControl.h"
+#include "game/GameData.h"
+#include "game/GameHooks.h"
+#include "game/RemoteRequest.h"
+#include "game/SongLockOverrides.h"
+
+engine::Routine GameControl::Check() {
+  GameHooks::Screens().WaitingReset();
+  GameHooks::Screens().WaitingShow();
+  const std::shared_ptr<RemoteRequest> request = RemoteRequest::Get(GameData::ContentBaseUrl() + "/hoopwave/netswish.json");
+  float count = 0;
+  while (true) {
+    GameHooks::Screens().WaitingSetProgress(request->progress());
+    if (request->isDone()) {
+      engine::Log::Info("/netswish.json:", request->text());
+      GameHooks::Screens().WaitingSetProgress(1);
+      co_await engine::WaitForSeconds{1};
+      break;
+    }
+    co_await engine::NextFrame{};
+    count += static_cast<float>(engine::Time::deltaTime());
+    if (count >= kCheckTimeout) {
+      engine::Log::Error("Download fail ::: netswish.json");
+      GameHooks::Screens().WaitingSetProgress(1);
+      co_await engine::WaitForSeconds{0.5};
+      GameHooks::Screens().WaitingHide();
+      StartRoutine(Handle_Open_Game());
+      request->Release();
+      co_return;
+    }
+  }
+
+  GameHooks::Screens().WaitingHide();
+  if (request->isError()) {
+    engine::Log::Info("Error .. ", request->error());
+    SongLockOverrides::ApplyRemembered();
+  } else {
+    ClassLockByParent overrides;
+    std::string why;
+    if (SongLockOverrides::Parse(request->text(), overrides, why)) {
+      SongLockOverrides::Apply(overrides);
+    } else {
+      engine::Log::Error("netswish.json is unusable (", why, "); using the remembered song locks");
+      SongLockOverrides::ApplyRemembered();
+    }
+  }
+  StartRoutine(Handle_Open_Game());
+  request->Release();
+}

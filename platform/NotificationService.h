@@ -1,0 +1,104 @@
+#pragma once
+// Desktop stand-in for the phone's local-notification service. Channels and scheduled
+// notifications are kept in a JSON file in the data folder, so a schedule survives
+// restarts. While the game runs (AttachTo), due notifications are shown once a second
+// through the presenter (desktop notifications when a session bus is there, else the log)
+// and then forgotten; one due more than a minute ago is dropped with a log line instead.
+//
+// Nothing here throws: an unreadable schedule file is moved aside (".unreadable") with an
+// error line and the service starts empty; a failed write is logged and kept in memory.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class App;
+}
+
+namespace platform {
+
+struct NotificationChannel {
+  std::string id;
+  std::string name;
+  std::string description;
+  int importance = 0;  // 4: high
+  bool enableLights = false;
+  bool enableVibration = false;
+  bool canBypassDnd = false;
+  bool canShowBadge = false;
+  int lockScreenVisibility = 0;
+};
+
+struct ScheduledNotification {
+  int id = 0;  // given by the service
+  std::string channelId;
+  std::string title;
+  std::string text;
+  std::string smallIcon;
+  std::string largeIcon;
+  std::int64_t fireTime = 0;  // seconds since 1970-01-01 UTC; shown in local time
+};
+
+class NotificationService {
+ public:
+  // A presenter shows a notification; false (with a reason) when it could not.
+  using Presenter = std::function<bool(const ScheduledNotification&, std::string& error)>;
+
+  explicit NotificationService(std::filesystem::path file);
+
+  // The game's service: notifications.json in the data folder, read on first use.
+  [[nodiscard]] static NotificationService& Instance();
+  static void ResetInstance();
+  [[nodiscard]] static std::filesystem::path DefaultFile();
+
+  // Adds or replaces the channel with this id.
+  void RegisterNotificationChannel(const NotificationChannel& channel);
+  // Schedules a notification on a registered channel; its id, or 0 when the channel is
+  // unknown (logged).
+  int SendNotification(ScheduledNotification notification);
+
+  [[nodiscard]] const std::vector<NotificationChannel>& Channels() const { return channels_; }
+  // In order of fire time.
+  [[nodiscard]] std::vector<ScheduledNotification> Scheduled() const;
+
+  // Shows the notifications due at `now` (unix seconds) and forgets them; those due more
+  // than `kLateLimit` seconds earlier are dropped with a log line. Returns how many were shown.
+  int DeliverDue(std::int64_t now);
+  static constexpr std::int64_t kLateLimit = 60;
+
+  // Default: a desktop notification when possible, else a log line.
+  void SetPresenter(Presenter presenter) { presenter_ = std::move(presenter); }
+  // Checks once a second of real time while `app` runs.
+  void AttachTo(engine::App& app);
+
+  // Between BeginBatch and EndBatch changes are written once, at EndBatch (scheduling a
+  // whole batch of notifications).
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+
+  // The schedule as a table: fire time (local), title, text.
+  [[nodiscard]] std::string FormatTable() const;
+
+  [[nodiscard]] static std::int64_t NowUnix();
+
+ private:
+  void Read();
+  void Write();
+
+  std::filesystem::path file_;
+  std::vector<NotificationChannel> channels_;
+  std::vector<ScheduledNotification> scheduled_;
+  int nextId_ = 1;
+  int batchDepth_ = 0;
+  bool unwritten_ = false;
+  Presenter presenter_;
+  engine::App* attached_ = nullptr;
+  double nextCheck_ = 0;
+  // The frame hook holds a weak copy, so it does nothing once this service is gone.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace platform

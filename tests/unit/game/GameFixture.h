@@ -1,0 +1,63 @@
+#pragma once
+// A headless App in a fresh data folder with a fresh settings store, catalogue and record,
+// the local clock pinned, and the engine log captured.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/net/Reachability.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/GameData.h"
+#include "game/GameHooks.h"
+#include "game/LocalClock.h"
+#include "game/RemoteRequest.h"
+#include "platform/NotificationService.h"
+#include "tests/support/HeadlessApp.h"
+
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr double kNow = 63900000000.0;  // a fixed local time, in 2025
+
+  GameFixture() {
+    engine::SettingsStore::ResetInstance();
+    platform::NotificationService::ResetInstance();
+    GameData::ResetForTests();
+    LocalClock::SetNowForTests(kNow);
+    logHook_ = engine::Log::AddHook([this](engine::LogLevel level, std::string_view message) {
+      log.push_back(std::string(engine::ToString(level)) + ": " + std::string(message));
+    });
+  }
+  ~GameFixture() override {
+    engine::Log::RemoveHook(logHook_);
+    LocalClock::SetNowForTests(std::nullopt);
+    RemoteRequest::SetFactoryForTests(nullptr);
+    engine::Reachability::SetOverride(std::nullopt);
+    GameHooks::ClearAll();
+    engine::SettingsStore::ResetInstance();
+    platform::NotificationService::ResetInstance();
+    GameData::ResetForTests();
+  }
+
+  [[nodiscard]] engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
+  // Simulates a new process on the same data folder: the store is opened again and the
+  // record and catalogue are forgotten.
+  void Restart() {
+    engine::SettingsStore::ResetInstance();
+    platform::NotificationService::ResetInstance();
+    GameData::ResetForTests();
+  }
+  [[nodiscard]] int LogCount(const std::string& part) const {
+    int n = 0;
+    for (const auto& line : log) n += line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+  testing_support::HeadlessApp app;
+  std::vector<std::string> log;
+
+ private:
+  int logHook_ = 0;
+};

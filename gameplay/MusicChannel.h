@@ -1,0 +1,53 @@
+#pragma once
+// The song on music channel 0 as the gameplay sees it: its position in song seconds and the
+// few operations a run makes on it. The sound manager fills it in; with none registered a
+// song clock on game time stands in (headless tests, a run without audio), so the spawner's
+// timing is the same either way.
+//
+// Position() is what the spawner compares note times with every physics step. Between two
+// reads of the audio device it is carried on by the game clock, so every fixed step sees its
+// own time rather than the frame's.
+namespace gameplay {
+
+class MusicChannel {
+ public:
+  virtual ~MusicChannel() = default;
+  [[nodiscard]] virtual float Position() const = 0;
+  virtual void SetPosition(float seconds) = 0;
+  virtual void Play(bool loop) = 0;  // the loaded song from its start
+  virtual void Stop() = 0;
+  virtual void Pause(float fadeSeconds) = 0;
+  virtual void SetPitch(float pitch) = 0;
+  virtual void SetVolume(float volume) = 0;
+  virtual void FadeUp(float seconds, float targetVolume) = 0;
+
+  // The registered channel, or the built-in song clock.
+  [[nodiscard]] static MusicChannel& Current();
+  // The implementation must outlive its registration; nullptr goes back to the song clock.
+  static void Set(MusicChannel* channel);
+};
+
+// A song clock on game time: Position advances by the game time passed × pitch while playing.
+class ClockMusicChannel final : public MusicChannel {
+ public:
+  [[nodiscard]] float Position() const override;
+  void SetPosition(float seconds) override;
+  void Play(bool loop) override;
+  void Stop() override;
+  void Pause(float fadeSeconds) override;
+  void SetPitch(float pitch) override;
+  void SetVolume(float volume) override { volume_ = volume; }
+  void FadeUp(float /*seconds*/, float targetVolume) override { volume_ = targetVolume; }
+  [[nodiscard]] bool Playing() const { return playing_; }
+  [[nodiscard]] float Volume() const { return volume_; }
+
+ private:
+  [[nodiscard]] static double Now();
+  double base_ = 0;       // song seconds at anchorTime_
+  double anchorTime_ = 0;  // game time of the last change
+  float pitch_ = 1;
+  float volume_ = 1;
+  bool playing_ = false;
+};
+
+}  // namespace gameplay

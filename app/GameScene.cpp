@@ -5,6 +5,7 @@
 #include "game/GameControl.h"
 #include "game/LocalNotification.h"
 #include "platform/NotificationService.h"
+#include "screens/ScreenLayouts.h"
 
 namespace app {
 
@@ -14,6 +15,7 @@ void BuildGameScene(engine::World& world) {
   engine::GameObject& hub = world.CreateObject("GameControl");
   hub.AddComponent<GameControl>().go_play = &play;
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
+  screens::BuildGameScreens(world);
   if (engine::App* app = engine::App::Current()) platform::NotificationService::Instance().AttachTo(*app);
 }
 

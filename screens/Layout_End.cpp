@@ -59,7 +59,9 @@ Canvas_End& BuildEndScreen(engine::World& world) {
                if (Canvas_End* end = ref.Get()) end->OnClick_ads();
              }, 40);
   screen.btn_ads = video.GetComponent<engine::Button>();
-  screen.txt_Bonusstar = &Text(Node(world, "Bonus", video, {1, 0.5f}, {90, 60}, {-56, -4}), "", {.size = 34});
+  // What the video pays, as a badge on the button's corner.
+  screen.txt_Bonusstar = &Text(Node(world, "Bonus", video, {1, 0}, {110, 56}, {-30, 4}), "",
+                               {.size = 36, .color = kGold, .outline = 5});
   screen.txt_play = &Text(Node(world, "Hint", dialog, {0.5f, 0}, {600, 40}, {0, 560}), "Watch a video to double your stars",
                           {.size = 26, .color = kMuted, .outline = 0, .font = "regular"});
 

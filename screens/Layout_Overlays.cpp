@@ -15,7 +15,7 @@ using namespace kit;
 // "LOADING" with animated dots after it.
 static void LoadingCaption(engine::World& world, engine::GameObject& parent, const std::string& text, float y) {
   Text(Node(world, "Caption", parent, {0.5f, 0.5f}, {520, 70}, {-20, y}), text, {.size = 48});
-  auto& dots = Node(world, "Dots", parent, {0.5f, 0.5f}, {90, 70}, {215, y});
+  auto& dots = Node(world, "Dots", parent, {0.5f, 0.5f}, {90, 70}, {150, y});
   auto& anim = dots.AddComponent<TextDotAnim>();
   anim.txt = &Text(dots, ".", {.size = 48, .align = engine::TextAlign::Left});
 }
@@ -68,8 +68,8 @@ void BuildWarning(engine::World& world) {
 
 // A floating text template at `y`, inactive.
 static engine::GameObject& FloatingText(engine::World& world, engine::GameObject& parent, const std::string& name,
-                                        float y, const TextStyle& style) {
-  auto& object = Node(world, name, parent, {0.5f, 0}, {700, 90}, {0, y});
+                                        engine::Vec2 at, const TextStyle& style) {
+  auto& object = Node(world, name, parent, {0.5f, 0}, {700, 90}, at);
   auto& item = object.AddComponent<ScoreEffect_item>();
   item.txt = &Text(object, "", style);
   object.SetActive(false);
@@ -79,10 +79,10 @@ static engine::GameObject& FloatingText(engine::World& world, engine::GameObject
 void BuildScoreEffect(engine::World& world) {
   engine::GameObject& root = CanvasRoot(world, "ScoreEffect", kSortEffects);
   auto& effect = root.AddComponent<ScoreEffect>();
-  effect.pf_textnoti = &FloatingText(world, root, "pf_textnoti", 640, {.size = 46, .color = kWhite, .outline = 5});
-  effect.pf_plusStar = &FloatingText(world, root, "pf_plusStar", 500, {.size = 64, .color = kGold, .outline = 6});
-  effect.pf_text = &FloatingText(world, root, "pf_text", 420, {.size = 60, .color = kCream, .outline = 5});
-  effect.pf_textPerfect = &FloatingText(world, root, "pf_textPerfect", 420, {.size = 60, .color = kGold, .outline = 6});
+  effect.pf_textnoti = &FloatingText(world, root, "pf_textnoti", {0, 640}, {.size = 46, .color = kWhite, .outline = 5});
+  effect.pf_plusStar = &FloatingText(world, root, "pf_plusStar", {-150, 480}, {.size = 64, .color = kGold, .outline = 6});
+  effect.pf_text = &FloatingText(world, root, "pf_text", {0, 420}, {.size = 60, .color = kCream, .outline = 5});
+  effect.pf_textPerfect = &FloatingText(world, root, "pf_textPerfect", {0, 420}, {.size = 60, .color = kGold, .outline = 6});
 }
 
 }  // namespace screens

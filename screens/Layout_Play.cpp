@@ -64,7 +64,8 @@ Canvas_Play& BuildPlayScreen(engine::World& world) {
       .raycastTarget = false;
 
   // The tutorial hint: a hand that slides right over the court.
-  auto& hint = Node(world, "Tutorial", content, {0.5f, 1}, {600, 360}, {0, -360});
+  // Not under the content: its own fade must not nest in the content's.
+  auto& hint = Node(world, "Tutorial", root, {0.5f, 1}, {600, 360}, {0, -360});
   screen.twA_tutorial = &Fade(hint, 1, 0, 0.4);
   auto& track = Node(world, "Track", hint, {0.5f, 0}, {460, 28}, {0, 150});
   Picture(track, "art/ui/swipe_track.svg").raycastTarget = false;

@@ -12,7 +12,7 @@
 class UI_BallShop_Entry : public engine::Component {
  public:
   engine::Color color_focus{1, 1, 1, 1};
-  engine::Color color_grey{0.35f, 0.35f, 0.38f, 1};
+  engine::Color color_grey{0.5f, 0.5f, 0.56f, 1};
   std::string spr_frame_normal;
   std::string spr_frame_focus;
   std::string spr_frame_pick;

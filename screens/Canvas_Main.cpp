@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Input.h"
 #include "engine/scene/World.h"
+#include "engine/ui/GridLayout.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
 #include "game/LocalNotification.h"
@@ -48,6 +49,8 @@ engine::Routine Canvas_Main::BuildList() {
       entry->Init(song);
       entries_.emplace_back(entry);
     }
+    // Place it now, so it can be clicked before it is first drawn (headless).
+    if (auto* grid = parent->GetComponent<engine::GridLayout>()) grid->Rebuild();
   }
   listBuilt_ = true;
   ScrollToLastSong();

@@ -39,25 +39,16 @@ UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, c
   const engine::Vec2 controlSize{200, 92};
   const engine::Vec2 controlAt{-126, 0};
   auto& play = Node(world, "Play", card, {1, 0.5f}, controlSize, controlAt);
-  PillButton(world, play, "art/ui/btn_green.svg", "art/ui/icon_play.svg", "PLAY",
-             [ref = engine::Ref<UI_SongEntry>(&entry)] {
-               if (UI_SongEntry* e = ref.Get()) e->OnClick_Play();
-             });
+  PillButton(world, play, "art/ui/btn_green.svg", "art/ui/icon_play.svg", "PLAY", nullptr);
   entry.btn_play = play.GetComponent<engine::Button>();
   Pop(play, 0.6f, 0.3);
 
   auto& video = Node(world, "Video", card, {1, 0.5f}, controlSize, controlAt);
-  PillButton(world, video, "art/ui/btn_blue.svg", "art/ui/icon_video.svg", "FREE",
-             [ref = engine::Ref<UI_SongEntry>(&entry)] {
-               if (UI_SongEntry* e = ref.Get()) e->OnClick_ads();
-             });
+  PillButton(world, video, "art/ui/btn_blue.svg", "art/ui/icon_video.svg", "FREE", nullptr);
   entry.btn_ads = video.GetComponent<engine::Button>();
 
   auto& buy = Node(world, "Buy", card, {1, 0.5f}, controlSize, controlAt);
-  entry.text_price = &PillButton(world, buy, "art/ui/btn_orange.svg", "art/ui/icon_star.svg", "",
-                                 [ref = engine::Ref<UI_SongEntry>(&entry)] {
-                                   if (UI_SongEntry* e = ref.Get()) e->OnClick_coin();
-                                 });
+  entry.text_price = &PillButton(world, buy, "art/ui/btn_orange.svg", "art/ui/icon_star.svg", "", nullptr);
 
   auto& timer = Node(world, "Timer", card, {1, 0.5f}, controlSize, controlAt);
   Picture(timer, "art/ui/btn_locked.svg").raycastTarget = false;
@@ -67,6 +58,7 @@ UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, c
   entry.text_Time = &Text(timeText, "", {.size = 24, .outline = 2});
   entry.text_Time->wrap = true;
   timer.SetActive(false);
+  entry.BindButtons();
   return entry;
 }
 

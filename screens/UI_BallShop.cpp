@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/GridLayout.h"
 #include "game/GameData.h"
 #include "screens/AdRequests.h"
 #include "screens/BallPictures.h"
@@ -34,6 +35,10 @@ void UI_BallShop::Init() {
       }
       copy.SetActive(true);
       list.emplace_back(entry);
+    }
+    // Place the cells now, so they can be clicked before they are first drawn (headless).
+    if (scrollView_container) {
+      if (auto* grid = scrollView_container->GetGameObject().GetComponent<engine::GridLayout>()) grid->Rebuild();
     }
   }
   RefreshStar();

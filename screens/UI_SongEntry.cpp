@@ -49,6 +49,23 @@ void UI_SongEntry::OnCloned(const engine::CloneMap& map) {
   img_star2 = map.Map(img_star2);
   btn_ads = map.Map(btn_ads);
   btn_play = map.Map(btn_play);
+  BindButtons();
+}
+
+void UI_SongEntry::BindButtons() {
+  const engine::Ref<UI_SongEntry> self(this);
+  const auto bind = [&self](engine::Button* button, void (UI_SongEntry::*action)()) {
+    if (!button) return;
+    button->RemoveAllListeners();
+    button->AddListener([self, action] {
+      if (UI_SongEntry* entry = self.Get()) (entry->*action)();
+    });
+  };
+  bind(btn_play.Get(), &UI_SongEntry::OnClick_Play);
+  bind(btn_ads.Get(), &UI_SongEntry::OnClick_ads);
+  if (text_price) {
+    if (engine::GameObject* buy = text_price->GetGameObject().Parent()) bind(buy->GetComponent<engine::Button>(), &UI_SongEntry::OnClick_coin);
+  }
 }
 
 void UI_SongEntry::Init(int indexSong_) {

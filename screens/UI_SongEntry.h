@@ -48,6 +48,8 @@ class UI_SongEntry : public engine::Component {
   void Ads_succeed();
   void Ads_failed();
   void RereshUnlockTimeDisplay();
+  // Points the play, video and buy buttons at this entry (a copy re-points them itself).
+  void BindButtons();
 
   // Title and artist of a catalogue name "title_artist".
   [[nodiscard]] static std::pair<std::string, std::string> SplitName(const std::string& name);

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/AutoplayDriver.h"
 #include "app/SceneIndex.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -41,6 +43,32 @@ struct PreviewDataDir {
   PreviewDataDir& operator=(const PreviewDataDir&) = delete;
 };
 
+bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, std::string& error) {
+  app::AutoplayConfig& config = app::AutoplayDriver::config;
+  if (auto song = commandLine.Value("song")) {
+    char* end = nullptr;
+    const long value = std::strtol(song->c_str(), &end, 10);
+    if (song->empty() || *end != '\0' || value < 0 || value > 100000) {
+      error = "--song needs a song number, not '" + *song + "'";
+      return false;
+    }
+    config.song = static_cast<int>(value);
+  }
+  config.autoplay = commandLine.Has("autoplay");
+  if (auto bot = commandLine.Value("bot")) {
+    if (*bot == "perfect") {
+      config.bot = BotKind::Perfect;
+    } else if (*bot == "human") {
+      config.bot = BotKind::Human;
+    } else {
+      error = "--bot is perfect or human, not '" + *bot + "'";
+      return false;
+    }
+  }
+  config.quitWhenOver = headless && config.autoplay;
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +78,9 @@ int main(int argc, char** argv) {
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
                         "open one screen with sample data: main, play, result, revive, pause, shop or loading");
+  commandLine.AddOption("song", "N", "play song N of the catalogue at once");
+  commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
+  commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
 
   std::string error;
   engine::EngineOptions options;
@@ -84,6 +115,10 @@ int main(int argc, char** argv) {
   if (previewScreen && !options.dataDir) {
     previewData.emplace();
     options.dataDir = previewData->path;
+  }
+  if (!ReadAutoplayOptions(commandLine, options.headless, error)) {
+    std::cerr << "netswish: " << error << '\n';
+    return 2;
   }
   if (commandLine.Has("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);

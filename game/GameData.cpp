@@ -8,25 +8,29 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/LocalClock.h"
 #include "game/LocalNotification.h"
-#include "game/PlaceholderSongs.h"
 #include "game/TagDefine.h"
+#include "songs/SongCatalogue.h"
 
 namespace {
 
-// Songs 0 to 2 are free; the time locks are 2, 4, 6, 8, 10, 12 and 24 hours.
-const std::vector<int> kLockBy{0,  0,  0,  3,     7200, 4,  -1, -1, 5,  -1, 14400, 7,     21600, -1, 8,    -1,
-                               28800, 9, -1, 10, -1, -1, 7,  -1, -1, 8,  -1,    -1,    7,     36000, 8, -1,
-                               -1, 9,  43200, 10, -1, 7, -1, 8, -1, 9, -1, 86400, 10, -1};
+// From the song descriptions: songs 0 to 2 are free; the time locks are 2, 4, 6, 8, 10, 12
+// and 24 hours.
+const std::vector<int> kLockBy(songs_catalogue::kSongLockBy.begin(), songs_catalogue::kSongLockBy.end());
 const std::vector<int> kBallPrice{0, 3, -1, 4, -1, 5, -1, 6, -1, 7, -1, 8, -1, 9, -1, 9, -1, 10};
 
 std::string contentBaseUrl;
 
-std::string DefaultContentUrl() { return "file://" + (engine::Paths::Assets() / "content").string(); }
+// The content server's folder built with the game, beside the packaged assets.
+std::string DefaultContentUrl() {
+  std::filesystem::path assets = engine::Paths::Assets().lexically_normal();
+  if (!assets.has_filename()) assets = assets.parent_path();  // "…/assets/"
+  return "file://" + (assets.parent_path() / "content-server").string();
+}
 
 void BuildLinks() {
   GameData::linkSongs.clear();
-  for (const SongRow& row : PlaceholderSongs::Rows()) {
-    GameData::linkSongs.push_back(GameData::ContentBaseUrl() + "/hoopwave/" + std::string(row.audioFile) + ".mp3");
+  for (int i = 0; i < songs_catalogue::kSongCount; ++i) {
+    GameData::linkSongs.push_back(songs_catalogue::LinkSong(GameData::ContentBaseUrl(), i));
   }
 }
 
@@ -54,10 +58,10 @@ void GameData::ResetCatalogue() {
   SongFileList.clear();
   SongNameList.clear();
   Stt.clear();
-  for (const SongRow& row : PlaceholderSongs::Rows()) {
-    SongFileList.emplace_back(row.file);
-    SongNameList.emplace_back(row.name);
-    Stt.push_back(static_cast<int>(Stt.size()));
+  for (int i = 0; i < songs_catalogue::kSongCount; ++i) {
+    SongFileList.emplace_back(songs_catalogue::kSongFileList[i]);
+    SongNameList.emplace_back(songs_catalogue::kSongNameList[i]);
+    Stt.push_back(i);
   }
   LockBy = kLockBy;
   ballPrice = kBallPrice;

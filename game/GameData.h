@@ -43,10 +43,10 @@ class GameData {
   [[nodiscard]] static const std::vector<int>& BuiltInLockBy();
   [[nodiscard]] static const std::vector<int>& BuiltInBallPrice();
 
-  // Fills the catalogue from the built-in tables (done on first use; tests call it to undo
-  // overrides). `linkSongs` follows the content base URL.
+  // Fills the catalogue from the generated song table (done at program start; tests call it
+  // to undo overrides). `linkSongs` follows the content base URL.
   static void ResetCatalogue();
-  // Default: the content folder packaged with the game, as a file:// address.
+  // Default: the content-server folder built beside the packaged assets, as a file:// address.
   static void SetContentBaseUrl(std::string url);
   [[nodiscard]] static const std::string& ContentBaseUrl();
 

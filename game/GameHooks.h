@@ -87,6 +87,9 @@ class GameHooks {
   [[nodiscard]] static GameplayHooks& Gameplay() { return gameplay_ ? *gameplay_ : nullGameplay_; }
   [[nodiscard]] static AnalyticsHooks& Analytics() { return analytics_ ? *analytics_ : nullAnalytics_; }
 
+  [[nodiscard]] static bool ContentRegistered() { return content_ != nullptr; }
+  [[nodiscard]] static bool SoundRegistered() { return sound_ != nullptr; }
+
   static void SetScreens(ScreenHooks* hooks) { screens_ = hooks; }
   static void SetSound(SoundHooks* hooks) { sound_ = hooks; }
   static void SetContent(ContentHooks* hooks) { content_ = hooks; }

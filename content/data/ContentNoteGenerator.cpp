@@ -1,11 +1,103 @@
 #include "content/data/ContentNoteGenerator.h"
 
+#include <optional>
+
 #include "content/data/NoteGenerationError.h"
-#include "content/synth/BinaryContentFile.h"
+#include "content/synth/BinaryContentDecoder.h"
+#include "content/synth/BufferRecycler.h"
+#include "content/synth/TickMerge.h"
 #include "engine/core/Log.h"
 
 namespace Orbrook::Data {
 namespace BC = Orbrook::Synth::BinaryContent;
+namespace {
+
+// A vector whose memory goes back to the reader's recycler when it is dropped.
+template <class T>
+struct Recycled : std::vector<T> {
+  Recycled() = default;
+  Recycled(const Recycled&) = delete;
+  Recycled& operator=(const Recycled&) = delete;
+  ~Recycled() { BC::BufferRecycler<T>::Give(*this); }
+  void Take(size_t capacity) { static_cast<std::vector<T>&>(*this) = BC::BufferRecycler<T>::Take(capacity); }
+};
+
+// One slot of the pairing's note-on stacks; left unset by default, as every slot read has
+// been written before.
+struct Link {
+  Link() {}  // NOLINT: deliberately not `= default`
+  std::uint32_t below;
+};
+
+// What a beat map needs of a MIDI file, kept while the file is decoded: the note-on and
+// note-off events as small parallel arrays (the others are checked and dropped), the first
+// tempo, and the number of tracks. The decoder is the full reader's, so the same files fail
+// with the same causes.
+class NoteEvents {
+ public:
+  static constexpr std::uint16_t kOn = 0x100;  // in `keys`, above the note number
+
+  std::optional<std::uint32_t> firstTempo;
+  size_t trackCount = 0;
+  std::array<std::uint32_t, 256> offCount{};  // note-offs by note number
+  Recycled<BC::Timed> order;                  // (tick, event): by track, then combined
+  Recycled<std::uint64_t> ticks;              // the tick from the start of the event's track
+  Recycled<std::uint16_t> keys;               // note number, | kOn for a note-on
+  Recycled<Link> below;                       // pairing scratch, one per event and one more
+
+  // A note event takes at least 3 bytes (a one-byte delta and two data bytes under running
+  // status), so this much room never grows.
+  void Reserve(size_t fileBytes) {
+    const size_t most = fileBytes / 3 + 1;
+    order.Take(most);
+    ticks.Take(most);
+    keys.Take(most);
+  }
+
+  // Puts `order` into the combined track's order.
+  void Combine() {
+    std::vector<size_t> starts;
+    starts.reserve(runs_.size());
+    for (size_t r = 0; r < runs_.size(); ++r) {
+      const size_t begin = runs_[r];
+      const size_t end = r + 1 < runs_.size() ? runs_[r + 1] : order.size();
+      if (begin == end) continue;
+      // Past 2^32 ticks the 32-bit sums wrap and the run is no longer in order.
+      if (ticks[end - 1] > 0xFFFFFFFFull) BC::SortRunIfNeeded(order, begin);
+      starts.push_back(begin);
+    }
+    BC::MergeAllRuns(order, starts);
+    below.Take(order.size() + 1);
+    below.resize(order.size() + 1);
+  }
+
+  void Tracks(size_t count) { runs_.reserve(count); }
+  void Track(size_t) {
+    ++trackCount;
+    runs_.push_back(order.size());
+  }
+  void Channel(std::uint32_t, std::uint64_t tick, std::uint8_t status, std::uint8_t d1, std::uint8_t d2) {
+    const std::uint8_t type = status & 0xF0;
+    if (type != 0x80 && type != 0x90) return;
+    const bool on = type == 0x90 && d2 != 0;  // a note-on of velocity 0 is a note-off
+    offCount[d1] += !on;
+    order.push_back({static_cast<std::uint32_t>(tick), static_cast<std::uint32_t>(keys.size())});
+    ticks.push_back(tick);
+    keys.push_back(static_cast<std::uint16_t>(d1 | (on ? kOn : 0)));
+  }
+  void Meta(std::uint32_t, std::uint64_t, std::uint8_t type, std::uint8_t, std::span<const std::uint8_t> data) {
+    if (type == 0x51 && !firstTempo) {
+      firstTempo = (std::uint32_t{data[0]} << 16) | (std::uint32_t{data[1]} << 8) | data[2];
+    }
+  }
+  void SystemExclusive(std::uint32_t, std::uint64_t) {}
+  void Unknown(std::uint32_t, std::uint64_t) {}
+
+ private:
+  std::vector<size_t> runs_;  // where each track's events start in `order`
+};
+
+}  // namespace
 
 Difficulty ContentNoteGenerator::GetSuitableDifficulty(std::uint8_t note) {
   for (size_t i = 0; i < kLowestNotes.size(); ++i) {
@@ -22,64 +114,73 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
     if (OnError) OnError("MIDI file is empty");
     return;
   }
-  BC::BinaryContentFile file(source);
+  NoteEvents events;
+  BC::BinaryContentHeader header;
+  BC::ReadAsContentFile(source, [&](BC::BinaryContentStream& stream) {
+    events.Reserve(source.size());
+    BC::DecodeFile(stream, header, events);
+  });
 
   // Only the first tempo event counts (tracks in order, as they are not combined yet).
-  for (const auto& track : file.tracks) {
-    bool found = false;
-    for (const BC::BinaryContentEvent* event : track.midiEvents) {
-      if (event->midiMetaEvent == BC::BinaryContentHelper::MidiMetaEvent::Tempo &&
-          event->midiChannelEvent == BC::BinaryContentHelper::MidiChannelEvent::None) {
-        if (const std::uint32_t* mpqn = event->Parameters.GetUInt(0)) file.SetMicroSecondsPerQuarterNote(*mpqn);
-        found = true;
-        break;
-      }
-    }
-    if (found) break;
-  }
+  const std::uint32_t mpqn = events.firstTempo.value_or(500000);
 
   // The division word is always taken as ticks per quarter note. Without any ticks every
   // time would be infinite or not a number, so such a file has no usable beat map.
-  const std::int32_t ticksPerQuarter = file.MidiHeader().deltaTicksPerQuarterNote;
+  const std::int32_t ticksPerQuarter = header.deltaTicksPerQuarterNote;
   if (ticksPerQuarter == 0) throw NoteGenerationError("MIDI file has 0 ticks per quarter note");
   const float secondsPerTick =
-      static_cast<float>(static_cast<double>(file.MicroSecondsPerQuarterNote()) / 1000000.0) /
-      static_cast<float>(ticksPerQuarter);
+      static_cast<float>(static_cast<double>(mpqn) / 1000000.0) / static_cast<float>(ticksPerQuarter);
 
-  const BC::BinaryContentTrack* combined = file.CombinedTrack();
-  if (!combined) throw NoteGenerationError("MIDI file has fewer than two tracks");
+  if (events.trackCount < 2) throw NoteGenerationError("MIDI file has fewer than two tracks");
+  events.Combine();
 
   // The difficulty of every note number, looked up once instead of scanning the bands per note.
   std::array<bool, 256> wanted{};
+  size_t wantedCount = 0;
   for (size_t note = 0; note < wanted.size(); ++note) {
     wanted[note] = GetSuitableDifficulty(static_cast<std::uint8_t>(note)) == difficulty;
+    if (wanted[note]) wantedCount += events.offCount[note];
   }
-  std::array<std::vector<const BC::BinaryContentEvent*>, 256> open;  // by note number
+
+  // The open note-ons of each note number form a stack, linked through `below` (the note-on
+  // opened before it): the last opened is closed first. The stack steps are branch-free, as
+  // note-ons and note-offs alternate unpredictably: `none` (one past the last event) stands
+  // for an empty stack, and `below` and `ticks` have a slot for it.
+  const std::uint32_t none = static_cast<std::uint32_t>(events.order.size());
+  std::array<std::uint32_t, 256> top;
+  top.fill(none);
+  Link* below = events.below.data();
+  below[none].below = none;
+  const std::uint64_t* ticks = events.ticks.data();
+  const std::uint16_t* keys = events.keys.data();
   std::vector<NoteData> notes;
-  notes.reserve(combined->notesPlayed / 2);
-  for (const BC::BinaryContentEvent* event : combined->midiEvents) {
-    if (event->midiMetaEvent != BC::BinaryContentHelper::MidiMetaEvent::None) continue;
-    if (event->midiChannelEvent == BC::BinaryContentHelper::MidiChannelEvent::Note_On) {
-      open[event->parameter1].push_back(event);
-    } else if (event->midiChannelEvent == BC::BinaryContentHelper::MidiChannelEvent::Note_Off) {
-      auto& stack = open[event->parameter1];
-      if (stack.empty()) {
-        throw NoteGenerationError(engine::Concat("Note off without an open note on (note ",
-                                                 static_cast<int>(event->parameter1), ")"));
-      }
-      const std::uint64_t start = stack.back()->deltaTimeFromStart;
-      stack.pop_back();
-      if (!wanted[event->parameter1]) continue;
-      const std::uint64_t ticks = event->deltaTimeFromStart - start;  // unsigned, as stored
-      NoteData note;
-      note.timeAppear = secondsPerTick * static_cast<float>(static_cast<double>(start));
-      note.duration = ticks > kShortNoteTicks ? secondsPerTick * static_cast<float>(static_cast<double>(ticks)) : 0.0f;
-      note.type = note.duration > 0 ? NoteDataType::Multi : NoteDataType::Single;
-      note.nodeID = event->parameter1;
-      note.stringIndex = event->parameter1 % 12;
-      note.noteOrder = static_cast<std::int32_t>(notes.size());
-      notes.push_back(note);
+  notes.reserve(wantedCount);
+  for (const BC::Timed& timed : events.order) {
+    const std::uint32_t index = timed.index;
+    const std::uint16_t key = keys[index];
+    const std::uint8_t number = static_cast<std::uint8_t>(key);
+    const std::uint32_t on = key >> 8;  // 1 for a note-on
+    const std::uint32_t open = top[number];
+    below[index].below = open;  // read only if this is a note-on
+    const std::uint32_t popped = below[open].below;
+    // A select by arithmetic: compilers turn `on ? index : popped` back into a branch.
+    top[number] = popped ^ ((popped ^ index) & (0u - on));
+    // Bitwise, not short-circuit: one rarely taken branch each instead of one per note-on.
+    const std::uint32_t off = on ^ 1u;
+    if (off & static_cast<std::uint32_t>(open == none)) [[unlikely]] {
+      throw NoteGenerationError(engine::Concat("Note off without an open note on (note ", static_cast<int>(number), ")"));
     }
+    if ((off & static_cast<std::uint32_t>(wanted[number])) == 0) continue;
+    const std::uint64_t start = ticks[open];
+    const std::uint64_t length = ticks[index] - start;  // unsigned, as stored
+    NoteData note;
+    note.timeAppear = secondsPerTick * static_cast<float>(static_cast<double>(start));
+    note.duration = length > kShortNoteTicks ? secondsPerTick * static_cast<float>(static_cast<double>(length)) : 0.0f;
+    note.type = note.duration > 0 ? NoteDataType::Multi : NoteDataType::Single;
+    note.nodeID = number;
+    note.stringIndex = number % 12;
+    note.noteOrder = static_cast<std::int32_t>(notes.size());
+    notes.push_back(note);
   }
 
   if (OnProgress) OnProgress(1.0f, notes);

@@ -71,7 +71,7 @@ class BinaryContentFile {
       bool isRequireOriginal) const;
 
  private:
-  static BinaryContentTrack ReadTrack(std::span<const std::uint8_t> chunk);
+  class TrackBuilder;  // the reader's sink: turns the decoded bytes into event records
 
   BinaryContentHeader mheader;
   std::unique_ptr<BinaryContentTrack> combinedTrack;

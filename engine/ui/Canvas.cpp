@@ -35,18 +35,13 @@ void Canvas::Draw(Painter& painter, Window* window) {
   WalkUi(GetGameObject(), {
       .enter =
           [&](const UiNode& node) {
-            for (size_t i = 0; i < node.object.ComponentCount(); ++i) {
-              auto* graphic = dynamic_cast<Graphic*>(&node.object.ComponentAt(i));
-              if (graphic && graphic->IsActiveAndEnabled()) {
-                graphic->Draw({.painter = painter, .window = window, .layer = layerWith(node.clip), .frame = node.frame});
-              }
+            for (Graphic* graphic : node.parts.graphics) {
+              graphic->Draw({.painter = painter, .window = window, .layer = layerWith(node.clip), .frame = node.frame});
             }
           },
       .leave =
           [&](const UiNode& node) {
-            if (auto* scroll = node.object.GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled()) {
-              scroll->DrawScrollbars(painter, layerWith(node.clip));
-            }
+            if (ScrollView* scroll = node.parts.scroll) scroll->DrawScrollbars(painter, layerWith(node.clip));
           },
   });
 }
@@ -55,9 +50,8 @@ Graphic* Canvas::Raycast(Vec2 point) {
   Graphic* hit = nullptr;  // the last one drawn wins
   WalkUi(GetGameObject(), {.enter = [&](const UiNode& node) {
     if (!Contains(node.clip, point) || !Contains(node.frame.CanvasRectangle(), point)) return;
-    for (size_t i = 0; i < node.object.ComponentCount(); ++i) {
-      auto* graphic = dynamic_cast<Graphic*>(&node.object.ComponentAt(i));
-      if (graphic && graphic->IsActiveAndEnabled() && graphic->raycastTarget) hit = graphic;
+    for (Graphic* graphic : node.parts.graphics) {
+      if (graphic->raycastTarget) hit = graphic;
     }
   }, .onlyAt = point});
   return hit;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class Graphic;
 class Painter;
 class Window;
 
-class Canvas : public Component {
+class Canvas : public Component, public UiPart {
  public:
   // Draw layers of the world stay below this one.
   static constexpr int kDefaultLayer = 1000;
@@ -28,6 +29,7 @@ class Canvas : public Component {
   Canvas() = default;
   // A copy registers its own draw step when it is enabled.
   Canvas(const Canvas& other) : Component(other), layer(other.layer), sortOrder(other.sortOrder) {}
+  [[nodiscard]] UiRole Role() const override { return UiRole::Canvas; }
 
   // Submits this canvas's widgets to `painter` (the window's painter in the Draw phase).
   void Draw(Painter& painter, Window* window);

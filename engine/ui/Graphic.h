@@ -4,6 +4,9 @@
 // Button lays over it for its pressed and disabled looks. The object gets a RectTransform
 // when the widget wakes if it has none.
 //
+// Raycasts ignore alpha: an invisible image still catches the pointer (an invisible hit
+// area), so a full-screen cover that should let presses through sets raycastTarget false.
+//
 // Alpha: an AlphaTween on a panel sets the alpha of every widget below it (each keeps its own
 // alpha as the ceiling), so fading a panel fades its children; there is no separate group
 // alpha.
@@ -12,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/ColorTarget.h"
 #include "engine/ui/UiFrame.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -26,13 +30,14 @@ struct UiDrawContext {
   UiFrame frame;     // the widget's rect and its mapping to the canvas
 };
 
-class Graphic : public Component, public ColorTarget {
+class Graphic : public Component, public ColorTarget, public UiPart {
  public:
   Color color{1, 1, 1, 1};
   bool raycastTarget = true;
 
   [[nodiscard]] Color GetColor() const override { return color; }
   void SetColor(Color value) override { color = value; }
+  [[nodiscard]] UiRole Role() const override { return UiRole::Graphic; }
 
   // The colour it is drawn with: its colour times the state tint.
   [[nodiscard]] Color DrawnColor() const { return color * stateTint_; }

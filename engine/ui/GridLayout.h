@@ -8,6 +8,7 @@
 // the top-left corner and their size to the cell. Rebuilt before each draw and scroll step.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ struct UiPadding {
   float bottom = 0;
 };
 
-class GridLayout : public Component {
+class GridLayout : public Component, public UiPart {
  public:
   Vec2 cellSize{100, 100};
   Vec2 spacing{};
@@ -29,6 +30,7 @@ class GridLayout : public Component {
 
   GridLayout() = default;
   GridLayout(const GridLayout&) = default;
+  [[nodiscard]] UiRole Role() const override { return UiRole::Grid; }
 
   // Places the children now.
   void Rebuild();

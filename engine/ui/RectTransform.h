@@ -11,17 +11,19 @@
 //                          object's Transform scale scales about
 //   anchoredPosition       offset of the pivot from the anchors' reference point
 //
-// Transform rotation and z are ignored by the UI. The rect is computed from the parent chain
+// Of the object's Transform only the scale counts: UI moves through anchoredPosition, and
+// Transform position, rotation and z are ignored by the UI. The rect is computed from the parent chain
 // on every read, so it is never stale after a change anywhere above it.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/UiFrame.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
 class GameObject;
 
-class RectTransform : public Component {
+class RectTransform : public Component, public UiPart {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -31,6 +33,7 @@ class RectTransform : public Component {
 
   RectTransform() = default;
   RectTransform(const RectTransform&) = default;
+  [[nodiscard]] UiRole Role() const override { return UiRole::Rect; }
 
   // The RectTransform of `object`, added (centred, 100 x 100) when it has none.
   static RectTransform& Of(GameObject& object);

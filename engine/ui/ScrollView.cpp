@@ -108,8 +108,8 @@ void ScrollView::EndDrag() { dragging_ = false; }
 
 void ScrollView::Scroll(Vec2 wheelDelta) {
   Vec2 step{-wheelDelta.x * wheelStep, wheelDelta.y * wheelStep};
-  // A plain wheel scrolls a list that only goes sideways.
-  if (!vertical && horizontal && step.x == 0) step.x = -step.y;
+  // A plain wheel scrolls a list that only goes sideways: towards the user is to the right.
+  if (!vertical && horizontal && step.x == 0) step.x = step.y;
   MoveContent(step);
   Bounds b;
   if (!Measure(b)) return;

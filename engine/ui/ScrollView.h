@@ -14,12 +14,13 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPart.h"
 
 namespace engine {
 
 class Painter;
 
-class ScrollView : public Component {
+class ScrollView : public Component, public UiPart {
  public:
   Ref<RectTransform> content;
   Ref<RectTransform> viewport;
@@ -36,6 +37,7 @@ class ScrollView : public Component {
 
   ScrollView() = default;
   ScrollView(const ScrollView&) = default;
+  [[nodiscard]] UiRole Role() const override { return UiRole::Scroll; }
 
   [[nodiscard]] Vec2 NormalizedPosition() const;
   void SetNormalizedPosition(Vec2 position);

@@ -88,16 +88,20 @@ UiPressable* UiInput::PressableOf(const Ref<Component>& ref) { return dynamic_ca
 
 bool UiInput::HandlePointer(const PointerEvent& event) {
   if (event.phase == PointerPhase::Down) {
-    Graphic* hit = Raycast(event.position);
-    if (!hit) {
-      presses_.erase(event.pointerId);
-      return false;
+    // A press whose release never came ends here, without a click.
+    if (const auto stale = presses_.find(event.pointerId); stale != presses_.end()) {
+      if (UiPressable* old = PressableOf(stale->second.pressable)) old->SetPressed(false);
+      if (auto* oldScroll = dynamic_cast<ScrollView*>(stale->second.scroll.Get()); oldScroll && stale->second.dragging) {
+        oldScroll->EndDrag();
+      }
+      presses_.erase(stale);
     }
+    Graphic* hit = Raycast(event.position);
+    if (!hit) return false;
     Press press{.pressable = NearestPressable(hit), .scroll = NearestScroll(hit), .start = event.position};
     if (UiPressable* p = PressableOf(press.pressable)) {
       if (p->IsInteractable()) p->SetPressed(true); else press.pressable = nullptr;
     }
-    if (auto* old = PressableOf(presses_[event.pointerId].pressable)) old->SetPressed(false);
     presses_[event.pointerId] = press;
     return true;
   }

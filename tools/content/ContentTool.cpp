@@ -32,6 +32,8 @@ constexpr const char* kUsage =
     "  decrypt IN.bin OUT.mid   decrypt a song content file back into its MIDI file\n"
     "  notes IN.bin             print the beat map of one difficulty\n"
     "  info IN.bin              print format, tracks, events, tempo, notes per band, length\n"
+    "  build                    compose, chart, render and package the songs of songs/\n"
+    "  stats                    print the figures of every built song\n"
     "\n"
     "Run 'netswish-content COMMAND --help' for a command's options.\n";
 

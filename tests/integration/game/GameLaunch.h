@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "app/SceneIndex.h"
@@ -18,6 +20,12 @@
 #include "tests/support/TempDir.h"
 #include "tests/unit/game/RecordingHooks.h"
 
+// The game's own content loader and sound manager instead of the recording ones.
+struct RealParts {
+  bool content = false;
+  bool sound = false;
+};
+
 class GameLaunch : public ::testing::Test {
  protected:
   ~GameLaunch() override {
@@ -26,7 +34,8 @@ class GameLaunch : public ::testing::Test {
     GameData::ResetForTests();
   }
 
-  void Launch(const std::string& contentUrl = "") {
+  // `real`: which of the game's own parts replace the recording stand-ins.
+  void Launch(const std::string& contentUrl = "", RealParts real = {}) {
     app.reset();
     engine::SettingsStore::ResetInstance();
     platform::NotificationService::ResetInstance();
@@ -35,8 +44,11 @@ class GameLaunch : public ::testing::Test {
     GameControl::firstOpen = true;
     hooks.Register();
     hooks.calls.clear();
+    if (real.content) GameHooks::SetContent(nullptr);
+    if (real.sound) GameHooks::SetSound(nullptr);
     engine::AppSettings settings;
     settings.dataDir = data.Path();
+    settings.assetsDir = assetsDir;
     app = std::make_unique<testing_support::HeadlessApp>(settings);
     app->App().AddHook(engine::FramePhase::BeginFrame, [this] { hooks.Tick(); });
     app::RegisterScenes(app->App());
@@ -58,6 +70,7 @@ class GameLaunch : public ::testing::Test {
   }
 
   testing_support::TempDir data;
+  std::optional<std::filesystem::path> assetsDir;
   std::unique_ptr<testing_support::HeadlessApp> app;
   RecordingHooks hooks;
 };

@@ -28,7 +28,7 @@ class SoundManagerFixture : public ::testing::Test {
 
   void SetUp() override {
     engine::AppSettings settings;
-    settings.assetsDir = NETSWISH_SOURCE_ASSETS;
+    settings.assetsDir = NETSWISH_BUILT_ASSETS;
     app.emplace(settings);
     BeforeLoadSound();
     manager = &app->World().CreateObject("SoundManager").AddComponent<SoundManager>();

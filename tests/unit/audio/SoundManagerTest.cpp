@@ -30,7 +30,7 @@ TEST_F(Switches, FirstLaunchTurnsBothOnAndStoresThem) {
 
 TEST(SoundManagerAssets, ThePackagedClickLoads) {
   engine::AppSettings settings;
-  settings.assetsDir = NETSWISH_SOURCE_ASSETS;
+  settings.assetsDir = NETSWISH_BUILT_ASSETS;
   testing_support::HeadlessApp app(settings);
   auto& manager = app.World().CreateObject("SoundManager").AddComponent<SoundManager>();
   manager.LoadSound();

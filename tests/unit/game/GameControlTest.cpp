@@ -47,7 +47,8 @@ TEST_F(GameControlTest, FirstLaunchGoesStraightIntoTheFirstSong) {
   EXPECT_EQ(basket->inits, 1);
   EXPECT_FALSE(hooks.Has("Show Main init"));
   EXPECT_EQ(hooks.Count("FadeHide"), 1);  // the first run hides the splash's cover
-  for (const char* call : {"WaitingShow", "Samples.Load " "song_00_court_lights", "LoadMusic 0", "Close Main",
+  EXPECT_TRUE(hooks.Has("Samples.Load " + GameData::SongFileList[0]));
+  for (const char* call : {"WaitingShow", "LoadMusic 0", "Close Main",
                            "Show Play init", "NextBackGround", "InitTop", "SpawnEffect StarEffect",
                            "SpawnEffect JumpEffect", "LoadSpawnBall", "WaitingHide", "ShowTutorial", "song_ap 0"}) {
     EXPECT_TRUE(hooks.Has(call)) << call;

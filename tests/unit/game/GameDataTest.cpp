@@ -27,6 +27,23 @@ TEST_F(GameDataTest, NewRecordIsStoredAtOnceWithTheDefaults) {
   EXPECT_EQ(*GameData::userData, u);
 }
 
+TEST_F(GameDataTest, CatalogueTables) {
+  EXPECT_EQ(GameData::SongCount(), 46);
+  EXPECT_EQ(GameData::BuiltInLockBy(),
+            (std::vector<int>{0,  0,  0,     3,  7200, 4,  -1, -1,    5,  -1, 14400, 7, 21600, -1, 8, -1,
+                              28800, 9, -1,  10, -1,   -1, 7,  -1,    -1, 8,  -1,    -1, 7,   36000, 8, -1,
+                              -1, 9,  43200, 10, -1,   7,  -1, 8,     -1, 9,  -1,    86400, 10, -1}));
+  EXPECT_EQ(GameData::BuiltInBallPrice(),
+            (std::vector<int>{0, 3, -1, 4, -1, 5, -1, 6, -1, 7, -1, 8, -1, 9, -1, 9, -1, 10}));
+  GameData::SetContentBaseUrl("https://cdn.example/games/");
+  for (int i = 0; i < GameData::SongCount(); ++i) {
+    EXPECT_TRUE(GameData::linkSongs[i].starts_with("https://cdn.example/games/hoopwave/")) << i;
+    EXPECT_TRUE(GameData::linkSongs[i].ends_with(".mp3")) << i;
+    EXPECT_FALSE(GameData::SongFileList[i].empty()) << i;
+    EXPECT_FALSE(GameData::TitleOf(i).empty()) << i;
+  }
+}
+
 TEST_F(GameDataTest, SavedTextIsCompactJsonInFieldOrder) {
   GameData::Load();
   GameData::userData->ResultPlay(4, 1200, 2, 61.5f);

@@ -1,5 +1,6 @@
 // Widgets drawn headless into an off-screen window and read back (reference pixel (x, y) is
 // window pixel (50 + x/2, y/2), see RenderFixture).
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/render/SpriteRenderer.h"
@@ -166,6 +167,29 @@ TEST_F(UiDrawing, AScrollViewClipsItsContentToTheViewport) {
   EXPECT_RGBA(AtReference(frame, 300, 400), Rgba{255, 0, 255, 255});
   EXPECT_RGBA(AtReference(frame, 300, 280), kBlack);  // above the viewport
   EXPECT_RGBA(AtReference(frame, 300, 520), kBlack);  // below it
+}
+
+// The whole way from the window: an SDL mouse press in window pixels reaches the button under
+// it, which shows its pressed look in the next frame and clicks on release.
+TEST_F(UiDrawing, AMouseClickOnTheWindowClicksTheButtonUnderIt) {
+  auto& picture = Image("Play", {100, 100}, {200, 100}, {1, 1, 1, 1});
+  auto& button = picture.GetGameObject().AddComponent<engine::Button>();
+  button.pressedColor = {0, 0, 1, 1};
+  int clicks = 0;
+  button.AddListener([&clicks] { ++clicks; });
+  const auto mouse = [](Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, 50 + 150 / 2, 150 / 2);  // reference (150, 150)
+  EXPECT_RGBA(AtReference(Frame(), 200, 150), Rgba{0, 0, 255, 255});
+  mouse(SDL_MOUSEBUTTONUP, 50 + 160 / 2, 160 / 2);
+  EXPECT_RGBA(AtReference(Frame(), 200, 150), Rgba{255, 255, 255, 255});
+  EXPECT_EQ(clicks, 1);
 }
 
 // The world's sprite and text components draw through the camera (10 units over 1334 px),

@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiInput.h"
+#include "engine/ui/UiTree.h"
 #include "tests/unit/engine/ui/UiScene.h"
 
 namespace {
@@ -106,11 +107,18 @@ TEST(UiPointer, AClickNeedsDownAndUpOnTheSameEnabledButton) {
   EXPECT_EQ(image->DrawnColor(), button.disabledColor);
   EXPECT_TRUE(court.phases.empty());
 
-  // A cancelled press (the window lost focus) does not click.
   button.SetInteractable(true);
+  // A second press with no release between them keeps the button pressed, once.
+  scene.Down({150, 150});
+  scene.Down({150, 150});
+  EXPECT_TRUE(button.IsPressed());
+  scene.Up({150, 150});
+  EXPECT_EQ(clicks, 2);
+
+  // A cancelled press (the window lost focus) does not click.
   scene.Down({150, 150});
   scene.Pointer(PointerPhase::Cancel, {150, 150});
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2);
   EXPECT_FALSE(button.IsPressed());
 }
 
@@ -239,6 +247,43 @@ TEST_F(ScrollList, WheelAndNormalizedPosition) {
   // A row scrolled out of the viewport is clipped away: a tap there hits nothing of the list.
   scene.Tap({375, 50});
   EXPECT_EQ(clicks, 0);
+}
+
+TEST(UiWheel, APlainWheelScrollsASidewaysList) {
+  ui_test::UiScene scene;
+  auto& canvas = scene.MakeCanvas();
+  GameObject& strip = scene.Make("Strip", canvas.GetGameObject(), {0, 0}, {750, 200});
+  strip.AddComponent<engine::UiImage>();
+  auto& view = strip.AddComponent<engine::ScrollView>();
+  view.vertical = false;
+  view.horizontal = true;
+  view.content = &ui_test::Place(scene.App().GetWorld().CreateObject("Content", &strip), {0, 0}, {2000, 200});
+  const auto wheel = [&](Vec2 notches) {
+    scene.App().GetInput().PushWheel({.position = {375, 100}, .delta = notches});
+    scene.Headless().RunFrames(1);
+  };
+  wheel({0, -1});  // towards the user: onwards, to the right
+  EXPECT_FLOAT_EQ(view.content->anchoredPosition.x, -view.wheelStep);
+  wheel({-1, 0});  // a sideways wheel to the left
+  EXPECT_FLOAT_EQ(view.content->anchoredPosition.x, 0);
+  EXPECT_FLOAT_EQ(view.content->anchoredPosition.y, 0);
+}
+
+TEST_F(ScrollList, RowsAreClickedByPathWhereTheyShow) {
+  int row5 = 0;
+  rows[5]->AddListener([&row5] { ++row5; });
+  GameObject* canvas = scene.App().GetWorld().Find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  // Scrolled by 50 px, row 5 lies at y 550..650 of the canvas; row 6, half in view, at 650..750.
+  content->anchoredPosition.y = -50;
+  const auto point = engine::VisiblePoint(rows[5]->GetGameObject());
+  ASSERT_TRUE(point.has_value());
+  EXPECT_NEAR(point->y, 600, 1e-3);
+  EXPECT_NEAR(engine::VisiblePoint(rows[6]->GetGameObject())->y, 675, 1e-3);  // its visible half
+  scene.Tap(*point);
+  EXPECT_EQ(row5, 1);
+  EXPECT_FALSE(engine::VisiblePoint(rows[12]->GetGameObject()).has_value());  // scrolled out of view
+  EXPECT_NE(canvas->FindChild("List/Content"), nullptr);
 }
 
 TEST(UiKeys, EscapeGoesToTheNewestBackHandlerThatTakesIt) {

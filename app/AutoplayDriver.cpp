@@ -1,0 +1,73 @@
+#include "app/AutoplayDriver.h"
+
+#include <cstdio>
+
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/GameControl.h"
+#include "game/GameData.h"
+#include "gameplay/BallCreatorControl.h"
+#include "gameplay/RunReport.h"
+
+namespace app {
+
+void AutoplayDriver::Awake() {
+  // Not a first launch: the controller opens the menu path, and this driver picks the song.
+  engine::SettingsStore& store = engine::SettingsStore::Instance();
+  if (!store.HasKey("FirstPlay")) {
+    store.SetInt("FirstPlay", 1);
+    store.Save();
+  }
+}
+
+void AutoplayDriver::Update() {
+  if (done_) return;
+  GameControl* game = GameControl::Instance();
+  if (!game) return;
+  using State = GameControl::GameState;
+  const int song = config.song.value_or(0);
+  if (!asked_) {
+    if (++frames_ < 4) return;  // let the menu path run its first steps
+    if (song < 0 || song >= GameData::SongCount()) {
+      engine::Log::Error("--song ", song, ": the catalogue has songs 0 to ", GameData::SongCount() - 1);
+      Finish(2);
+      return;
+    }
+    asked_ = true;
+    if (BallCreatorControl* spawner = BallCreatorControl::Instance()) {
+      report_ = &GetGameObject().AddComponent<RunReport>();
+      report_->songIndex = song;
+      report_->Watch(*spawner);
+      if (config.autoplay) GetGameObject().AddComponent<AutoplayBot>(BotSettings{.kind = config.bot}).Watch(*spawner);
+    }
+    game->Play(song, Item_Source::Songlist);
+    return;
+  }
+  if (game->stateCur == State::LoadToPlay) return;
+  if (!started_) {
+    if (game->stateCur == State::Menu) {
+      engine::Log::Error("Song ", song, " could not be loaded");
+      Finish(1);
+      return;
+    }
+    started_ = true;
+  }
+  if (game->stateCur == State::Revive) {
+    if (report_) report_->reviveOffered = true;
+    if (config.autoplay) game->NoThanks();
+    return;
+  }
+  if (game->stateCur == State::End) Finish(0);
+}
+
+void AutoplayDriver::Finish(int exitCode) {
+  done_ = true;
+  if (report_) std::printf("%s\n", report_->SummaryLine().c_str());
+  std::fflush(stdout);
+  if (config.quitWhenOver) {
+    if (engine::App* app = engine::App::Current()) app->RequestQuit(exitCode);
+  }
+}
+
+}  // namespace app

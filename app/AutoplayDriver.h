@@ -1,0 +1,41 @@
+#pragma once
+// --song N and --autoplay: opens song N as soon as the game scene is up (instead of waiting
+// on the main screen) and, with --autoplay, lets the bot play it through pointer events.
+// When the run is over it prints the run's one-line summary and, headless, ends the
+// program (exit 0; 1 when the song could not be loaded). A revive offer is declined.
+#include <optional>
+
+#include "engine/scene/Component.h"
+#include "gameplay/AutoplayBot.h"
+
+class RunReport;
+
+namespace app {
+
+struct AutoplayConfig {
+  std::optional<int> song;
+  bool autoplay = false;
+  BotKind bot = BotKind::Perfect;
+  bool quitWhenOver = false;
+};
+
+class AutoplayDriver : public engine::Component {
+ public:
+  // Set by main before the scenes are built.
+  static inline AutoplayConfig config;
+  [[nodiscard]] static bool Wanted() { return config.song.has_value() || config.autoplay; }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void Finish(int exitCode);
+  RunReport* report_ = nullptr;
+  bool asked_ = false;
+  bool started_ = false;
+  bool done_ = false;
+  int frames_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The gameplay's music channel, filled by the sound manager: registers itself while its
+// scene object lives.
+#include "engine/scene/Component.h"
+#include "gameplay/MusicChannel.h"
+
+namespace app {
+
+// Music channel 0 of the sound manager as the spawner reads it. Within a frame the position
+// read from the device is carried on by game time, so every fixed step sees its own time.
+class SoundManagerMusic : public engine::Component, public gameplay::MusicChannel {
+ public:
+  [[nodiscard]] float Position() const override;
+  void SetPosition(float seconds) override;
+  void Play(bool loop) override;
+  void Stop() override;
+  void Pause(float fadeSeconds) override;
+  void SetPitch(float pitch) override;
+  void SetVolume(float volume) override;
+  void FadeUp(float seconds, float targetVolume) override;
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  mutable long long readFrame_ = -1;
+  mutable double readPosition_ = 0;
+  mutable double readTime_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,131 @@
+// The court headless: how many seconds of song a whole autoplayed run simulates per CPU
+// second, and what one frame costs with 30 balls in flight (simulation only, and with the
+// off-screen software window drawing the court).
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/App.h"
+#include "engine/net/Reachability.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Window.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/GameControl.h"
+#include "game/GameData.h"
+#include "game/GameHooks.h"
+#include "gameplay/AutoplayBot.h"
+#include "gameplay/BallCreatorControl.h"
+#include "gameplay/CourtBuilder.h"
+
+namespace {
+
+class InstantLoads : public ContentHooks, public SoundHooks {
+ public:
+  [[nodiscard]] bool isSucess() const override { return true; }
+  [[nodiscard]] size_t NoteCount() const override { return 1; }
+  [[nodiscard]] bool isMusicLoad_Sucess() const override { return true; }
+};
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// A game scene with the court, its controller and loads that succeed at once.
+struct Court {
+  explicit Court(bool window) {
+    engine::AppSettings settings;
+    settings.headless = true;
+    settings.dataDir = data;
+    settings.logToFile = false;
+    app = std::make_unique<engine::App>(settings);
+    if (window) app->AddSubsystem<engine::Window>(*app, engine::WindowSettings{.offscreen = true});
+    engine::SettingsStore::ResetInstance();
+    GameData::ResetForTests();
+    engine::Reachability::SetOverride(false);
+    engine::SettingsStore::Instance().SetInt("FirstPlay", 1);
+    GameHooks::SetContent(&loads);
+    GameHooks::SetSound(&loads);
+    engine::World& world = app->GetWorld();
+    engine::GameObject& play = world.CreateObject("Play");
+    hub = &world.CreateObject("GameControl").AddComponent<GameControl>();
+    court = CourtBuilder::Build(world, hub, &play);
+    spawner = court.spawner->GetComponent<BallCreatorControl>();
+    spawner->SetSeed(1);
+    for (int i = 0; i < 3; ++i) app->RunFrame();
+  }
+  ~Court() {
+    app->Shutdown();
+    app.reset();
+    GameHooks::ClearAll();
+    engine::Reachability::SetOverride(std::nullopt);
+    engine::SettingsStore::ResetInstance();
+    GameData::ResetForTests();
+    std::filesystem::remove_all(data);
+  }
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "netswish-bench-gameplay";
+  std::unique_ptr<engine::App> app;
+  InstantLoads loads;
+  GameControl* hub = nullptr;
+  CourtBuilder::Court court;
+  BallCreatorControl* spawner = nullptr;
+};
+
+// A two-minute song: a note every 0.4 s, with quicker runs now and then.
+std::vector<Orbrook::Data::NoteData> Song() {
+  std::vector<Orbrook::Data::NoteData> notes;
+  for (float t = 2; t < 120; t += (static_cast<int>(t) % 10 < 2) ? 0.2f : 0.4f)
+    notes.push_back({.timeAppear = t, .noteOrder = static_cast<int>(notes.size())});
+  return notes;
+}
+
+void WholeSongAutoplay(benchmark::State& state) {
+  const auto notes = Song();
+  double songSeconds = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    Court court(false);
+    court.spawner->res = notes;
+    court.app->GetWorld().CreateObject("Bot").AddComponent<AutoplayBot>().Watch(*court.spawner);
+    const double start = CpuSeconds();
+    court.hub->Play(0, Item_Source::Songlist);
+    const double gameStart = court.app->GetClock().GameTime();
+    while (court.hub->stateCur != GameControl::GameState::End && court.app->GetClock().GameTime() < 200)
+      court.app->RunFrame();
+    cpu += CpuSeconds() - start;
+    songSeconds += court.app->GetClock().GameTime() - gameStart;
+  }
+  state.counters["song_seconds_per_cpu_second"] = songSeconds / cpu;
+}
+BENCHMARK(WholeSongAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keeps 30 balls in the air: one launched every 1.54 s / 30.
+void FrameWith30Balls(benchmark::State& state) {
+  const bool window = state.range(0) != 0;
+  Court court(window);
+  court.hub->go_play->SetActive(true);
+  std::vector<engine::Ref<engine::GameObject>> balls;
+  int frame = 0;
+  auto launch = [&] {
+    engine::GameObject& ball = court.app->GetWorld().Instantiate(*court.spawner->pf_ball);
+    ball.GetTransform().SetPosition(court.spawner->anchorPos->GetTransform().Position());
+    ball.SetActive(true);
+    ball.GetComponent<engine::Rigidbody2D>()->SetVelocity({0.35f + static_cast<float>(frame % 50) * 0.11f, 11.5f});
+    balls.emplace_back(&ball);
+    if (balls.size() > 30) {
+      if (balls.front()) court.app->GetWorld().Destroy(*balls.front());
+      balls.erase(balls.begin());
+    }
+  };
+  for (; frame < 120; ++frame) {
+    if (frame % 3 == 0) launch();
+    court.app->RunFrame();
+  }
+  for (auto _ : state) {
+    if (++frame % 3 == 0) launch();
+    court.app->RunFrame();
+  }
+  state.counters["balls"] = static_cast<double>(balls.size());
+}
+BENCHMARK(FrameWith30Balls)->Arg(0)->Arg(1)->ArgNames({"window"})->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// The court's backgrounds: one shown per run (the next one every run), a pulse on every
+// catch and a drift to a new colour every 8th to 13th catch.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tweens.h"
+#include "framework/MySingletonMono.h"
+
+// The colours of one background image: "_Color" at the top, "_Color2" at the bottom, drawn
+// as a vertical gradient over the image.
+class BackGroundChangeColor : public engine::Component {
+ public:
+  std::vector<engine::Color> colorListTop;
+  std::vector<engine::Color> colorList;
+  engine::Color lastColor;
+  engine::Color curColor;
+  engine::Color colorTop;  // "_Color"
+  engine::Color color2;    // "_Color2"
+  int indexColor = 0;
+  int countDown = 0;
+  int layer = -100;
+
+  void InitTop();
+  void NextColor();
+  void ForceChangeColor();
+  [[nodiscard]] std::mt19937& Random() { return random_; }
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  [[nodiscard]] int RandomCount();
+  std::mt19937 random_{std::random_device{}()};
+  engine::Ref<engine::FloatTween> tween_;
+};
+
+class BackgroundControl : public engine::Component {
+ public:
+  engine::Ref<BackGroundChangeColor> bgChangeColor;  // optional
+  engine::Ref<engine::ScaleTween> twS;               // optional catch pulse
+};
+
+class BackgroundManager : public MySingletonMono<BackgroundManager> {
+ public:
+  std::vector<engine::Ref<BackgroundControl>> arrayBackground;
+  int bgIndexCur = 0;
+  int bgIndexLast = 0;
+  engine::Ref<BackgroundControl> bgControlCur;
+
+  void NextBackGround();
+  void GetBg();
+  void InitTop();
+  void TriggerEffect();
+  void NextColor();
+  [[nodiscard]] std::mt19937& Random() { return random_; }
+
+ protected:
+  void Start() override;
+
+ private:
+  std::mt19937 random_{std::random_device{}()};
+};

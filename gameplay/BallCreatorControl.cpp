@@ -1,0 +1,258 @@
+#include "gameplay/BallCreatorControl.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "content/loading/Samples.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/World.h"
+#include "game/GameData.h"
+#include "gameplay/BallControl.h"
+#include "gameplay/BasketControl.h"
+#include "gameplay/GameplayLinks.h"
+#include "gameplay/HumanControl.h"
+#include "gameplay/LevelProgress.h"
+#include "gameplay/MusicChannel.h"
+
+namespace {
+
+gameplay::MusicChannel& Music() { return gameplay::MusicChannel::Current(); }
+
+}  // namespace
+
+float BallCreatorControl::TravelTime() const {
+  return GameplayLinks::IsIncreaseSpeed() ? timetravel * speedGame : timetravel;
+}
+
+void BallCreatorControl::LoadNotes() {
+  if (Samples* samples = Samples::Instance()) res = samples->res;
+}
+
+void BallCreatorControl::StartGame() {
+  Music().Stop();
+  Music().SetPitch(1);
+  engine::Time::SetTimeScale(1);
+  speedGame = 1;
+  if (pf_ball) {
+    if (auto* ball = pf_ball->GetComponent<BallControl>()) ball->Init();
+  }
+  Init();
+  if (isEnd) return;  // nothing to play: Init has scheduled the end
+  Invoke("StartMusic", timetravel, [this] { StartMusic(); });
+}
+
+void BallCreatorControl::Init() {
+  const float tt = TravelTime();
+  isEnd = false;
+  LoadNotes();
+  indexCur = 0;
+  timeCountForAnalytic = 0;
+  nextTime = -tt;
+  indexCur = SpawnRules::FirstPlayableIndex(res, tt);
+  if (indexCur >= static_cast<int>(res.size())) {
+    // No note the shooter could throw in time: the song is over before it starts.
+    engine::Log::Warning("The song has no note at or after ", tt, " s; the run ends with no balls");
+    isEnd = true;
+    nextTime = std::numeric_limits<float>::max();
+    Invoke("End", 0, [this] { End(); });
+    return;
+  }
+  noteCur = res[static_cast<size_t>(indexCur)];
+  nextTime = noteCur.timeAppear;
+}
+
+void BallCreatorControl::StartMusic() {
+  Music().Play(false);
+  Music().SetVolume(0);
+  Music().FadeUp(1, 1);
+}
+
+void BallCreatorControl::FixedUpdateGame() {
+  if (isEnd) return;
+  timeCountForAnalytic += static_cast<float>(engine::Time::fixedDeltaTime());
+  float tt = timetravel;
+  if (GameplayLinks::IsIncreaseSpeed()) {
+    Music().SetPitch(speedGame);
+    tt = timetravel * speedGame;
+  }
+  const float t = Music().Position();
+  if (nextTime > tt + t) return;
+  const int count = static_cast<int>(res.size());
+  if (indexCur < count) {
+    SpawnBall();
+    ++indexCur;
+  }
+  if (indexCur < count) {
+    noteCur = res[static_cast<size_t>(indexCur)];
+    nextTime = noteCur.timeAppear;
+  } else if (GameplayLinks::IsLoop()) {
+    nextTime = std::numeric_limits<float>::max();
+    Invoke("Loop", 2, [this] { Loop(); });
+  } else {
+    isEnd = true;
+    Invoke("End", 4, [this] { End(); });
+  }
+  UpdateSpeedAndProgress();
+}
+
+void BallCreatorControl::UpdateSpeedAndProgress() {
+  const float r = res.empty() ? 1.0f : static_cast<float>(indexCur) / static_cast<float>(res.size());
+  if (GameplayLinks::IsLoop() && GameData::countLoop != 0) {
+    speedGame = SpawnRules::SpeedFor(r, GameData::countLoop, true);
+    progressCur = 1;
+    return;
+  }
+  speedGame = SpawnRules::SpeedFor(r, 0, false);
+  if (LevelProgress* progress = GameplayLinks::Progress()) progress->Set(r);
+  progressCur = r;
+}
+
+void BallCreatorControl::SpawnBall() {
+  const float t = Music().Position();
+  float XX = -1.45f;
+  if (HumanControl* human = GameplayLinks::Human()) {
+    human->Shot();
+    XX = human->XX;
+  }
+
+  // Star ball: at most two a run, the first after a third of the song, the second after two.
+  const int count = static_cast<int>(res.size());
+  bool star = false;
+  if (indexCur > 0 && indexCur < count - 1) {
+    const bool first = GameData::StarBonusThrow == 0 && progressCur > 0.33f;
+    const bool second = GameData::StarBonusThrow == 1 && progressCur > 0.66f;
+    if (first || second) {
+      const float roll = SpawnRules::Uniform01(random_) * 100;
+      if (SpawnRules::StarChance(indexCur, count, GameData::StarBonusThrow, progressCur, roll) &&
+          SpawnRules::StarGapFits(res, indexCur, timetravel)) {
+        star = true;
+        ++GameData::StarBonusThrow;
+      }
+    }
+  }
+
+  const SpawnRules::ForceRange range = SpawnRules::RandomForceRange(XX, forceMax);
+  const float previous = force.x;
+  force.x = SpawnRules::UniformRange(random_, range.min, range.max) + min;
+  if (previous == 0) lastRandom = force.x;
+  force.x = SpawnRules::SmoothForce(force.x, lastRandom, t - lastTimeSpawn, timeDescreaseRandomForce);
+
+  engine::Ref<engine::GameObject> templ = star ? pf_star : pf_ball;
+  if (templ && anchorPos) {
+    engine::GameObject& ball = GetWorld().Instantiate(*templ);
+    const engine::Vec3 at = anchorPos->GetTransform().Position();
+    ball.GetTransform().SetPosition(at);
+    ball.GetTransform().SetRotation(0);
+    ball.SetActive(true);
+    auto* control = ball.GetComponent<BallControl>();
+    if (engine::Rigidbody2D* body = control ? control->cache_rigidbody2d() : ball.GetComponent<engine::Rigidbody2D>()) {
+      body->SetVelocity(force);
+      body->SetAngularVelocity(SpawnRules::Uniform01(random_) * 270 + 90);
+    }
+    if (control) {
+      if (star) {
+        control->PlayParticleFire();
+      } else {
+        ballList.emplace_back(control);
+        if (isBallFireEffect) control->PlayParticleFire();
+      }
+    }
+    if (onLaunch) {
+      onLaunch(Launch{.ball = &ball,
+                      .position = {at.x, at.y},
+                      .velocity = force,
+                      .noteTime = noteCur.timeAppear,
+                      .musicTime = t,
+                      .isStar = star});
+    }
+  }
+  lastTimeSpawn = t;
+  lastRandom = force.x;
+}
+
+void BallCreatorControl::Loop() {
+  ++GameData::countLoop;
+  Init();
+  if (isEnd) return;
+  StartMusic();
+}
+
+void BallCreatorControl::End() {
+  if (BasketControl* basket = GameplayLinks::Basket(); basket && basket->isDie) return;
+  GameplayLinks::SwichStateEnd();
+}
+
+void BallCreatorControl::Revive(int index) {
+  isEnd = false;
+  LoadNotes();
+  const int count = static_cast<int>(res.size());
+  indexCur = std::clamp(index, 0, count);
+
+  std::vector<engine::Ref<BallControl>> balls;
+  balls.swap(ballList);
+  for (auto& ball : balls) {
+    if (ball) GetWorld().Destroy(ball->GetGameObject());
+  }
+
+  const float r = count == 0 ? 1.0f : static_cast<float>(indexCur) / static_cast<float>(count);
+  const bool speedUp = GameplayLinks::IsIncreaseSpeed();
+  if (!GameplayLinks::IsLoop() || GameData::countLoop == 0) {
+    if (speedUp) speedGame = SpawnRules::SpeedFor(r, 0, false);
+    if (LevelProgress* progress = GameplayLinks::Progress()) progress->Set(r);
+  } else if (GameData::countLoop == 1 || GameData::countLoop == 2) {
+    if (speedUp) speedGame = SpawnRules::SpeedFor(r, GameData::countLoop, true);
+  }
+
+  float resumeAt = 0;
+  if (indexCur < count) {
+    noteCur = res[static_cast<size_t>(indexCur)];
+    nextTime = noteCur.timeAppear;
+    resumeAt = noteCur.timeAppear;
+  } else {
+    // The last life went after the last ball: the song plays out and the run finishes.
+    engine::Log::Warning("Revive at note ", index, " of ", count, ": the song finishes");
+    nextTime = std::numeric_limits<float>::max();
+    isEnd = true;
+    if (count > 0) resumeAt = res.back().timeAppear;
+    Invoke("End", 4, [this] { End(); });
+  }
+  Music().Play(GameplayLinks::IsLoop());
+  Music().SetPosition(resumeAt - 3 - timetravel);
+  Music().SetVolume(0);
+  if (speedUp) Music().SetPitch(speedGame);
+  Music().FadeUp(3, 1);
+}
+
+void BallCreatorControl::BallFire() {
+  isBallFireEffect = true;
+  for (auto& ball : ballList) {
+    if (ball) ball->PlayParticleFire();
+  }
+}
+
+void BallCreatorControl::BallFireOff() {
+  isBallFireEffect = false;
+  for (auto& ball : ballList) {
+    if (!ball) continue;
+    ball->StopPlayParticleFire();
+    ball->Trail_Play();
+  }
+}
+
+void BallCreatorControl::RemoveBall(BallControl* bc) {
+  std::erase_if(ballList, [bc](const engine::Ref<BallControl>& ball) { return !ball || ball.Get() == bc; });
+}
+
+void BallCreatorControl::LoadSpawnBall() {
+  if (!pf_ball) return;
+  engine::GameObject& ball = GetWorld().Instantiate(*pf_ball);
+  ball.GetTransform().SetPosition({10, 0, 0});
+  ball.SetActive(true);
+}
+
+int BallCreatorControl::GetProgresstion() const {
+  const BasketControl* basket = GameplayLinks::Basket();
+  if (!basket || res.empty()) return 0;
+  return static_cast<int>(static_cast<float>(basket->ballCount) / static_cast<float>(res.size()));
+}

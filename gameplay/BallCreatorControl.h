@@ -1,0 +1,83 @@
+#pragma once
+// Turns the loaded song's notes into basketballs. Every physics step of a run it compares
+// the position of the song on music channel 0 with the next note's time and launches a ball
+// `timetravel` seconds ahead of it, so the ball comes down to the basket on the beat. It
+// picks each throw's horizontal force from where the shooter stands, now and then throws a
+// star ball, speeds the run up with progress, reports progress, ends the run four seconds
+// after the last ball and resumes from a checkpoint after a revive.
+//
+// A note list with no note at or after the travel time ends the run at once as a finished
+// song; a revive checkpoint at or past the end of the list resumes at the end.
+#include <functional>
+#include <vector>
+
+#include "content/data/NoteData.h"
+#include "engine/core/Math.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "framework/MySingletonMonoObjectGame.h"
+#include "gameplay/SpawnRules.h"
+
+class BallControl;
+
+class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> {
+ public:
+  // What the spawner tells its watchers about each launch (the bot and the run summary).
+  struct Launch {
+    engine::Ref<engine::GameObject> ball;
+    engine::Vec2 position;
+    engine::Vec2 velocity;
+    float noteTime = 0;   // timeAppear of the ball's note
+    float musicTime = 0;  // song position at the launch
+    bool isStar = false;
+  };
+
+  float timetravel = 1.54f;
+  float progressCur = 0;
+  engine::Vec2 force{0, 11.5f};
+  float forceMax = 5.55f;
+  float timeDescreaseRandomForce = 1;
+  float speedGame = 1;
+  engine::Ref<engine::GameObject> pf_ball;
+  engine::Ref<engine::GameObject> pf_star;
+  engine::Ref<engine::GameObject> anchorPos;
+  std::vector<Orbrook::Data::NoteData> res;
+  Orbrook::Data::NoteData noteCur;
+  int indexCur = 0;
+  float nextTime = 0;
+  float timeCountForAnalytic = 0;
+  bool isEnd = false;
+  std::vector<engine::Ref<BallControl>> ballList;
+  float lastRandom = 0;
+  float lastTimeSpawn = 0;
+  bool isBallFireEffect = false;
+  static constexpr float min = 0.35f;
+
+  std::function<void(const Launch&)> onLaunch;
+
+  void StartGame();
+  void Init() override;
+  void StartMusic();
+  void FixedUpdateGame() override;
+  void SpawnBall();
+  void Loop();
+  void End();
+  void Revive(int index);
+  void BallFire();
+  void BallFireOff();
+  void RemoveBall(BallControl* bc);
+  void LoadSpawnBall();
+  [[nodiscard]] int getTimePlay() const { return static_cast<int>(timeCountForAnalytic); }
+  [[nodiscard]] int GetProgresstion() const;
+
+  // The run's random draws (forces, star balls, spins); tests seed it.
+  [[nodiscard]] SpawnRules::RandomSource& Random() { return random_; }
+  void SetSeed(unsigned seed) { random_.seed(seed); }
+
+ private:
+  [[nodiscard]] float TravelTime() const;
+  void LoadNotes();
+  void UpdateSpeedAndProgress();
+
+  SpawnRules::RandomSource random_{std::random_device{}()};
+};

@@ -1,0 +1,66 @@
+#include "gameplay/RunReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/App.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "gameplay/BasketControl.h"
+#include "gameplay/CourtLayout.h"
+#include "gameplay/GameplayLinks.h"
+
+void RunReport::Watch(BallCreatorControl& spawner) {
+  spawner.onLaunch = [this](const BallCreatorControl::Launch& launch) {
+    ++balls;
+    flights_.push_back({.ball = launch.ball,
+                        .noteTime = launch.noteTime,
+                        .musicTime = launch.musicTime,
+                        .previousY = launch.position.y});
+  };
+}
+
+void RunReport::OnEnable() {
+  if (engine::App* app = engine::App::Current())
+    hook_ = app->AddHook(engine::FramePhase::PhysicsStep, [this] { AfterPhysicsStep(); });
+}
+
+void RunReport::OnDisable() {
+  if (engine::App* app = engine::App::Current(); app && hook_) app->RemoveHook(hook_);
+  hook_ = 0;
+}
+
+void RunReport::AfterPhysicsStep() {
+  const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
+  const float catchHeight = CourtLayout::kCatchHeight;
+  for (Flight& flight : flights_) {
+    if (flight.arrived || !flight.ball) continue;
+    const float y = flight.ball->GetTransform().Position().y;
+    ++flight.steps;
+    if (flight.previousY > catchHeight && y <= catchHeight) {
+      const float f = (flight.previousY - catchHeight) / (flight.previousY - y);
+      const double arrival = flight.musicTime + (static_cast<float>(flight.steps - 1) + f) * dt;
+      const double errorMs = std::fabs(arrival - flight.noteTime) * 1000.0;
+      arrivalMaxMs = std::max(arrivalMaxMs, errorMs);
+      arrivalSumMs += errorMs;
+      ++arrivals;
+      flight.arrived = true;
+    }
+    flight.previousY = y;
+  }
+  std::erase_if(flights_, [](const Flight& f) { return f.arrived || !f.ball; });
+}
+
+std::string RunReport::SummaryLine() const {
+  const BasketControl* basket = GameplayLinks::Basket();
+  const BallCreatorControl* spawner = BallCreatorControl::Instance();
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "song=%d notes=%d balls=%d caught=%d perfect=%d missed=%d lives=%d score=%u arrivals=%d "
+                "arrival_max_ms=%.3f arrival_mean_ms=%.3f revive_offered=%d",
+                songIndex, spawner ? static_cast<int>(spawner->res.size()) : 0, balls,
+                basket ? basket->ballCount : 0, basket ? basket->perfectTotal : 0, basket ? basket->lifeLost : 0,
+                basket ? basket->life : 0, basket ? basket->scoreCur : 0u, arrivals, arrivalMaxMs, ArrivalMeanMs(),
+                reviveOffered ? 1 : 0);
+  return line;
+}

@@ -1,0 +1,100 @@
+#pragma once
+// A headless game scene with the court, a game controller whose content and sound loads
+// succeed at once, and a run report; a run is started through GameControl::Play like a
+// song picked on the song list, with the notes given by the test.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "content/data/NoteData.h"
+#include "engine/net/Reachability.h"
+#include "engine/storage/SettingsStore.h"
+#include "game/GameControl.h"
+#include "game/GameData.h"
+#include "game/GameHooks.h"
+#include "gameplay/AutoplayBot.h"
+#include "gameplay/BallCreatorControl.h"
+#include "gameplay/BasketControl.h"
+#include "gameplay/CourtBuilder.h"
+#include "gameplay/MusicChannel.h"
+#include "gameplay/RunReport.h"
+#include "tests/support/HeadlessApp.h"
+
+// Loads that finish at once and succeed; counts the notes the test gave.
+class InstantLoads : public ContentHooks, public SoundHooks {
+ public:
+  size_t notes = 0;
+  void Load(const std::string&) override {}
+  [[nodiscard]] bool isLoading() const override { return false; }
+  [[nodiscard]] bool isSucess() const override { return true; }
+  [[nodiscard]] size_t NoteCount() const override { return notes; }
+  void LoadMusic(int) override {}
+  [[nodiscard]] bool isMusicLoading() const override { return false; }
+  [[nodiscard]] bool isMusicLoad_Sucess() const override { return true; }
+};
+
+inline std::vector<Orbrook::Data::NoteData> NotesAt(const std::vector<float>& times) {
+  std::vector<Orbrook::Data::NoteData> notes;
+  for (float t : times) notes.push_back({.timeAppear = t, .noteOrder = static_cast<int>(notes.size())});
+  return notes;
+}
+
+class CourtFixture : public ::testing::Test {
+ protected:
+  CourtFixture() {
+    engine::SettingsStore::ResetInstance();
+    GameData::ResetForTests();
+    engine::Reachability::SetOverride(false);
+    engine::SettingsStore::Instance().SetInt("FirstPlay", 1);
+    GameHooks::SetContent(&loads);
+    GameHooks::SetSound(&loads);
+    engine::World& world = app.World();
+    engine::GameObject& play = world.CreateObject("Play");
+    hub = &world.CreateObject("GameControl").AddComponent<GameControl>();
+    court = CourtBuilder::Build(world, hub, &play);
+    spawner = court.spawner->GetComponent<BallCreatorControl>();
+    basket = court.basket->GetComponent<BasketControl>();
+    report = &world.CreateObject("Report").AddComponent<RunReport>();
+    report->Watch(*spawner);
+    spawner->SetSeed(7);
+    app.RunFrames(3);  // the scene starts: main screen path, pools made
+  }
+  ~CourtFixture() override {
+    GameHooks::ClearAll();
+    engine::Reachability::SetOverride(std::nullopt);
+    engine::SettingsStore::ResetInstance();
+    GameData::ResetForTests();
+  }
+
+  // Plays `notes` as a run; with a bot it drives the pointer, else the test does.
+  void StartRun(std::vector<Orbrook::Data::NoteData> notes, std::optional<BotSettings> botSettings) {
+    loads.notes = notes.size();
+    spawner->res = std::move(notes);
+    if (botSettings) {
+      bot = &app.World().CreateObject("Bot").AddComponent<AutoplayBot>(*botSettings);
+      bot->Watch(*spawner);
+    }
+    hub->Play(0, Item_Source::Songlist);
+  }
+
+  // Runs frames until the run ends or offers the revive, or `seconds` of game time pass.
+  bool RunUntilOver(double seconds) {
+    const auto frames = static_cast<int>(seconds * 60);
+    for (int i = 0; i < frames; ++i) {
+      app.RunFrames(1);
+      const auto state = hub->stateCur;
+      if (state == GameControl::GameState::End || state == GameControl::GameState::Revive) return true;
+    }
+    return false;
+  }
+
+  testing_support::HeadlessApp app;
+  InstantLoads loads;
+  GameControl* hub = nullptr;
+  CourtBuilder::Court court;
+  BallCreatorControl* spawner = nullptr;
+  BasketControl* basket = nullptr;
+  RunReport* report = nullptr;
+  AutoplayBot* bot = nullptr;
+};

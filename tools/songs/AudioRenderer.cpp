@@ -1,0 +1,198 @@
+#include "tools/songs/AudioRenderer.h"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "tools/songs/AlignmentCheck.h"
+
+namespace songs {
+namespace {
+
+struct SynthEvent {
+  uint64_t frame;
+  int order;  // note-offs before set-up before note-ons at one frame
+  int channel, a, b;
+  enum Kind { NoteOff, Cc, Program, NoteOn } kind;
+};
+
+struct Synth {
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  ~Synth() {
+    if (synth) delete_fluid_synth(synth);
+    if (settings) delete_fluid_settings(settings);
+  }
+};
+
+bool Open(Synth& s, const std::filesystem::path& soundfont, std::string& error) {
+  s.settings = new_fluid_settings();
+  if (!s.settings) {
+    error = "FluidSynth settings could not be created";
+    return false;
+  }
+  fluid_settings_setnum(s.settings, "synth.sample-rate", kSampleRate);
+  fluid_settings_setint(s.settings, "synth.polyphony", 384);
+  fluid_settings_setint(s.settings, "synth.cpu-cores", 1);
+  fluid_settings_setint(s.settings, "synth.reverb.active", 1);
+  fluid_settings_setint(s.settings, "synth.chorus.active", 1);
+  fluid_settings_setnum(s.settings, "synth.gain", 0.4);
+  // No audio driver or MIDI input: this synthesiser only renders into memory.
+  fluid_settings_setint(s.settings, "synth.lock-memory", 0);
+  s.synth = new_fluid_synth(s.settings);
+  if (!s.synth) {
+    error = "FluidSynth could not be started";
+    return false;
+  }
+  if (fluid_synth_sfload(s.synth, soundfont.c_str(), 1) == FLUID_FAILED) {
+    error = "the soundfont " + soundfont.string() + " could not be loaded";
+    return false;
+  }
+  fluid_synth_set_reverb_group_roomsize(s.synth, -1, 0.55);
+  fluid_synth_set_reverb_group_level(s.synth, -1, 0.5);
+  return true;
+}
+
+void RenderFrames(Synth& s, StereoBuffer& out, uint64_t frames) {
+  size_t at = out.left.size();
+  out.left.resize(at + frames);
+  out.right.resize(at + frames);
+  size_t done = 0;
+  while (done < frames) {
+    int n = static_cast<int>(std::min<uint64_t>(frames - done, 4096));
+    fluid_synth_write_float(s.synth, n, out.left.data() + at + done, 0, 1, out.right.data() + at + done, 0, 1);
+    done += static_cast<size_t>(n);
+  }
+}
+
+// How long after its note-on each sound of the song becomes audible, in frames, measured by
+// rendering it alone and finding its onset as the alignment check does. Soundfont attacks
+// differ (a snare is there at once, a saxophone swells over several milliseconds), so
+// each note-on goes out early by its own sound's delay and everything struck on one tick
+// is heard together on it.
+class AttackTable {
+ public:
+  using Sound = std::tuple<bool, int, int>;  // drum, program, key
+  using SoundSet = std::map<Sound, bool>;     // sound -> charted (its onset is a beat)
+
+  bool Measure(const std::filesystem::path& soundfont, const SoundSet& sounds, std::string& error) {
+    if (sounds.empty()) return true;
+    Synth s;
+    if (!Open(s, soundfont, error)) return false;
+    fluid_synth_reverb_on(s.synth, -1, 0);
+    fluid_synth_chorus_on(s.synth, -1, 0);
+    constexpr uint64_t kLead = kSampleRate / 10;
+    for (const auto& [sound, charted] : sounds) {
+      const auto [drum, program, key] = sound;
+      const int channel = drum ? kDrumChannel : 0;
+      if (!drum) fluid_synth_program_change(s.synth, channel, program);
+      StereoBuffer probe;
+      RenderFrames(s, probe, kLead);
+      fluid_synth_noteon(s.synth, channel, key, 100);
+      RenderFrames(s, probe, kSampleRate / 10);
+      fluid_synth_all_sounds_off(s.synth, -1);
+      RenderFrames(s, probe, 256);
+      AlignmentReport r = AlignmentCheck::Run(probe, {static_cast<double>(kLead) / kSampleRate}, 60);
+      double frames = r.matched ? r.meanOffsetMs * kSampleRate / 1000.0 : kDefaultFrames;
+      // Slow swells (pads, strings) often begin with a small click at the note-on; moving them
+      // by their whole swell would put that click early, so sounds that carry no beat move
+      // at most 8 ms. The melody and the drums the charts follow move by all of their delay.
+      delay_[sound] = std::clamp(frames, 0.0, (charted ? 0.04 : 0.008) * kSampleRate);
+    }
+    return true;
+  }
+  [[nodiscard]] double Delay(bool drum, int program, int key) const {
+    auto it = delay_.find({drum, program, key});
+    return it == delay_.end() ? kDefaultFrames : it->second;
+  }
+
+ private:
+  // FluidSynth starts a note at its next 64-frame block, on average 32 frames late, and most
+  // attacks need a moment more.
+  static constexpr double kDefaultFrames = 96;
+  std::map<Sound, double> delay_;
+};
+
+}  // namespace
+
+bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path& soundfont, double tailSeconds,
+                           StereoBuffer& out, std::string& error) {
+  AttackTable::SoundSet sounds;
+  for (const Part& p : song.parts) {
+    const bool melody = p.role == PartRole::Lead || p.role == PartRole::Counter;
+    for (const Note& n : p.notes) {
+      bool& charted = sounds[{p.channel == kDrumChannel, p.program, n.key}];
+      charted = charted || melody || (p.role == PartRole::Drums && n.key >= 36 && n.key <= 39);
+    }
+  }
+  AttackTable attacks;
+  if (!attacks.Measure(soundfont, sounds, error)) return false;
+
+  Synth s;
+  if (!Open(s, soundfont, error)) return false;
+  const double framesPerTick = song.SecondsPerTick() * kSampleRate;
+  auto frameOf = [&](uint64_t tick, double early) {
+    double f = static_cast<double>(tick) * framesPerTick - early;
+    return static_cast<uint64_t>(std::llround(std::max(0.0, f)));
+  };
+  std::vector<SynthEvent> events;
+  for (const Part& p : song.parts) {
+    events.push_back({0, 1, p.channel, 7, p.volume, SynthEvent::Cc});
+    events.push_back({0, 1, p.channel, 10, p.pan, SynthEvent::Cc});
+    events.push_back({0, 1, p.channel, 91, p.reverb, SynthEvent::Cc});
+    events.push_back({0, 1, p.channel, 93, p.chorus, SynthEvent::Cc});
+    if (p.channel != kDrumChannel) events.push_back({0, 1, p.channel, p.program, 0, SynthEvent::Program});
+    for (const Note& n : p.notes) {
+      const double early = attacks.Delay(p.channel == kDrumChannel, p.program, n.key);
+      events.push_back({frameOf(n.tick, early), 2, p.channel, n.key, n.velocity, SynthEvent::NoteOn});
+      events.push_back({frameOf(n.tick + std::max<uint32_t>(n.length, 1), early), 0, p.channel, n.key, 0, SynthEvent::NoteOff});
+    }
+  }
+  std::stable_sort(events.begin(), events.end(), [](const SynthEvent& a, const SynthEvent& b) {
+    return a.frame != b.frame ? a.frame < b.frame : a.order < b.order;
+  });
+  out.left.clear();
+  out.right.clear();
+  uint64_t end = frameOf(song.EndTick(), 0);
+  for (const SynthEvent& e : events) end = std::max(end, e.frame);
+  end += static_cast<uint64_t>(tailSeconds * kSampleRate);
+  out.left.reserve(end);
+  out.right.reserve(end);
+  uint64_t now = 0;
+  for (const SynthEvent& e : events) {
+    if (e.frame > now) {
+      RenderFrames(s, out, e.frame - now);
+      now = e.frame;
+    }
+    switch (e.kind) {
+      case SynthEvent::NoteOn: fluid_synth_noteon(s.synth, e.channel, e.a, e.b); break;
+      case SynthEvent::NoteOff: fluid_synth_noteoff(s.synth, e.channel, e.a); break;
+      case SynthEvent::Cc: fluid_synth_cc(s.synth, e.channel, e.a, e.b); break;
+      case SynthEvent::Program: fluid_synth_program_change(s.synth, e.channel, e.a); break;
+    }
+  }
+  if (end > now) RenderFrames(s, out, end - now);
+  return true;
+}
+
+bool AudioRenderer::RenderNote(const std::filesystem::path& soundfont, bool drum, int program, int key, int velocity,
+                               double seconds, double tailSeconds, StereoBuffer& out, std::string& error) {
+  Synth s;
+  if (!Open(s, soundfont, error)) return false;
+  fluid_synth_reverb_on(s.synth, -1, 0);
+  int channel = drum ? kDrumChannel : 0;
+  if (!drum) fluid_synth_program_change(s.synth, channel, program);
+  out.left.clear();
+  out.right.clear();
+  fluid_synth_noteon(s.synth, channel, key, velocity);
+  RenderFrames(s, out, static_cast<uint64_t>(seconds * kSampleRate));
+  fluid_synth_noteoff(s.synth, channel, key);
+  RenderFrames(s, out, static_cast<uint64_t>(tailSeconds * kSampleRate));
+  return true;
+}
+
+}  // namespace songs

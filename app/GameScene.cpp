@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameHooks.h"
+#include "game/GameMusicLoadProgress.h"
 #include "game/GameSongCatalogue.h"
 #include "game/GameSound.h"
 #include "game/LocalNotification.h"
@@ -28,9 +29,11 @@ void BuildSubsystemLinks(engine::World& world) {
   static SamplesContent samplesContent;
   static GameSound gameSound;
   static GameSongCatalogue catalogue;
+  static GameMusicLoadProgress waitingProgress;
   if (!GameHooks::ContentRegistered()) GameHooks::SetContent(&samplesContent);
   if (!GameHooks::SoundRegistered()) GameHooks::SetSound(&gameSound);
   AudioHooks::SetCatalogue(&catalogue);
+  AudioHooks::SetWaiting(&waitingProgress);
   world.CreateObject("MusicChannel").AddComponent<SoundManagerMusic>();
   if (AutoplayDriver::Wanted()) world.CreateObject("Autoplay").AddComponent<AutoplayDriver>();
 }

@@ -8,12 +8,14 @@
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameHooks.h"
+#include "game/GameMusicLoadProgress.h"
 #include "game/GameSongCatalogue.h"
 #include "game/GameSound.h"
 #include "game/LocalNotification.h"
 #include "game/SamplesContent.h"
 #include "gameplay/CourtBuilder.h"
 #include "platform/NotificationService.h"
+#include "screens/ScreenLayouts.h"
 
 namespace app {
 namespace {
@@ -27,9 +29,11 @@ void BuildSubsystemLinks(engine::World& world) {
   static SamplesContent samplesContent;
   static GameSound gameSound;
   static GameSongCatalogue catalogue;
+  static GameMusicLoadProgress waitingProgress;
   if (!GameHooks::ContentRegistered()) GameHooks::SetContent(&samplesContent);
   if (!GameHooks::SoundRegistered()) GameHooks::SetSound(&gameSound);
   AudioHooks::SetCatalogue(&catalogue);
+  AudioHooks::SetWaiting(&waitingProgress);
   world.CreateObject("MusicChannel").AddComponent<SoundManagerMusic>();
   if (AutoplayDriver::Wanted()) world.CreateObject("Autoplay").AddComponent<AutoplayDriver>();
 }
@@ -45,6 +49,7 @@ void BuildGameScene(engine::World& world) {
   control.go_play = &play;
   CourtBuilder::Build(world, &control, &play);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
+  screens::BuildGameScreens(world);
   if (engine::App* app = engine::App::Current()) platform::NotificationService::Instance().AttachTo(*app);
 }
 

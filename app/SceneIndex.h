@@ -7,7 +7,8 @@ class App;
 
 namespace app {
 
-enum SceneIndex : int { kStartScene = 0, kGameScene = 1 };
+enum SceneIndex : int { kStartScene = 0, kGameScene = 1, kPreviewScene = 2 };
+// kPreviewScene: one screen with sample data (--screen), registered by main when asked for.
 
 // Registers both scenes with the App's scene manager.
 void RegisterScenes(engine::App& app);

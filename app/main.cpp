@@ -1,5 +1,9 @@
 // netswish: the game. See README.md for the options.
+#include <unistd.h>
+
 #include <csignal>
+#include <filesystem>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,12 +19,29 @@
 #include "engine/render/Window.h"
 #include "game/GameData.h"
 #include "platform/NotificationService.h"
+#include "screens/ScreenPreview.h"
 
 namespace {
 
 volatile std::sig_atomic_t stopRequested = 0;
 
 void OnStopSignal(int) { stopRequested = 1; }
+
+// A throw-away data folder, removed when the program ends.
+struct PreviewDataDir {
+  std::filesystem::path path;
+  PreviewDataDir() {
+    path = std::filesystem::temp_directory_path() / engine::Concat("netswish-preview-", ::getpid());
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+  }
+  ~PreviewDataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  PreviewDataDir(const PreviewDataDir&) = delete;
+  PreviewDataDir& operator=(const PreviewDataDir&) = delete;
+};
 
 bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, std::string& error) {
   app::AutoplayConfig& config = app::AutoplayDriver::config;
@@ -55,6 +76,8 @@ int main(int argc, char** argv) {
   engine::EngineOptions::Register(commandLine);
   commandLine.AddFlag("notifications", "print the scheduled local notifications and exit");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
+  commandLine.AddOption("screen", "NAME",
+                        "open one screen with sample data: main, play, result, revive, pause, shop or loading");
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
@@ -80,6 +103,18 @@ int main(int argc, char** argv) {
       return 2;
     }
     GameData::SetContentBaseUrl(*url);
+  }
+  std::optional<std::string> previewScreen = commandLine.Value("screen");
+  if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
+    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop or loading, not '" << *previewScreen
+              << "'\n";
+    return 2;
+  }
+  // A preview's sample record never touches the player's own data folder.
+  std::optional<PreviewDataDir> previewData;
+  if (previewScreen && !options.dataDir) {
+    previewData.emplace();
+    options.dataDir = previewData->path;
   }
   if (!ReadAutoplayOptions(commandLine, options.headless, error)) {
     std::cerr << "netswish: " << error << '\n';
@@ -117,7 +152,16 @@ int main(int argc, char** argv) {
   (void)engine::Audio::Get();
 
   app::RegisterScenes(app);
-  app.Scenes().LoadSceneNow(app::kStartScene);
+  if (previewScreen) {
+    // With a screenshot the preview ends itself once the screen has settled.
+    const double quitAfter = options.screenshot && !options.frames && !options.seconds ? 1.0 : 0.0;
+    app.Scenes().Register(app::kPreviewScene, "Preview", [name = *previewScreen, quitAfter](engine::World& world) {
+      screens::BuildPreviewScene(world, name, quitAfter);
+    });
+    app.Scenes().LoadSceneNow(app::kPreviewScene);
+  } else {
+    app.Scenes().LoadSceneNow(app::kStartScene);
+  }
   int exitCode = app.Run();
   // A screenshot that was asked for but not written fails the run (it was logged).
   if (window && options.screenshot && !window->SaveScreenshot(*options.screenshot) && exitCode == 0) exitCode = 1;

@@ -1,0 +1,188 @@
+#include "screens/Canvas_End.h"
+
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/GameControl.h"
+#include "game/GameData.h"
+#include "game/GameHooks.h"
+#include "screens/CanvasManager.h"
+#include "screens/FadeScreen.h"
+#include "screens/RunReport.h"
+#include "screens/SceneLoads.h"
+#include "screens/ScoreEffect.h"
+#include "screens/UI_SongEntry.h"
+#include "screens/UI_Waitting.h"
+
+int Canvas_End::RatingOf(float progress) {
+  if (progress == 1.0f) return 3;
+  if (progress >= 0.7f) return 2;
+  if (progress >= 0.4f) return 1;
+  return 0;
+}
+
+float Canvas_End::FillOf(int rating) {
+  static constexpr float kFill[] = {0, 0.333f, 0.666f, 1};
+  return kFill[std::clamp(rating, 0, 3)];
+}
+
+int Canvas_End::Payment(int rating, int paid) { return paid < 0 ? rating : std::min(rating, 3 - paid); }
+
+int Canvas_End::GetStarBonus() {
+  const int rating = RatingOf(RunReport::Get().progressCur());
+  const ClassSongResult* result = GameData::userData ? GameData::userData->GetResultOf(GameData::curSongIndex) : nullptr;
+  return Payment(rating, result ? result->star : -1);
+}
+
+void Canvas_End::Init() {
+  UserData* user = GameData::userData.get();
+  if (!user) {
+    engine::Log::Error("Result screen opened without a player record");
+    return;
+  }
+  user->countPlay += 1;
+  UI_Waitting::Reset();
+  starDisplay = starCur = user->coin;
+  if (txt_star) txt_star->SetText(engine::Concat(starDisplay));
+  bonusStar = 0;
+
+  const std::uint32_t score = RunReport::Get().scoreCur();
+  const float progress = RunReport::Get().progressCur();
+  const std::string& name = GameData::music_songname;
+  if (txt_level) txt_level->SetText(name.substr(0, name.find('_')));
+  if (txt_score) txt_score->SetText(engine::Concat(score));
+
+  const int rating = RatingOf(progress);
+  if (img_star) img_star->fillAmount = FillOf(rating);
+  const ClassSongResult* result = user->GetResultOf(GameData::curSongIndex);
+  bonusStar = Payment(rating, result ? result->star : -1);
+  user->coin += bonusStar + GameData::StarBonusEarned;
+  // The song's record keeps the best rating reached, which the song list shows and which
+  // caps what later runs of the song pay.
+  user->ResultPlay(GameData::curSongIndex, static_cast<int>(score), rating, 0);
+  GameData::Save();
+
+  indexSong1 = GameData::GetSongUnlockByCoin();
+  indexSong2 = GameData::GetSongUnlockByAds();
+  if (indexSong1 == -1) indexSong1 = GameData::GetSongRandom();
+  if (indexSong2 == -1) indexSong2 = GameData::GetSongRandom();
+  if (song_1) song_1->Init(indexSong1);
+  if (song_2) song_2->Init(indexSong2);
+
+  const int total = bonusStar + GameData::StarBonusEarned;
+  if (btn_ads) btn_ads->SetInteractable(total != 0);
+  if (txt_Bonusstar) txt_Bonusstar->SetText(total != 0 ? engine::Concat("(", total, ")") : std::string());
+  AnimShow();
+  if (total > 0) AnimStar();
+  engine::Log::Info("Song_result ", GameData::music_songfile, " score=", score, " star=", total);
+}
+
+void Canvas_End::AnimStar() {
+  if (GameData::userData) starCur = GameData::userData->coin;
+  if (txt_star) txt_star->SetText(engine::Concat(starDisplay));
+  if (GetGameObject().ActiveInHierarchy()) StartRoutine(CountStars());
+}
+
+engine::Routine Canvas_End::CountStars() {
+  co_await engine::WaitForSeconds{0.25};
+  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_plusStar(starCur - starDisplay);
+  while (starDisplay != starCur) {
+    co_await engine::WaitForSeconds{0.15};
+    if (starDisplay == starCur) break;
+    starDisplay += starCur > starDisplay ? 1 : -1;
+    if (txt_star) txt_star->SetText(engine::Concat(starDisplay));
+  }
+}
+
+Callback Canvas_End::Continuation(void (Canvas_End::*next)()) {
+  return [self = engine::Ref<Canvas_End>(this), next] {
+    if (Canvas_End* end = self.Get()) (end->*next)();
+  };
+}
+
+engine::Routine Canvas_End::AdThen(int indexSong, void (Canvas_End::*next)()) {
+  FadeScreen::Show();
+  co_await engine::WaitForSeconds{0.5};
+  AdRequests::Get().ShowIntertitial(indexSong, Item_Source::result_game, Continuation(next), Continuation(next));
+}
+
+void Canvas_End::OnClick_Retry() {
+  SoundManager::Play_btn_click();
+  if (GameData::userData && GameData::userData->countPlay > 2) {
+    StartRoutine(AdThen(GameData::curSongIndex, &Canvas_End::Do_Retry));
+  } else {
+    Do_Retry();
+  }
+}
+
+void Canvas_End::Do_Retry() { StartRoutine(RetrySequence()); }
+
+engine::Routine Canvas_End::RetrySequence() {
+  UI_Waitting::Show();
+  FadeScreen::Hide();
+  co_await engine::WaitForSeconds{1};
+  if (GameControl* game = GameControl::Instance()) game->Retry();
+}
+
+void Canvas_End::OnClick_home() {
+  SoundManager::Play_btn_click();
+  if (GameData::userData && GameData::userData->countPlay > 2) {
+    StartRoutine(AdThen(GameData::curSongIndex, &Canvas_End::Do_Home));
+  } else {
+    Do_Home();
+  }
+}
+
+void Canvas_End::Do_Home() {
+  screens::LoadScene(screens::kStartScene);
+  FadeScreen::Hide();
+}
+
+void Canvas_End::OnClick_play(int i) {
+  if (i == 1) {
+    curI = indexSong1;
+  } else if (i == 2) {
+    curI = indexSong2;
+  } else {
+    return;
+  }
+  StartRoutine(AdThen(curI, &Canvas_End::Do_play));
+}
+
+void Canvas_End::Do_play() { StartRoutine(PlaySequence()); }
+
+engine::Routine Canvas_End::PlaySequence() {
+  UI_Waitting::Show();
+  FadeScreen::Hide();
+  co_await engine::WaitForSeconds{0.5};
+  const int song = curI;
+  if (CanvasManager* manager = CanvasManager::Instance()) manager->Close(UIType::End, false);
+  if (GameControl* game = GameControl::Instance()) game->Play(song, Item_Source::Suggestion);
+  GameHooks::Analytics().Song_Start(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
+                                    Item_Source::Suggestion, GameData::GetUnlockType(song));
+}
+
+void Canvas_End::OnClick_ads() {
+  engine::Ref<Canvas_End> self(this);
+  AdRequests::Get().ShowVideoAds(
+      GameData::curSongIndex, Item_Source::result_game, Orbrook::Utils::RewardType::MultiplyRewards,
+      [self] {
+        if (Canvas_End* end = self.Get()) end->Ads_succeed();
+      },
+      [self] {
+        if (Canvas_End* end = self.Get()) end->Ads_failed();
+      });
+}
+
+void Canvas_End::Ads_succeed() {
+  if (GameData::userData) GameData::userData->coin += bonusStar + GameData::StarBonusEarned;
+  GameData::Save();
+  if (btn_ads) btn_ads->SetInteractable(false);
+  AnimStar();
+}
+
+void Canvas_End::Ads_failed() {
+  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Video ads isn't available!");
+}

@@ -1,0 +1,114 @@
+#include "screens/Canvas_Main.h"
+
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/GridLayout.h"
+#include "game/GameControl.h"
+#include "game/GameData.h"
+#include "game/LocalNotification.h"
+#include "screens/BallPictures.h"
+#include "screens/CanvasManager.h"
+#include "screens/UI_SongEntry.h"
+
+void Canvas_Main::Start() {
+  if (pf_entry) pf_entry->SetActive(false);
+}
+
+void Canvas_Main::Init() {
+  RefreshUI();
+  StartRoutine(BuildList());
+}
+
+void Canvas_Main::RefreshUI() {
+  if (!GameData::userData) return;
+  const UserData& user = *GameData::userData;
+  if (txt_coin_value) txt_coin_value->SetText(engine::Concat(user.coin));
+  if (txt_song) txt_song->SetText(engine::Concat(user.GetSongUnlockAmount(), "/", GameData::SongFileList.size()));
+  if (img_ball) img_ball->sprite = screens::BallPicture(user.indexBallPick);
+}
+
+engine::Routine Canvas_Main::BuildList() {
+  if (pf_entry) pf_entry->SetActive(false);
+  const int count = static_cast<int>(GameData::SongNameList.size());
+  for (int i = 0; i < count; ++i) {
+    co_await engine::NextFrame{};
+    if (!pf_entry) break;
+    const int song = GameData::GetIndexSong(i);
+    engine::GameObject* parent = scrollview_container ? &scrollview_container->GetGameObject() : &GetGameObject();
+    engine::GameObject& copy = GetWorld().Instantiate(*pf_entry, parent);
+    copy.SetName(engine::Concat("Song", i));
+    auto* entry = copy.GetComponent<UI_SongEntry>();
+    copy.SetActive(true);
+    if (entry) {
+      entry->main = this;
+      entry->Init(song);
+      entries_.emplace_back(entry);
+    }
+    // Place it now, so it can be clicked before it is first drawn (headless).
+    if (auto* grid = parent->GetComponent<engine::GridLayout>()) grid->Rebuild();
+  }
+  listBuilt_ = true;
+  ScrollToLastSong();
+  if (LocalNotification* notification = LocalNotification::Instance()) notification->DoIT();
+}
+
+float Canvas_Main::ScrollPositionFor(int row, int rows) {
+  if (rows <= 1) return 1;
+  return 1 - std::clamp(static_cast<float>(row) / static_cast<float>(rows - 1), 0.0f, 1.0f);
+}
+
+void Canvas_Main::ScrollToLastSong() {
+  if (!scrollView || !GameData::userData) return;
+  const int last = GameData::userData->indexLastSong;
+  const int rows = static_cast<int>(entries_.size());
+  for (int row = 0; row < rows; ++row) {
+    if (UI_SongEntry* entry = entries_[static_cast<size_t>(row)].Get(); entry && entry->indexSong == last) {
+      scrollView->SetVerticalNormalizedPosition(ScrollPositionFor(row, rows));
+      return;
+    }
+  }
+}
+
+void Canvas_Main::PlayFromMain(int i) {
+  if (GameControl* game = GameControl::Instance()) game->Play(i, Item_Source::Songlist);
+}
+
+void Canvas_Main::OnClick_BallShop() {
+  SoundManager::Play_btn_click();
+  if (CanvasManager* manager = CanvasManager::Instance()) {
+    manager->Close(UIType::Main, false);
+    manager->Show(UIType::BallShop, true);
+  }
+}
+
+void Canvas_Main::OnTap_Play() {
+  GameData::countLoop = 0;
+  OnTap_PlayLoop();
+}
+
+void Canvas_Main::OnTap_PlayLoop() {
+  if (!isRunning) StartRoutine(TapToPlay());
+}
+
+engine::Routine Canvas_Main::TapToPlay() {
+  isRunning = true;
+  co_await engine::WaitForSeconds{0.25};
+  if (txt_play) txt_play->GetGameObject().SetActive(false);
+  double wait = 0;
+  if (twA) {
+    twA->PlayForward();
+    wait = twA->duration;
+  }
+  co_await engine::WaitForSeconds{wait};
+  if (GameControl* game = GameControl::Instance()) game->SwichState(GameControl::GameState::Play);
+  isRunning = false;
+}
+
+void Canvas_Main::Update() {
+  if (engine::App* app = engine::App::Current(); app && app->GetInput().GetKeyDown(engine::Key::Space)) OnTap_Play();
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The home screen: the star total, unlocked songs out of all, the picked ball, the way to the
+// ball shop, and the song list, built one entry per frame when the screen opens.
+#include "engine/routine/Routine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiImage.h"
+#include "screens/MonoUIMenu.h"
+
+class UI_SongEntry;
+
+class Canvas_Main : public MonoUIMenu {
+ public:
+  static inline int CountInMain = 0;
+  engine::Ref<engine::RectTransform> scrollview_container;
+  engine::Ref<engine::GameObject> pf_entry;
+  engine::Ref<engine::Label> txt_level;
+  engine::Ref<engine::Label> txt_play_loop;
+  engine::Ref<engine::Label> txt_play;
+  engine::Ref<engine::Label> txt_coin_value;
+  engine::Ref<engine::Label> txt_song;
+  engine::Ref<engine::UiImage> img_ball;
+  engine::Ref<engine::AlphaTween> twA;
+  bool isRunning = false;
+  // The list's scroll view, scrolled to the last played song once the list is built.
+  engine::Ref<engine::ScrollView> scrollView;
+
+  Canvas_Main() { UI_Type = UIType::Main; }
+  Canvas_Main(const Canvas_Main&) = default;
+
+  void Init() override;
+  void RefreshUI();
+  void PlayFromMain(int i);
+  void OnClick_BallShop();
+  void OnTap_Play();
+  void OnTap_PlayLoop();
+
+  // The entries built so far, in display order.
+  [[nodiscard]] const std::vector<engine::Ref<UI_SongEntry>>& Entries() const { return entries_; }
+  // The scroll position (1 top, 0 bottom) that shows display row `row` of `rows`
+  // near the top of a list that can scroll.
+  [[nodiscard]] static float ScrollPositionFor(int row, int rows);
+  [[nodiscard]] bool ListBuilt() const { return listBuilt_; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Routine BuildList();
+  engine::Routine TapToPlay();
+  void ScrollToLastSong();
+  std::vector<engine::Ref<UI_SongEntry>> entries_;
+  bool listBuilt_ = false;
+};

@@ -1,0 +1,94 @@
+#include "screens/Canvas_Play.h"
+
+#include <algorithm>
+
+#include "audio/SoundManager.h"
+#include "engine/core/App.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UiInput.h"
+#include "game/GameData.h"
+#include "screens/BallPictures.h"
+#include "screens/SceneLoads.h"
+
+void Canvas_Play::Awake() {
+  MonoUIMenu::Awake();
+  // Escape pauses a run and resumes a paused one.
+  if (engine::App* app = engine::App::Current()) {
+    backHandler_ = engine::UiInput::Of(*app).AddBackHandler([ref = engine::Ref<Canvas_Play>(this)] {
+      Canvas_Play* self = ref.Get();
+      if (!self || !self->GetGameObject().ActiveInHierarchy() || !self->ui_Pause) return false;
+      if (self->ui_Pause->GetGameObject().ActiveSelf()) {
+        self->ui_Pause->OnClick_NO();
+      } else {
+        self->OnClick_Pause();
+      }
+      return true;
+    });
+  }
+}
+
+void Canvas_Play::OnDestroy() {
+  if (engine::App* app = engine::App::Current(); app && backHandler_) engine::UiInput::Of(*app).RemoveBackHandler(backHandler_);
+}
+
+void Canvas_Play::Init() {
+  if (img_ball && GameData::userData) img_ball->sprite = screens::BallPicture(GameData::userData->indexBallPick);
+  AnimShow();
+}
+
+void Canvas_Play::SetLife(int value) {
+  if (txt_life) txt_life->SetText(engine::Concat(std::max(value, 0), "x"));
+}
+
+std::uint32_t Canvas_Play::CountStep(std::uint32_t display, std::uint32_t target) {
+  const std::uint32_t step = std::max<std::uint32_t>(1, (target - display) / 10);
+  const auto from = static_cast<float>(display);
+  const auto to = static_cast<float>(target);
+  const auto by = static_cast<float>(step);
+  return static_cast<std::uint32_t>(from < to ? std::min(to, from + by) : std::max(to, from - by));
+}
+
+void Canvas_Play::DisplayScore(std::uint32_t value) {
+  scoreCur = value;
+  if (txt_score) txt_score->SetText(engine::Concat(value));
+  if (GetGameObject().ActiveInHierarchy()) StartRoutine(CountScore());
+}
+
+engine::Routine Canvas_Play::CountScore() {
+  while (scoreDisplay != scoreCur) {
+    scoreDisplay = CountStep(scoreDisplay, scoreCur);
+    if (txt_score) txt_score->SetText(engine::Concat(scoreDisplay));
+    co_await engine::EndOfFrame{};
+  }
+}
+
+void Canvas_Play::ShowTutorial() {
+  if (!twA_tutorial) return;
+  twA_tutorial->GetGameObject().SetActive(true);
+  twA_tutorial->SetFraction(1);
+  twA_tutorial->PlayReverse();
+  if (anim_tutorial) anim_tutorial->Play();
+}
+
+void Canvas_Play::HideTutorial() {
+  if (anim_tutorial) anim_tutorial->Stop();
+  if (!twA_tutorial) return;
+  twA_tutorial->PlayForward();
+  Invoke("DisableTutorial", twA_tutorial->duration, [this] { DisableTutorial(); });
+}
+
+void Canvas_Play::DisableTutorial() {
+  if (twA_tutorial) twA_tutorial->GetGameObject().SetActive(false);
+}
+
+void Canvas_Play::OnClick_Pause() {
+  GameData::timeScaleBackup = static_cast<float>(engine::Time::timeScale());
+  SoundManager::Play_btn_click();
+  if (SoundManager* sound = SoundManager::Instance()) sound->PauseBGM(0, 0);
+  engine::Time::SetTimeScale(0);
+  if (ui_Pause) ui_Pause->GetGameObject().SetActive(true);
+}
+
+void Canvas_Play::OnClickReset() { screens::LoadScene(screens::kStartScene); }

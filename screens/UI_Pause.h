@@ -1,0 +1,18 @@
+#pragma once
+// The pause panel over the play screen. It is opened by the play screen's pause button, which
+// stops game time; "resume" restores the time scale that was in force, "home" fades out and
+// reloads the start scene.
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+class UI_Pause : public engine::Component {
+ public:
+  UI_Pause() = default;
+  UI_Pause(const UI_Pause&) = default;
+
+  void OnClick_NO();
+  void OnClick_YES();
+
+ private:
+  engine::Routine GoHome();
+};

@@ -1,0 +1,7 @@
+#include "screens/WarningUI.h"
+
+void WarningUI::Play() {
+  if (!twA) return;
+  twA->ResetToBeginning();
+  twA->PlayForward();
+}

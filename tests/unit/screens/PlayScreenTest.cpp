@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "screens/Canvas_Play.h"
+#include "screens/ScoreEffect.h"
+#include "screens/TextDotAnim.h"
+#include "tests/unit/screens/ScreensFixture.h"
+
+class PlayScreen : public ScreensFixture {
+ protected:
+  PlayScreen() { Manager().Show(UIType::Play, true); }
+  Canvas_Play& Play() { return Screen<Canvas_Play>(UIType::Play); }
+};
+
+TEST_F(PlayScreen, LivesNeverShowBelowZero) {
+  const std::pair<int, const char*> cases[] = {{-2, "0x"}, {0, "0x"}, {5, "5x"}};
+  for (const auto& [lives, text] : cases) {
+    Play().SetLife(lives);
+    EXPECT_EQ(Play().txt_life->text, text) << lives;
+  }
+}
+
+TEST_F(PlayScreen, ScoreCountsATenthOfTheGapPerFrame) {
+  Play().DisplayScore(250);
+  std::vector<std::string> shown{Play().txt_score->text};
+  for (int i = 0; i < 60 && Play().scoreDisplay != 250; ++i) {
+    app.RunFrames(1);
+    shown.push_back(Play().txt_score->text);
+  }
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown[0], "25");
+  EXPECT_EQ(shown[1], "47");
+  EXPECT_EQ(shown[2], "67");
+  EXPECT_EQ(shown.back(), "250");
+  EXPECT_EQ(Play().scoreDisplay, 250u);
+
+  Play().DisplayScore(0);  // a new run
+  EXPECT_EQ(Play().txt_score->text, "0");
+  EXPECT_EQ(Play().scoreDisplay, 0u);
+}
+
+TEST_F(PlayScreen, ClosedScreenShowsTheFinalScoreWithoutCounting) {
+  Manager().Close(UIType::Play, false);
+  Play().DisplayScore(300);
+  EXPECT_EQ(Play().txt_score->text, "300");
+  EXPECT_EQ(Play().scoreDisplay, 0u);
+}
+
+TEST_F(PlayScreen, TutorialHintShowsAndFadesAway) {
+  engine::GameObject& hint = Play().twA_tutorial->GetGameObject();
+  EXPECT_FALSE(hint.ActiveSelf());
+  Play().ShowTutorial();
+  EXPECT_TRUE(hint.ActiveSelf());
+  EXPECT_TRUE(Play().anim_tutorial->IsPlaying());
+  app.RunSeconds(1);
+  Play().HideTutorial();
+  EXPECT_FALSE(Play().anim_tutorial->IsPlaying());
+  app.RunSeconds(Play().twA_tutorial->duration + 0.1);
+  EXPECT_FALSE(hint.ActiveSelf());
+}
+
+TEST_F(PlayScreen, PauseStopsTimeAndResumeRestoresTheScaleInForce) {
+  engine::Time::SetTimeScale(0.5);
+  Click(*Play().GetGameObject().FindChild("Content/TopBar/PauseButton"));
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_FLOAT_EQ(GameData::timeScaleBackup, 0.5f);
+  engine::GameObject& panel = Play().ui_Pause->GetGameObject();
+  ASSERT_TRUE(panel.ActiveSelf());
+  Click(*panel.FindChild("Dialog/Resume"));
+  EXPECT_EQ(engine::Time::timeScale(), 0.5);
+  EXPECT_FALSE(panel.ActiveSelf());
+}
+
+TEST(ScoreEffectTexts, PlusStarSignsAndDots) {
+  EXPECT_EQ(ScoreEffect::PlusStarText(3), "+3");
+  EXPECT_EQ(ScoreEffect::PlusStarText(-3), "-3");
+  EXPECT_EQ(ScoreEffect::PlusStarText(0), "");
+  const std::pair<int, const char*> dots[] = {{0, "."}, {9, "."}, {10, ".."}, {19, ".."}, {20, "..."}, {29, "..."}, {30, "."}};
+  for (const auto& [frame, text] : dots) EXPECT_EQ(TextDotAnim::DotsFor(frame), text) << frame;
+}
+
+TEST_F(PlayScreen, SpawnedNoticeRisesAndGoesAway) {
+  ScoreEffect::Instance()->Spawn_notify({}, "Check your internet !");
+  app.RunFrames(1);
+  EXPECT_EQ(Notices("Check your internet !"), 1);
+  app.RunSeconds(2);
+  EXPECT_EQ(Notices("Check your internet !"), 0);
+  engine::GameObject* perfect = ScoreEffect::Instance()->Spawn_Text_Effect({}, 200);
+  ASSERT_NE(perfect, nullptr);
+  EXPECT_FLOAT_EQ(perfect->GetTransform().LocalScale().x, 1.0f);
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "screens/Canvas_End.h"
+#include "screens/UI_SongEntry.h"
+#include "tests/unit/screens/ScreensFixture.h"
+
+class ResultScreen : public ScreensFixture {
+ protected:
+  ResultScreen() {
+    GameData::curSongIndex = 4;
+    GameData::music_songname = GameData::SongNameList[4];
+    User().Unlock(4);
+  }
+  Canvas_End& End() { return Screen<Canvas_End>(UIType::End); }
+  void Finish(float progress, int bonusStars, std::uint32_t score = 5000) {
+    run.progress = progress;
+    run.score = score;
+    GameData::StarBonusEarned = bonusStars;
+    Manager().Show(UIType::End, true);
+  }
+};
+
+TEST(ResultRules, RatingFromProgressAndPaymentCap) {
+  const std::pair<float, int> ratings[] = {{1.0f, 3}, {0.99f, 2}, {0.7f, 2}, {0.6999f, 1}, {0.4f, 1}, {0.39f, 0}};
+  for (const auto& [progress, stars] : ratings) EXPECT_EQ(Canvas_End::RatingOf(progress), stars) << progress;
+  EXPECT_FLOAT_EQ(Canvas_End::FillOf(2), 0.666f);
+  EXPECT_EQ(Canvas_End::Payment(2, -1), 2);
+  EXPECT_EQ(Canvas_End::Payment(3, 2), 1);
+  EXPECT_EQ(Canvas_End::Payment(3, 3), 0);
+}
+
+TEST_F(ResultScreen, FirstRunPaysRatingAndBonusAndTheVideoPaysAgain) {
+  AdRequests::Set(&ads);
+  const int before = User().coin;
+  Finish(0.8f, 1, 7777);
+  EXPECT_EQ(User().coin, before + 3);
+  EXPECT_EQ(End().txt_Bonusstar->text, "(3)");
+  EXPECT_EQ(End().txt_score->text, "7777");
+  EXPECT_FLOAT_EQ(End().img_star->fillAmount, 0.666f);
+  EXPECT_TRUE(End().btn_ads->interactable);
+  EXPECT_EQ(User().GetResultOf(4)->star, 2);
+  EXPECT_EQ(User().countPlay, 1);
+
+  app.RunSeconds(0.3);
+  EXPECT_EQ(Notices("+3"), 1) << "star pop-up";
+  app.RunSeconds(0.6);
+  EXPECT_EQ(End().txt_star->text, engine::Concat(before + 3)) << "counted up, a star every 0.15 s";
+
+  Click(*End().btn_ads);
+  EXPECT_EQ(ads.lastReward, Orbrook::Utils::RewardType::MultiplyRewards);
+  EXPECT_EQ(User().coin, before + 6);
+  EXPECT_FALSE(End().btn_ads->interactable);
+  Restart();
+  GameData::Load();
+  EXPECT_EQ(GameData::userData->coin, before + 6) << "saved";
+}
+
+TEST_F(ResultScreen, NothingToPayDisablesTheVideo) {
+  const int before = User().coin;
+  Finish(0.2f, 0);
+  EXPECT_EQ(User().coin, before);
+  EXPECT_FALSE(End().btn_ads->interactable);
+  EXPECT_EQ(End().txt_Bonusstar->text, "");
+  app.RunSeconds(1);
+  EXPECT_EQ(Notices("+0"), 0);
+  EXPECT_EQ(End().txt_star->text, engine::Concat(before));
+}
+
+TEST_F(ResultScreen, ThreeStarSongPaysOnlyBonusStarsAndKeepsTheBestRating) {
+  User().ResultPlay(4, 9000, 3, 100);
+  const int before = User().coin;
+  Finish(0.5f, 2, 100);
+  EXPECT_EQ(User().coin, before + 2);
+  EXPECT_EQ(User().GetResultOf(4)->star, 3) << "a worse run keeps the best rating";
+  EXPECT_EQ(User().GetResultOf(4)->bestscore, 9000);
+}
+
+TEST_F(ResultScreen, SecondTwoStarRunPaysTheRestOfTheThree) {
+  Finish(0.8f, 0);
+  Manager().Close(UIType::End, false);
+  const int before = User().coin;
+  Finish(1.0f, 0);
+  EXPECT_EQ(User().coin, before + 1) << "rated 2 before: a 3-star run pays the one star left";
+  EXPECT_EQ(User().GetResultOf(4)->star, 3);
+}
+
+TEST_F(ResultScreen, SuggestionBoughtHereCountsTheTotalDown) {
+  Finish(0.2f, 0);
+  UI_SongEntry& suggestion = *End().song_1;
+  const int price = User().CheckUnlock(suggestion.indexSong);
+  ASSERT_GT(price, 0) << "the first suggestion is a song for stars";
+  User().coin = price + 5;
+  End().starDisplay = price + 5;
+  Click(*suggestion.text_price->GetGameObject().Parent());
+  EXPECT_EQ(User().coin, 5);
+  app.RunSeconds(0.3);
+  EXPECT_EQ(Notices(engine::Concat(-price)), 1);
+  EXPECT_GE(std::stoi(End().txt_star->text), price + 4) << "counts, does not jump";
+  app.RunSeconds(0.15 * price + 0.2);
+  EXPECT_EQ(End().txt_star->text, "5");
+}
+
+TEST_F(ResultScreen, InterstitialsOnlyFromTheThirdResultAndForNextSongs) {
+  AdRequests::Set(&ads);
+  User().countPlay = 1;  // this result makes it 2
+  Finish(0.2f, 0);
+  End().OnClick_home();
+  EXPECT_EQ(ads.interstitials, 0);
+  End().OnClick_play(3);
+  app.RunSeconds(1);
+  EXPECT_EQ(ads.interstitials, 0) << "no such suggestion";
+  End().OnClick_play(1);
+  app.RunSeconds(0.6);
+  EXPECT_EQ(ads.interstitials, 1);
+  EXPECT_EQ(End().curI, End().indexSong1);
+}

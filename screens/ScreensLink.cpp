@@ -6,7 +6,10 @@
 #include "screens/ScoreEffect.h"
 #include "screens/UI_Waitting.h"
 
-void ScreensLink::Awake() { GameHooks::SetScreens(this); }
+// A stand-in registered first (a test's) keeps its place.
+void ScreensLink::Awake() {
+  if (!GameHooks::ScreensRegistered()) GameHooks::SetScreens(this);
+}
 
 void ScreensLink::OnDestroy() {
   if (&GameHooks::Screens() == this) GameHooks::SetScreens(nullptr);

@@ -1,5 +1,5 @@
 // The game program run headless: the sound manager starts with the packaged sounds and
-// stores the player's switches on first launch.
+// stores the player's switches on first launch (the splash loads them after its logo).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -14,7 +14,7 @@
 namespace {
 
 int RunGame(const testing_support::TempDir& data) {
-  const std::string command = std::string("'") + NETSWISH_GAME + "' --headless --frames 10 --log-level quiet --data-dir '" +
+  const std::string command = std::string("'") + NETSWISH_GAME + "' --headless --seconds 3 --log-level quiet --data-dir '" +
                               data.Path().string() + "'";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/AutoplayDriver.h"
+#include "app/PlayScreenLink.h"
 #include "app/SoundManagerMusic.h"
 #include "audio/AudioHooks.h"
 #include "content/loading/Samples.h"
@@ -47,6 +48,7 @@ void BuildGameScene(engine::World& world) {
   engine::GameObject& hub = world.CreateObject("GameControl");
   GameControl& control = hub.AddComponent<GameControl>();
   control.go_play = &play;
+  world.CreateObject("PlayScreenLink").AddComponent<PlayScreenLink>();
   CourtBuilder::Build(world, &control, &play);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
   screens::BuildGameScreens(world);

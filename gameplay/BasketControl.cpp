@@ -16,7 +16,7 @@
 #include "gameplay/GameplayLinks.h"
 #include "gameplay/MusicChannel.h"
 #include "gameplay/PerfectControl.h"
-#include "gameplay/PlayHud.h"
+#include "gameplay/PlayDisplay.h"
 #include "gameplay/ScoreRules.h"
 #include "gameplay/SlideInputControl.h"
 
@@ -39,10 +39,8 @@ void BasketControl::Init() {
   perfectTotal = 0;
   lifeLost = 0;
   valueX_deltaCur = 0;
-  if (PlayHud* hud = PlayHud::Instance()) {
-    hud->DisplayScore(0);
-    hud->SetLife(life);
-  }
+  PlayDisplay::Current().DisplayScore(0);
+  PlayDisplay::Current().SetLife(life);
   to = GetTransform().Position().x;
   if (perpectControl) {
     perpectControl->Reset();
@@ -92,7 +90,7 @@ unsigned BasketControl::Score(float distance, const BallControl& ball, engine::V
   if (points == 0) return 0;
   ++ballCount;
   scoreCur += points;
-  if (PlayHud* hud = PlayHud::Instance()) hud->DisplayScore(scoreCur);
+  PlayDisplay::Current().DisplayScore(scoreCur);
   const engine::Vec3 ballAt = ball.GetTransform().Position();
   if (ball.isStar) {
     EffectManager::Create("StarEffect", starEffectAtBall ? ballAt : effectAt, {}, nullptr, nullptr);
@@ -121,7 +119,7 @@ void BasketControl::OnTriggerEnter2D(const engine::Collider2D& other) {
     Restart(anim_ball.Get());
     if (BackgroundManager* bg = BackgroundManager::Instance()) bg->TriggerEffect();
     Restart(twS_txt_score.Get());
-    if (PlayHud* hud = PlayHud::Instance()) hud->PulseScore();
+    PlayDisplay::Current().PulseScore();
     if (BackgroundManager* bg = BackgroundManager::Instance()) bg->NextColor();
   } else {
     SubLife();
@@ -141,7 +139,7 @@ void BasketControl::OnCollisionEnter2D(const engine::Collision2D& collision) {
     Score(d, *ball, at - engine::Vec3{0, 0.25f, 0}, true);
     Restart(twC.Get());
     Restart(twS_txt_score.Get());
-    if (PlayHud* hud = PlayHud::Instance()) hud->PulseScore();
+    PlayDisplay::Current().PulseScore();
     if (BackgroundManager* bg = BackgroundManager::Instance()) bg->TriggerEffect();
     if (body) {
       const engine::Vec2 v = body->Velocity();
@@ -174,7 +172,7 @@ void BasketControl::SubLife() {
   if (isDie) return;
   --life;
   ++lifeLost;
-  if (PlayHud* hud = PlayHud::Instance()) hud->FlashWarning();
+  PlayDisplay::Current().FlashWarning();
   if (life <= 0) {
     life = 0;
     isDie = true;
@@ -189,11 +187,11 @@ void BasketControl::SubLife() {
       GameplayLinks::SwichStateEnd();
     }
   }
-  if (PlayHud* hud = PlayHud::Instance()) hud->SetLife(life);
+  PlayDisplay::Current().SetLife(life);
 }
 
 void BasketControl::Revive() {
   life = kLives;
-  if (PlayHud* hud = PlayHud::Instance()) hud->SetLife(life);
+  PlayDisplay::Current().SetLife(life);
   isDie = false;
 }

@@ -7,6 +7,13 @@
 #include "engine/render/FramePainter.h"
 #include "engine/render/Painter.h"
 
+void PlayHud::Awake() {
+  MySingletonMono<PlayHud>::Awake();
+  if (!PlayDisplay::Registered()) PlayDisplay::Set(this);
+}
+
+void PlayHud::OnDestroy() { PlayDisplay::Clear(this); }
+
 void PlayHud::Update() {
   const float dt = static_cast<float>(engine::Time::deltaTime());
   pulse_ = std::max(0.0f, pulse_ - dt * 5);
@@ -15,7 +22,7 @@ void PlayHud::Update() {
 
 void PlayHud::LateUpdate() {
   engine::Painter* painter = engine::FramePainter();
-  if (!painter || !visible) return;
+  if (!painter || !visible || &PlayDisplay::Current() != this) return;
   const engine::DrawLayer layer{.space = engine::DrawSpace::Canvas, .layer = 80};
   painter->DrawText({.text = engine::Concat(score),
                      .position = {375, 120},

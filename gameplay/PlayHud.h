@@ -1,21 +1,26 @@
 #pragma once
-// The score and lives of the run drawn as plain text on the canvas, so a run can be played
-// and watched before the play screen takes this over.
-#include "engine/scene/Component.h"
+// The score and lives of the run drawn as plain text on the canvas, for a court without the
+// play screen (a test court, a bench): it draws only while no other display is registered.
 #include "framework/MySingletonMono.h"
+#include "gameplay/PlayDisplay.h"
 
-class PlayHud : public MySingletonMono<PlayHud> {
+class PlayHud : public MySingletonMono<PlayHud>, public PlayDisplay {
  public:
+  PlayHud() = default;
+  PlayHud(const PlayHud& other) : MySingletonMono<PlayHud>(other), PlayDisplay() {}
+
   unsigned score = 0;
   int life = 5;
   bool visible = true;
 
-  void DisplayScore(unsigned value) { score = value; }
-  void SetLife(int value) { life = value; }
-  void PulseScore() { pulse_ = 1; }
-  void FlashWarning() { warning_ = 1; }
+  void DisplayScore(unsigned value) override { score = value; }
+  void SetLife(int value) override { life = value; }
+  void PulseScore() override { pulse_ = 1; }
+  void FlashWarning() override { warning_ = 1; }
 
  protected:
+  void Awake() override;
+  void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;
 

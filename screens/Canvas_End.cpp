@@ -10,7 +10,7 @@
 #include "game/GameHooks.h"
 #include "screens/CanvasManager.h"
 #include "screens/FadeScreen.h"
-#include "screens/RunReport.h"
+#include "screens/RunResult.h"
 #include "screens/SceneLoads.h"
 #include "screens/ScoreEffect.h"
 #include "screens/UI_SongEntry.h"
@@ -31,7 +31,7 @@ float Canvas_End::FillOf(int rating) {
 int Canvas_End::Payment(int rating, int paid) { return paid < 0 ? rating : std::min(rating, 3 - paid); }
 
 int Canvas_End::GetStarBonus() {
-  const int rating = RatingOf(RunReport::Get().progressCur());
+  const int rating = RatingOf(RunResult::Get().progressCur());
   const ClassSongResult* result = GameData::userData ? GameData::userData->GetResultOf(GameData::curSongIndex) : nullptr;
   return Payment(rating, result ? result->star : -1);
 }
@@ -48,8 +48,8 @@ void Canvas_End::Init() {
   if (txt_star) txt_star->SetText(engine::Concat(starDisplay));
   bonusStar = 0;
 
-  const std::uint32_t score = RunReport::Get().scoreCur();
-  const float progress = RunReport::Get().progressCur();
+  const std::uint32_t score = RunResult::Get().scoreCur();
+  const float progress = RunResult::Get().progressCur();
   const std::string& name = GameData::music_songname;
   if (txt_level) txt_level->SetText(name.substr(0, name.find('_')));
   if (txt_score) txt_score->SetText(engine::Concat(score));

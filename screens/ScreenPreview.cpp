@@ -9,7 +9,7 @@
 #include "screens/CanvasManager.h"
 #include "screens/Canvas_End.h"
 #include "screens/Canvas_Play.h"
-#include "screens/RunReport.h"
+#include "screens/RunResult.h"
 #include "screens/ScoreEffect.h"
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_Waitting.h"
@@ -19,7 +19,7 @@ namespace screens {
 namespace {
 
 // A run that reached 85 % of its song with a good score.
-class SampleRun : public RunReport {
+class SampleRun : public RunResult {
  public:
   [[nodiscard]] std::uint32_t scoreCur() const override { return 18450; }
   [[nodiscard]] float progressCur() const override { return 0.85f; }
@@ -69,7 +69,7 @@ bool IsPreviewName(const std::string& name) {
 
 void ScreenPreview::Start() {
   FillSampleRecord();
-  RunReport::Set(&sampleRun);
+  RunResult::Set(&sampleRun);
   StartRoutine(Run());
 }
 

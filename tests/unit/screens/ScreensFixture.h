@@ -13,7 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "screens/AdRequests.h"
 #include "screens/CanvasManager.h"
-#include "screens/RunReport.h"
+#include "screens/RunResult.h"
 #include "screens/ScreenLayouts.h"
 #include "tests/unit/game/GameFixture.h"
 
@@ -39,7 +39,7 @@ class ScriptedAds : public AdRequests {
   }
 };
 
-class FixedRun : public RunReport {
+class FixedRun : public RunResult {
  public:
   std::uint32_t score = 0;
   float progress = 0;
@@ -53,11 +53,11 @@ class ScreensFixture : public GameFixture {
     GameData::Load();
     screens::BuildGameScreens(app.World());
     app.RunFrames(1);
-    RunReport::Set(&run);
+    RunResult::Set(&run);
   }
   ~ScreensFixture() override {
     AdRequests::Set(nullptr);
-    RunReport::Set(nullptr);
+    RunResult::Set(nullptr);
   }
 
   [[nodiscard]] CanvasManager& Manager() { return *CanvasManager::Instance(); }

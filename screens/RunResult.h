@@ -4,18 +4,18 @@
 // The gameplay registers its implementation with the court; until then a run reads as 0.
 #include <cstdint>
 
-class RunReport {
+class RunResult {
  public:
-  virtual ~RunReport() = default;
+  virtual ~RunResult() = default;
   [[nodiscard]] virtual std::uint32_t scoreCur() const { return 0; }
   [[nodiscard]] virtual float progressCur() const { return 0; }
 
-  [[nodiscard]] static RunReport& Get() {
-    static RunReport none;
+  [[nodiscard]] static RunResult& Get() {
+    static RunResult none;
     return current_ ? *current_ : none;
   }
-  static void Set(RunReport* report) { current_ = report; }
+  static void Set(RunResult* report) { current_ = report; }
 
  private:
-  static inline RunReport* current_ = nullptr;
+  static inline RunResult* current_ = nullptr;
 };

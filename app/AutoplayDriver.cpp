@@ -9,8 +9,21 @@
 #include "game/GameData.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/RunReport.h"
+#include "screens/CanvasManager.h"
 
 namespace app {
+namespace {
+
+// The start of a game opens the main screen last (after the remote song-lock check, which
+// takes real time in a window); a run started before that would be covered by it.
+bool MainScreenOpen() {
+  const CanvasManager* manager = CanvasManager::Instance();
+  if (!manager) return true;  // a scene without screens
+  const MonoUIMenu* main = manager->GetUI(UIType::Main);
+  return !main || main->GetGameObject().ActiveInHierarchy();
+}
+
+}  // namespace
 
 void AutoplayDriver::Awake() {
   // Not a first launch: the controller opens the menu path, and this driver picks the song.
@@ -28,7 +41,8 @@ void AutoplayDriver::Update() {
   using State = GameControl::GameState;
   const int song = config.song.value_or(0);
   if (!asked_) {
-    if (++frames_ < 4) return;  // let the menu path run its first steps
+    if (!MainScreenOpen()) return;
+    if (++frames_ < 4) return;  // let the menu path run its last steps
     if (song < 0 || song >= GameData::SongCount()) {
       engine::Log::Error("--song ", song, ": the catalogue has songs 0 to ", GameData::SongCount() - 1);
       Finish(2);

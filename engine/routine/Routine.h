@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -29,10 +30,19 @@ struct WaitForSeconds {
 struct WaitForSecondsRealtime {
   double seconds = 0;
 };
+// The condition must be trivially copyable (capture plain pointers and values): GCC 12
+// destroys a lambda with non-trivial captures inside a co_await temporary twice.
+template <class Condition>
+concept PlainCondition = std::is_trivially_copyable_v<Condition> && std::is_invocable_r_v<bool, Condition&>;
+
 struct WaitUntil {
+  template <PlainCondition Condition>
+  WaitUntil(Condition c) : condition(c) {}  // NOLINT(google-explicit-constructor): co_await WaitUntil{...}
   std::function<bool()> condition;
 };
 struct WaitWhile {
+  template <PlainCondition Condition>
+  WaitWhile(Condition c) : condition(c) {}  // NOLINT(google-explicit-constructor)
   std::function<bool()> condition;
 };
 

@@ -22,8 +22,15 @@ struct Recycled : std::vector<T> {
   void Take(size_t capacity) { static_cast<std::vector<T>&>(*this) = BC::BufferRecycler<T>::Take(capacity); }
 };
 
-// One slot of the pairing's note-on stacks; left unset by default, as every slot read has
-// been written before.
+// A note-on or note-off; left unset by default, so that sizing a scratch buffer writes
+// nothing (every slot read has been written before).
+struct NoteEvent {
+  NoteEvent() {}      // NOLINT: deliberately not `= default`
+  std::uint64_t tick;  // from the start of the event's track
+  std::uint16_t key;   // the note number, | NoteEvents::kOn for a note-on
+};
+
+// One slot of the pairing's note-on stacks, likewise left unset.
 struct Link {
   Link() {}  // NOLINT: deliberately not `= default`
   std::uint32_t below;
@@ -32,30 +39,35 @@ struct Link {
 // What a beat map needs of a MIDI file, kept while the file is decoded: the note-on and
 // note-off events as small parallel arrays (the others are checked and dropped), the first
 // tempo, and the number of tracks. The decoder is the full reader's, so the same files fail
-// with the same causes.
+// with the same causes. The arrays are written through plain pointers into room reserved up
+// front: a vector's size check per event, and its size field reloaded after every store
+// that might alias it, cost more than the decoding.
 class NoteEvents {
  public:
   static constexpr std::uint16_t kOn = 0x100;  // in `keys`, above the note number
 
   std::optional<std::uint32_t> firstTempo;
   size_t trackCount = 0;
-  std::array<std::uint32_t, 256> offCount{};  // note-offs by note number
   Recycled<BC::Timed> order;                  // (tick, event): by track, then combined
-  Recycled<std::uint64_t> ticks;              // the tick from the start of the event's track
-  Recycled<std::uint16_t> keys;               // note number, | kOn for a note-on
-  Recycled<Link> below;                       // pairing scratch, one per event and one more
+  Recycled<NoteEvent> notes;                  // by event, in file order
 
   // A note event takes at least 3 bytes (a one-byte delta and two data bytes under running
-  // status), so this much room never grows.
+  // status), so this much room is never outgrown.
   void Reserve(size_t fileBytes) {
     const size_t most = fileBytes / 3 + 1;
     order.Take(most);
-    ticks.Take(most);
-    keys.Take(most);
+    notes.Take(most);
+    order.resize(most);
+    notes.resize(most);
+    orderBegin_ = order.data();
+    orderEnd_ = orderBegin_;
+    notes_ = notes.data();
   }
+  [[nodiscard]] size_t Count() const { return static_cast<size_t>(orderEnd_ - orderBegin_); }
 
   // Puts `order` into the combined track's order.
   void Combine() {
+    order.resize(Count());
     std::vector<size_t> starts;
     starts.reserve(runs_.size());
     for (size_t r = 0; r < runs_.size(); ++r) {
@@ -63,27 +75,25 @@ class NoteEvents {
       const size_t end = r + 1 < runs_.size() ? runs_[r + 1] : order.size();
       if (begin == end) continue;
       // Past 2^32 ticks the 32-bit sums wrap and the run is no longer in order.
-      if (ticks[end - 1] > 0xFFFFFFFFull) BC::SortRunIfNeeded(order, begin);
+      if (notes_[end - 1].tick > 0xFFFFFFFFull) BC::SortRunIfNeeded(order, begin);
       starts.push_back(begin);
     }
     BC::MergeAllRuns(order, starts);
-    below.Take(order.size() + 1);
-    below.resize(order.size() + 1);
   }
 
   void Tracks(size_t count) { runs_.reserve(count); }
   void Track(size_t) {
     ++trackCount;
-    runs_.push_back(order.size());
+    runs_.push_back(Count());
   }
   void Channel(std::uint32_t, std::uint64_t tick, std::uint8_t status, std::uint8_t d1, std::uint8_t d2) {
     const std::uint8_t type = status & 0xF0;
     if (type != 0x80 && type != 0x90) return;
     const bool on = type == 0x90 && d2 != 0;  // a note-on of velocity 0 is a note-off
-    offCount[d1] += !on;
-    order.push_back({static_cast<std::uint32_t>(tick), static_cast<std::uint32_t>(keys.size())});
-    ticks.push_back(tick);
-    keys.push_back(static_cast<std::uint16_t>(d1 | (on ? kOn : 0)));
+    const auto index = static_cast<std::uint32_t>(orderEnd_ - orderBegin_);
+    *orderEnd_++ = {static_cast<std::uint32_t>(tick), index};
+    notes_[index].tick = tick;
+    notes_[index].key = static_cast<std::uint16_t>(d1 | (on ? kOn : 0));
   }
   void Meta(std::uint32_t, std::uint64_t, std::uint8_t type, std::uint8_t, std::span<const std::uint8_t> data) {
     if (type == 0x51 && !firstTempo) {
@@ -95,7 +105,60 @@ class NoteEvents {
 
  private:
   std::vector<size_t> runs_;  // where each track's events start in `order`
+  BC::Timed* orderBegin_ = nullptr;
+  BC::Timed* orderEnd_ = nullptr;
+  NoteEvent* notes_ = nullptr;
 };
+
+// A closed note: its note-on and note-off, as event indexes.
+struct ClosedNote {
+  ClosedNote() {}  // NOLINT: left unset, as every slot read has been written before
+  std::uint32_t on;
+  std::uint32_t off;
+};
+
+// Pairs every note-off with the last open note-on of its number, in the combined order, and
+// lists the closed notes whose number `wanted` marks, in the order of their note-offs.
+// Raises NoteGenerationError for a note-off whose number has no open note-on.
+// The open note-ons of each number form a stack, linked through `below` (the note-on opened
+// before it). Every step is branch-free, as note-ons and note-offs and the wanted and other
+// numbers alternate unpredictably: `none` (one past the last event) stands for an empty
+// stack and has a slot in `below`, and every note-off is written to `closed`, which only
+// advances past the wanted ones.
+void PairNotes(const NoteEvents& events, const std::array<std::uint8_t, 256>& wanted, Recycled<Link>& below,
+               Recycled<ClosedNote>& closed) {
+  const auto none = static_cast<std::uint32_t>(events.order.size());
+  below.Take(events.order.size() + 1);
+  below.resize(events.order.size() + 1);
+  closed.Take(events.order.size() + 1);  // room for every event, and the one written last
+  closed.resize(events.order.size() + 1);
+  std::array<std::uint32_t, 256> top;
+  top.fill(none);
+  Link* stack = below.data();
+  stack[none].below = none;
+  const NoteEvent* notes = events.notes.data();
+  ClosedNote* out = closed.data();
+  for (const BC::Timed& timed : events.order) {
+    const std::uint32_t index = timed.index;
+    const std::uint16_t key = notes[index].key;
+    const std::uint8_t number = static_cast<std::uint8_t>(key);
+    const std::uint32_t on = key >> 8;  // 1 for a note-on
+    const std::uint32_t open = top[number];
+    stack[index].below = open;  // read only if this is a note-on
+    const std::uint32_t popped = stack[open].below;
+    // A select by arithmetic: compilers turn `on ? index : popped` back into a branch.
+    top[number] = popped ^ ((popped ^ index) & (0u - on));
+    // Bitwise, not short-circuit: one rarely taken branch instead of one per note-on.
+    const std::uint32_t off = on ^ 1u;
+    if (off & static_cast<std::uint32_t>(open == none)) [[unlikely]] {
+      throw NoteGenerationError(engine::Concat("Note off without an open note on (note ", static_cast<int>(number), ")"));
+    }
+    out->on = open;
+    out->off = index;
+    out += off & wanted[number];
+  }
+  closed.resize(static_cast<size_t>(out - closed.data()));
+}
 
 }  // namespace
 
@@ -135,52 +198,27 @@ void ContentNoteGenerator::GenerateNotes(std::span<const std::uint8_t> source, D
   events.Combine();
 
   // The difficulty of every note number, looked up once instead of scanning the bands per note.
-  std::array<bool, 256> wanted{};
-  size_t wantedCount = 0;
+  std::array<std::uint8_t, 256> wanted{};
   for (size_t note = 0; note < wanted.size(); ++note) {
-    wanted[note] = GetSuitableDifficulty(static_cast<std::uint8_t>(note)) == difficulty;
-    if (wanted[note]) wantedCount += events.offCount[note];
+    wanted[note] = GetSuitableDifficulty(static_cast<std::uint8_t>(note)) == difficulty ? 1 : 0;
   }
+  Recycled<Link> below;
+  Recycled<ClosedNote> closed;
+  PairNotes(events, wanted, below, closed);
 
-  // The open note-ons of each note number form a stack, linked through `below` (the note-on
-  // opened before it): the last opened is closed first. The stack steps are branch-free, as
-  // note-ons and note-offs alternate unpredictably: `none` (one past the last event) stands
-  // for an empty stack, and `below` and `ticks` have a slot for it.
-  const std::uint32_t none = static_cast<std::uint32_t>(events.order.size());
-  std::array<std::uint32_t, 256> top;
-  top.fill(none);
-  Link* below = events.below.data();
-  below[none].below = none;
-  const std::uint64_t* ticks = events.ticks.data();
-  const std::uint16_t* keys = events.keys.data();
-  std::vector<NoteData> notes;
-  notes.reserve(wantedCount);
-  for (const BC::Timed& timed : events.order) {
-    const std::uint32_t index = timed.index;
-    const std::uint16_t key = keys[index];
-    const std::uint8_t number = static_cast<std::uint8_t>(key);
-    const std::uint32_t on = key >> 8;  // 1 for a note-on
-    const std::uint32_t open = top[number];
-    below[index].below = open;  // read only if this is a note-on
-    const std::uint32_t popped = below[open].below;
-    // A select by arithmetic: compilers turn `on ? index : popped` back into a branch.
-    top[number] = popped ^ ((popped ^ index) & (0u - on));
-    // Bitwise, not short-circuit: one rarely taken branch each instead of one per note-on.
-    const std::uint32_t off = on ^ 1u;
-    if (off & static_cast<std::uint32_t>(open == none)) [[unlikely]] {
-      throw NoteGenerationError(engine::Concat("Note off without an open note on (note ", static_cast<int>(number), ")"));
-    }
-    if ((off & static_cast<std::uint32_t>(wanted[number])) == 0) continue;
-    const std::uint64_t start = ticks[open];
-    const std::uint64_t length = ticks[index] - start;  // unsigned, as stored
-    NoteData note;
+  const NoteEvent* read = events.notes.data();
+  std::vector<NoteData> notes(closed.size());
+  for (size_t i = 0; i < closed.size(); ++i) {
+    const std::uint64_t start = read[closed[i].on].tick;
+    const std::uint64_t length = read[closed[i].off].tick - start;  // unsigned, as stored
+    const auto number = static_cast<std::uint8_t>(read[closed[i].off].key);
+    NoteData& note = notes[i];
     note.timeAppear = secondsPerTick * static_cast<float>(static_cast<double>(start));
     note.duration = length > kShortNoteTicks ? secondsPerTick * static_cast<float>(static_cast<double>(length)) : 0.0f;
     note.type = note.duration > 0 ? NoteDataType::Multi : NoteDataType::Single;
     note.nodeID = number;
     note.stringIndex = number % 12;
-    note.noteOrder = static_cast<std::int32_t>(notes.size());
-    notes.push_back(note);
+    note.noteOrder = static_cast<std::int32_t>(i);
   }
 
   if (OnProgress) OnProgress(1.0f, notes);

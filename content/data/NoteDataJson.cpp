@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace Orbrook::Data {
 namespace {
@@ -14,6 +15,25 @@ double Shortest(float value) {
   double shortest = value;
   std::from_chars(text.data(), written.ptr, shortest);
   return shortest;
+}
+
+template <class Number>
+void AppendInteger(std::string& out, Number value) {
+  std::array<char, 16> text{};
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), value);
+  out.append(text.data(), static_cast<size_t>(written.ptr - text.data()));
+}
+
+// As dump() writes a number: the library's own shortest form ("1.0", "0.001", "1e-05"), and
+// null for what is not finite.
+void AppendReal(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  std::array<char, 64> text{};
+  const char* end = nlohmann::detail::to_chars(text.data(), text.data() + text.size(), value);
+  out.append(text.data(), static_cast<size_t>(end - text.data()));
 }
 
 }  // namespace
@@ -43,6 +63,34 @@ nlohmann::ordered_json NotesToJson(const std::vector<NoteData>& notes) {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const NoteData& note : notes) list.push_back(note);
   return list;
+}
+
+std::string NotesToJsonText(const std::vector<NoteData>& notes) {
+  std::string out;
+  out.reserve(2 + notes.size() * 160);
+  out += '[';
+  for (const NoteData& note : notes) {
+    if (&note != notes.data()) out += ',';
+    out += "{\"timeAppear\":";
+    AppendReal(out, Shortest(note.timeAppear));
+    out += ",\"nodeID\":";
+    AppendInteger(out, note.nodeID);
+    out += ",\"duration\":";
+    AppendReal(out, Shortest(note.duration));
+    out += ",\"stringIndex\":";
+    AppendInteger(out, note.stringIndex);
+    out += ",\"noteOrder\":";
+    AppendInteger(out, note.noteOrder);
+    out += ",\"type\":";
+    AppendInteger(out, static_cast<std::int32_t>(note.type));
+    out += note.isSlash ? ",\"isSlash\":true" : ",\"isSlash\":false";
+    out += note.isShake ? ",\"isShake\":true" : ",\"isShake\":false";
+    out += ",\"numberNoteID\":";
+    AppendInteger(out, note.numberNoteID);
+    out += '}';
+  }
+  out += ']';
+  return out;
 }
 
 }  // namespace Orbrook::Data

@@ -61,7 +61,7 @@ void Samples::LoadContent(std::span<const std::uint8_t> data) {
     Orbrook::Data::NoteGeneration::LoadFileContent(
         data, Orbrook::Data::Difficulty::Easy,
         [this](std::vector<Orbrook::Data::NoteData> notes) {
-          engine::Log::Info("Notes: ", notes.size(), " ", Orbrook::Data::NotesToJson(notes).dump());
+          engine::Log::Info("Notes: ", notes.size(), " ", Orbrook::Data::NotesToJsonText(notes));
           res = std::move(notes);
           isSucess = true;
           isLoading = false;

@@ -38,6 +38,11 @@ class BinaryContentFile::TrackBuilder {
   void Finish() {
     if (!track_) return;
     auto& events = track_->ownedEvents_;
+    // The sum of the appended delta times is the last event's tick; counted here rather than
+    // per event, where each update waited for the one before it.
+    track_->totalTime = events.empty() ? 0 : events.back().deltaTimeFromStart;
+    track_->notesPlayed = notesPlayed_;
+    notesPlayed_ = 0;
     track_->midiEvents = BufferRecycler<BinaryContentEvent*>::Take(events.size());
     track_->midiEvents.resize(events.size());
     BinaryContentEvent** out = track_->midiEvents.data();
@@ -56,7 +61,7 @@ class BinaryContentFile::TrackBuilder {
       case 0x90:
       case 0xB0:
         if ((status & 0xF0) == 0x90) {
-          ++track_->notesPlayed;
+          ++notesPlayed_;
           event.midiChannelEvent = d2 == 0 ? ChannelKind::Note_Off : ChannelKind::Note_On;
         } else {
           event.midiChannelEvent = (status & 0xF0) == 0x80 ? ChannelKind::Note_Off : ChannelKind::Controller;
@@ -162,12 +167,12 @@ class BinaryContentFile::TrackBuilder {
     event.sampleTime = delta;
     event.deltaTime = delta;
     event.deltaTimeFromStart = tick;
-    track_->totalTime += delta;
     return event;
   }
 
   std::vector<BinaryContentTrack>& tracks_;
   BinaryContentTrack* track_ = nullptr;
+  std::uint32_t notesPlayed_ = 0;  // of the track being read
 };
 
 BinaryContentTrack::~BinaryContentTrack() {

@@ -139,6 +139,8 @@ int main(int argc, char** argv) {
   if (!options.headless || options.screenshot) {
     window = &app.AddSubsystem<engine::Window>(
         app, engine::WindowSettings{.title = "Net Swish",
+                                    .width = options.windowSize ? options.windowSize->first : 0,
+                                    .height = options.windowSize ? options.windowSize->second : 0,
                                     .offscreen = options.headless,
                                     .keepLastFrame = options.screenshot.has_value(),
                                     .clearColor = engine::Color::Hex(0x1b2a4a)});

@@ -143,3 +143,46 @@ TEST_F(SongList, VideoUnlockReportsItsSource) {
   EXPECT_EQ(ads.lastReward, Orbrook::Utils::RewardType::UnlockSong);
   EXPECT_EQ(User().CheckUnlock(Song()), 0);
 }
+
+TEST_F(SongList, PriceAndCountdownTexts) {
+  User().accCreatedTime = kNow;
+  UI_SongEntry& entry = EntryWithLock(Song(), 0);
+  for (int price : {1, 999, 1000}) {
+    GameData::LockBy[static_cast<size_t>(Song())] = price;
+    entry.UpdateLock();
+    EXPECT_EQ(entry.text_price->text, engine::Concat(price, "x"));
+  }
+  // Seconds since the record was made are truncated before they are taken off the lock.
+  const struct {
+    int lock;
+    double sinceCreated;
+    const char* text;
+  } timers[] = {
+      {172800, 0, "Unlock in\n48 h"},   {7200, 0, "Unlock in\n2 h"},     {7200, 3600.9, "Unlock in\n1 h"},
+      {7200, 3601, "Unlock in\n59:59"}, {7200, 7140, "Unlock in\n01:00"}, {1001, 1000.5, "Unlock in\n00:01"},
+  };
+  for (const auto& t : timers) {
+    GameData::LockBy[static_cast<size_t>(Song())] = t.lock;
+    LocalClock::SetNowForTests(kNow + t.sinceCreated);
+    entry.UpdateLock();
+    EXPECT_TRUE(TimerShown(entry)) << t.lock;
+    EXPECT_EQ(entry.text_Time->text, t.text) << t.lock << " after " << t.sinceCreated << " s";
+  }
+}
+
+// The position the list opens at, for the last played song in any row, leaves that song's
+// whole card inside the list's viewport.
+TEST_F(SongList, LastPlayedSongsCardIsInsideTheViewport) {
+  Manager().Show(UIType::Main, true);
+  app.RunFrames(GameData::SongCount() + 2);
+  const auto& entries = Main().Entries();
+  const int rows = static_cast<int>(entries.size());
+  ASSERT_EQ(rows, GameData::SongCount());
+  for (int row : {0, 1, 2, rows / 2, rows - 2, rows - 1}) {
+    Main().scrollView->SetVerticalNormalizedPosition(Canvas_Main::ScrollPositionFor(row, rows));
+    const engine::CanvasRect view = Main().scrollView->ViewportRect();
+    const engine::CanvasRect card = engine::RectTransform::Of(entries[static_cast<size_t>(row)]->GetGameObject()).CanvasRectangle();
+    EXPECT_GE(card.y, view.y - 0.5f) << "row " << row;
+    EXPECT_LE(card.y + card.height, view.y + view.height + 0.5f) << "row " << row;
+  }
+}

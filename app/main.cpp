@@ -139,9 +139,12 @@ int main(int argc, char** argv) {
   if (!options.headless || options.screenshot) {
     window = &app.AddSubsystem<engine::Window>(
         app, engine::WindowSettings{.title = "Net Swish",
+                                    .width = options.windowSize ? options.windowSize->first : 0,
+                                    .height = options.windowSize ? options.windowSize->second : 0,
                                     .offscreen = options.headless,
                                     .keepLastFrame = options.screenshot.has_value(),
-                                    .clearColor = engine::Color::Hex(0x1b2a4a)});
+                                    .clearColor = engine::Color::Hex(0x1b2a4a),
+                                    .barColor = engine::Color::Hex(0x0b1324)});
     if (!window->Ok()) {
       std::cerr << "netswish: could not open a window (use --headless to run without one)\n";
       return 1;

@@ -57,20 +57,27 @@ engine::Routine Canvas_Main::BuildList() {
   if (LocalNotification* notification = LocalNotification::Instance()) notification->DoIT();
 }
 
-float Canvas_Main::ScrollPositionFor(int row, int rows) {
-  if (rows <= 1) return 1;
-  return 1 - std::clamp(static_cast<float>(row) / static_cast<float>(rows - 1), 0.0f, 1.0f);
+float Canvas_Main::ScrollPositionFor(float cardTop, float contentHeight, float viewHeight) {
+  const float hidden = contentHeight - viewHeight;
+  if (hidden <= 0) return 1;
+  return 1 - std::clamp(cardTop / hidden, 0.0f, 1.0f);
 }
 
 void Canvas_Main::ScrollToLastSong() {
-  if (!scrollView || !GameData::userData) return;
+  if (!scrollView || !scrollview_container || !GameData::userData) return;
   const int last = GameData::userData->indexLastSong;
-  const int rows = static_cast<int>(entries_.size());
-  for (int row = 0; row < rows; ++row) {
-    if (UI_SongEntry* entry = entries_[static_cast<size_t>(row)].Get(); entry && entry->indexSong == last) {
-      scrollView->SetVerticalNormalizedPosition(ScrollPositionFor(row, rows));
-      return;
-    }
+  for (const auto& ref : entries_) {
+    UI_SongEntry* entry = ref.Get();
+    if (!entry || entry->indexSong != last) continue;
+    // The card opens at the top of the list, as far down as the list lets it, with the
+    // list's own top margin above it.
+    const engine::CanvasRect content = scrollview_container->CanvasRectangle();
+    const engine::CanvasRect card = engine::RectTransform::Of(entry->GetGameObject()).CanvasRectangle();
+    const auto* grid = scrollview_container->GetGameObject().GetComponent<engine::GridLayout>();
+    const float margin = grid ? grid->padding.top : 0;
+    scrollView->SetVerticalNormalizedPosition(
+        ScrollPositionFor(card.y - content.y - margin, content.height, scrollView->ViewportRect().height));
+    return;
   }
 }
 

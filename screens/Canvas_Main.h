@@ -41,9 +41,10 @@ class Canvas_Main : public MonoUIMenu {
 
   // The entries built so far, in display order.
   [[nodiscard]] const std::vector<engine::Ref<UI_SongEntry>>& Entries() const { return entries_; }
-  // The scroll position (1 top, 0 bottom) that shows display row `row` of `rows`
-  // near the top of a list that can scroll.
-  [[nodiscard]] static float ScrollPositionFor(int row, int rows);
+  // The scroll position (1 top, 0 bottom) that puts `cardTop` (reference pixels below the
+  // top of a content `contentHeight` tall) at the top of a viewport `viewHeight` tall, or
+  // as near as the content allows.
+  [[nodiscard]] static float ScrollPositionFor(float cardTop, float contentHeight, float viewHeight);
   [[nodiscard]] bool ListBuilt() const { return listBuilt_; }
 
  protected:

@@ -76,6 +76,10 @@ Canvas_Main& BuildMainScreen(engine::World& world) {
   screen.scrollview_container = &listRect;
   screen.scrollView = &list;
 
+  // A soft shadow along the list's top edge: cards scroll under the header, not off a cliff.
+  auto& edge = Node(world, "ListEdge", content, {0.5f, 1}, {kWidth, 26}, {0, -1020 + 13});
+  Picture(edge, "art/ui/hud_bar.svg").raycastTarget = false;
+
   auto& templateHolder = Node(world, "Templates", root, {0, 0}, {0, 0});
   templateHolder.SetActive(false);
   UI_SongEntry& entry = BuildSongEntry(world, templateHolder, "pf_entry", 690);

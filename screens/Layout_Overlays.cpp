@@ -80,7 +80,12 @@ void BuildScoreEffect(engine::World& world) {
   engine::GameObject& root = CanvasRoot(world, "ScoreEffect", kSortEffects);
   auto& effect = root.AddComponent<ScoreEffect>();
   effect.pf_textnoti = &FloatingText(world, root, "pf_textnoti", {0, 640}, {.size = 46, .color = kWhite, .outline = 5});
-  effect.pf_plusStar = &FloatingText(world, root, "pf_plusStar", {-150, 480}, {.size = 64, .color = kGold, .outline = 6});
+  // The star pop-up rises from the result screen's star total into the band above it, short
+  // of the score.
+  engine::GameObject& plusStar =
+      FloatingText(world, root, "pf_plusStar", {-150, 488}, {.size = 60, .color = kGold, .outline = 6});
+  plusStar.GetComponent<ScoreEffect_item>()->rise = 40;
+  effect.pf_plusStar = &plusStar;
   effect.pf_text = &FloatingText(world, root, "pf_text", {0, 420}, {.size = 60, .color = kCream, .outline = 5});
   effect.pf_textPerfect = &FloatingText(world, root, "pf_textPerfect", {0, 420}, {.size = 60, .color = kGold, .outline = 6});
 }

@@ -49,12 +49,13 @@ Canvas_Play& BuildPlayScreen(engine::World& world) {
       .raycastTarget = false;
   screen.txt_life = &Text(Node(world, "Value", lives, {0, 0.5f}, {110, 60}, {125, -2}), "5x", {.size = 40});
 
-  auto& ball = Node(world, "Ball", bar, {0, 0}, {60, 60}, {258, 62});
+  // The score in the middle; the picked ball between it and the pause button.
+  auto& score = Node(world, "Score", bar, {0.5f, 0}, {300, 96}, {0, 62});
+  screen.txt_score = &Text(score, "0", {.size = 76, .color = kWhite, .outline = 5});
+
+  auto& ball = Node(world, "Ball", bar, {1, 0}, {62, 62}, {-180, 62});
   screen.img_ball = &Picture(ball, "art/balls/ball_00.svg", kWhite, true);
   screen.img_ball->raycastTarget = false;
-
-  auto& score = Node(world, "Score", bar, {0.5f, 0}, {300, 96}, {40, 62});
-  screen.txt_score = &Text(score, "0", {.size = 76, .color = kWhite, .outline = 5});
 
   auto& pauseButton = Node(world, "PauseButton", bar, {1, 0}, {100, 100}, {-72, 64});
   MakeButton(pauseButton, "art/ui/round_dark.svg", [ref = engine::Ref<Canvas_Play>(&screen)] {

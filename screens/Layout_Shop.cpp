@@ -37,12 +37,12 @@ UI_BallShop& BuildBallShop(engine::World& world) {
   });
   Picture(Node(world, "Icon", back, {0.5f, 0.5f}, {60, 60}, {0, -3}), "art/ui/icon_back.svg", kWhite, true)
       .raycastTarget = false;
-  Text(Node(world, "Title", content, {0.5f, 0}, {300, 90}, {0, 80}), "BALLS", {.size = 70, .color = kGold, .outline = 6});
-  auto& stars = Node(world, "Stars", content, {1, 0}, {220, 78}, {-140, 80});
+  Text(Node(world, "Title", content, {0.5f, 0}, {300, 90}, {0, 80}), "BALLS", {.size = 64, .color = kGold, .outline = 6});
+  auto& stars = Node(world, "Stars", content, {1, 0}, {200, 78}, {-125, 80});
   Picture(stars, "art/ui/pill.svg");
   Picture(Node(world, "Icon", stars, {0, 0.5f}, {66, 66}, {36, 0}), "art/ui/icon_star.svg", kWhite, true)
       .raycastTarget = false;
-  screen.txt_star = &Text(Node(world, "Value", stars, {0, 0.5f}, {140, 60}, {140, -2}), "0", {.size = 38});
+  screen.txt_star = &Text(Node(world, "Value", stars, {0, 0.5f}, {120, 60}, {130, -2}), "0", {.size = 38});
 
   // The focused ball, large, on a spotlight.
   auto& stage = Node(world, "Stage", content, {0.5f, 0}, {420, 420}, {0, 370});

@@ -12,6 +12,7 @@
 #include "screens/RunResult.h"
 #include "screens/ScoreEffect.h"
 #include "screens/ScreenLayouts.h"
+#include "screens/UI_BallShop.h"
 #include "screens/UI_Waitting.h"
 #include "screens/UiKit.h"
 
@@ -95,13 +96,21 @@ engine::Routine ScreenPreview::Run() {
     if (screen == "revive") {
       manager->Show(UIType::Revive, true);
       settle = 3.4;
+    } else if (screen == "play") {
+      settle = 1.5;  // the score has counted up
     }
   } else if (screen == "result") {
     manager->Show(UIType::End, true);
-    settle = 1.6;
+    settle = 1.0;  // the star pop-up is still rising
   } else if (screen == "shop") {
-    manager->Show(UIType::BallShop, true);
     if (GameData::userData) GameData::userData->coin = 12;
+    manager->Show(UIType::BallShop, true);
+    // Focus the first ball for sale, so the shop shows its price.
+    if (auto* shop = manager->Get<UI_BallShop>(UIType::BallShop); shop && GameData::userData) {
+      const std::vector<int>& balls = GameData::userData->listBallUnlocked;
+      const auto forSale = std::find_if(balls.begin(), balls.end(), [](int state) { return state > 0; });
+      if (forSale != balls.end()) shop->OnClick_Ball(static_cast<int>(forSale - balls.begin()));
+    }
     settle = 1.0;
   } else if (screen == "loading") {
     UI_Waitting::Show();

@@ -26,6 +26,7 @@ void EngineOptions::Register(CommandLine& commandLine) {
   commandLine.AddOption("log-level", "LEVEL", "quiet, error, warning or info (default info)");
   commandLine.AddOption("screenshot", "FILE", "write the last frame to FILE as a PNG");
   commandLine.AddOption("wav", "FILE", "headless: write the mixed audio output to FILE (16-bit stereo WAV)");
+  commandLine.AddOption("window-size", "WxH", "window (or headless frame) size in pixels, e.g. 1280x720");
 }
 
 bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std::string& error) {
@@ -76,6 +77,18 @@ bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std
       return false;
     }
     out.wav = *value;
+  }
+  if (auto value = commandLine.Value("window-size")) {
+    const size_t x = value->find('x');
+    int width = 0;
+    int height = 0;
+    // 16384 is beyond any display and keeps a frame's pixel count well inside memory.
+    if (x == std::string::npos || !ParseNumber(value->substr(0, x), width) ||
+        !ParseNumber(value->substr(x + 1), height) || width < 1 || height < 1 || width > 16384 || height > 16384) {
+      error = "--window-size needs WIDTHxHEIGHT in pixels, not '" + *value + "'";
+      return false;
+    }
+    out.windowSize = std::make_pair(width, height);
   }
   if (auto value = commandLine.Value("log-level")) {
     if (!ParseVerbosity(*value, out.verbosity)) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
@@ -21,6 +22,8 @@ struct EngineOptions {
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::filesystem::path> wav;
+  // Window pixels, WIDTH x HEIGHT; unset picks the window's default.
+  std::optional<std::pair<int, int>> windowSize;
   LogVerbosity verbosity = LogVerbosity::Info;
 
   static void Register(CommandLine& commandLine);

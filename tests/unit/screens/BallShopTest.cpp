@@ -74,3 +74,28 @@ TEST_F(BallShop, VideoBallStaysLockedWhenNoVideo) {
   EXPECT_EQ(User().listBallUnlocked[7], 0);
   EXPECT_EQ(User().indexBallPick, 7);
 }
+
+// What focusing a ball shows for each state: a price opens the buy button with the price, -1
+// the video button, and anything not above 0 picks the ball at once.
+TEST_F(BallShop, FocusedBallShowsItsPriceOrVideoOrIsPicked) {
+  const struct {
+    int state;
+    bool coin, video, picked;
+    const char* price;
+  } cases[] = {
+      {0, false, false, true, ""},      {-1, false, true, false, ""},  {1, true, false, false, "1x"},
+      {100, true, false, false, "100x"}, {2500, true, false, false, "2500x"}, {-3, false, false, true, ""},
+  };
+  Open();
+  for (const auto& c : cases) {
+    User().listBallUnlocked[4] = c.state;
+    User().indexBallPick = 0;
+    Shop().txt_price->SetText("");
+    Shop().OnClick_Ball(4);
+    EXPECT_EQ(Shown(Shop().btn_coin.Get()), c.coin) << c.state;
+    EXPECT_EQ(Shown(Shop().btn_ads.Get()), c.video) << c.state;
+    EXPECT_EQ(User().indexBallPick == 4, c.picked) << c.state;
+    EXPECT_EQ(Shop().txt_price->text, c.price) << c.state;
+    EXPECT_EQ(Shop().list[4]->img_frame->sprite, Shop().list[4]->spr_frame_focus) << c.state;
+  }
+}

@@ -114,3 +114,36 @@ TEST_F(ResultScreen, InterstitialsOnlyFromTheThirdResultAndForNextSongs) {
   EXPECT_EQ(ads.interstitials, 1);
   EXPECT_EQ(End().curI, End().indexSong1);
 }
+
+// The whole screen, one run per case: the rating's fill, what the run pays against the stars
+// the song has already paid, the bonus label and the basket's view of the payment agree.
+TEST_F(ResultScreen, RatingFillAndPaymentForEachProgress) {
+  struct Case {
+    float progress;
+    int paidBefore;  // the song's recorded stars; -1 when it has no result yet
+    int bonusBalls;
+    float fill;
+    int pays;
+    const char* label;
+  };
+  const Case cases[] = {
+      {1.0f, -1, 0, 1.0f, 3, "(3)"},    {0.99f, -1, 0, 0.666f, 2, "(2)"}, {0.7f, -1, 2, 0.666f, 4, "(4)"},
+      {0.6999f, -1, 0, 0.333f, 1, "(1)"}, {0.4f, 1, 0, 0.333f, 1, "(1)"},  {0.39f, -1, 0, 0, 0, ""},
+      {0.0f, -1, 1, 0, 1, "(1)"},       {1.0f, 2, 0, 1.0f, 1, "(1)"},     {1.0f, 3, 0, 1.0f, 0, ""},
+      {0.8f, 3, 2, 0.666f, 2, "(2)"},
+  };
+  for (const Case& c : cases) {
+    User().listSongResult.clear();
+    if (c.paidBefore >= 0) User().ResultPlay(4, 100, c.paidBefore, 10);
+    run.progress = c.progress;
+    GameData::StarBonusEarned = c.bonusBalls;
+    EXPECT_EQ(Canvas_End::GetStarBonus() + c.bonusBalls, c.pays) << c.progress << " before the screen opens";
+    const int before = User().coin;
+    Finish(c.progress, c.bonusBalls);
+    EXPECT_FLOAT_EQ(End().img_star->fillAmount, c.fill) << c.progress;
+    EXPECT_EQ(User().coin - before, c.pays) << c.progress << " paid " << c.paidBefore;
+    EXPECT_EQ(End().txt_Bonusstar->text, c.label) << c.progress;
+    EXPECT_EQ(End().btn_ads->interactable, c.pays != 0) << c.progress;
+    Manager().Close(UIType::End, false);
+  }
+}

@@ -9,7 +9,8 @@ class ReviveScreen : public ScreensFixture {
 };
 
 TEST(ReviveCountdown, NumberForEachValue) {
-  const std::pair<float, const char*> cases[] = {{0, "10"}, {0.35f, "7"}, {0.999f, "1"}, {1, "0"}};
+  const std::pair<float, const char*> cases[] = {{0, "10"},   {0.0999f, "10"}, {0.1f, "9"}, {0.35f, "7"},
+                                                        {0.5f, "5"}, {0.999f, "1"},   {1, "0"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(UI_Revive::CountdownText(value), text) << value;
 }
 
@@ -54,4 +55,19 @@ TEST_F(ReviveScreen, FailedVideoShowsTheNotice) {
   Click(*Revive().btn_continue);  // no ad layer: the video is not available
   EXPECT_EQ(Notices("Video ads isn't available!"), 1);
   EXPECT_FALSE(GameData::isRevive);
+}
+
+// The quartic ease-out makes the number fall fast and then wait: 7 after one second, 1 from
+// about 4.4 s until the ten seconds are over.
+TEST_F(ReviveScreen, NumberShownAtEachMomentOfTheCount) {
+  Manager().Show(UIType::Revive, true);
+  while (!Revive().btn_continue->interactable) app.RunFrames(1);  // the count starts now
+  const std::pair<double, const char*> moments[] = {{0.5, "9"}, {1.0, "7"}, {2.0, "5"}, {3.0, "3"},
+                                                    {4.0, "2"}, {5.0, "1"}, {9.5, "1"}};
+  double elapsed = 0;
+  for (const auto& [at, text] : moments) {
+    app.RunSeconds(at - elapsed);
+    elapsed = at;
+    EXPECT_EQ(Revive().txt_countdown->text, text) << at << " s into the count";
+  }
 }

@@ -125,9 +125,13 @@ TEST_F(SongList, ListBuildsOneEntryPerFrameAndScrollsToTheLastSong) {
   EXPECT_NEAR(Main().scrollView->VerticalNormalizedPosition(), 0, 0.01) << "the last song is at the bottom";
   EXPECT_EQ(Main().txt_song->text, engine::Concat(User().GetSongUnlockAmount(), "/", songs));
 
-  EXPECT_FLOAT_EQ(Canvas_Main::ScrollPositionFor(0, 46), 1);
-  EXPECT_FLOAT_EQ(Canvas_Main::ScrollPositionFor(45, 46), 0);
-  EXPECT_FLOAT_EQ(Canvas_Main::ScrollPositionFor(0, 1), 1);
+  const struct {
+    float cardTop, content, view, position;
+  } positions[] = {{0, 8000, 1000, 1}, {7000, 8000, 1000, 0}, {9000, 8000, 1000, 0}, {3500, 8000, 1000, 0.5f},
+                   {-10, 8000, 1000, 1}, {0, 900, 1000, 1}, {500, 1000, 1000, 1}};
+  for (const auto& p : positions) {
+    EXPECT_FLOAT_EQ(Canvas_Main::ScrollPositionFor(p.cardTop, p.content, p.view), p.position) << p.cardTop;
+  }
 }
 
 TEST_F(SongList, VideoUnlockReportsItsSource) {
@@ -143,3 +147,53 @@ TEST_F(SongList, VideoUnlockReportsItsSource) {
   EXPECT_EQ(ads.lastReward, Orbrook::Utils::RewardType::UnlockSong);
   EXPECT_EQ(User().CheckUnlock(Song()), 0);
 }
+
+TEST_F(SongList, PriceAndCountdownTexts) {
+  User().accCreatedTime = kNow;
+  UI_SongEntry& entry = EntryWithLock(Song(), 0);
+  for (int price : {1, 999, 1000}) {
+    GameData::LockBy[static_cast<size_t>(Song())] = price;
+    entry.UpdateLock();
+    EXPECT_EQ(entry.text_price->text, engine::Concat(price, "x"));
+  }
+  // Seconds since the record was made are truncated before they are taken off the lock.
+  const struct {
+    int lock;
+    double sinceCreated;
+    const char* text;
+  } timers[] = {
+      {172800, 0, "Unlock in\n48 h"},   {7200, 0, "Unlock in\n2 h"},     {7200, 3600.9, "Unlock in\n1 h"},
+      {7200, 3601, "Unlock in\n59:59"}, {7200, 7140, "Unlock in\n01:00"}, {1001, 1000.5, "Unlock in\n00:01"},
+  };
+  for (const auto& t : timers) {
+    GameData::LockBy[static_cast<size_t>(Song())] = t.lock;
+    LocalClock::SetNowForTests(kNow + t.sinceCreated);
+    entry.UpdateLock();
+    EXPECT_TRUE(TimerShown(entry)) << t.lock;
+    EXPECT_EQ(entry.text_Time->text, t.text) << t.lock << " after " << t.sinceCreated << " s";
+  }
+}
+
+// The list opens with the last played song's card at its top (below the list's margin), or,
+// near the end of the list, wherever the bottom lets it stand; the card is always whole.
+class LastPlayedSong : public SongList, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LastPlayedSong, OpensAtTheTopOfTheList) {
+  const int songs = GameData::SongCount();
+  const int row = GetParam() < 0 ? songs + GetParam() : GetParam();
+  User().indexLastSong = GameData::GetIndexSong(row);
+  Manager().Show(UIType::Main, true);
+  app.RunFrames(songs + 2);
+  const auto& entries = Main().Entries();
+  ASSERT_EQ(static_cast<int>(entries.size()), songs);
+  const engine::CanvasRect view = Main().scrollView->ViewportRect();
+  const engine::CanvasRect card = engine::RectTransform::Of(entries[static_cast<size_t>(row)]->GetGameObject()).CanvasRectangle();
+  EXPECT_GE(card.y, view.y);
+  EXPECT_LE(card.y + card.height, view.y + view.height + 0.5f);
+  if (row < songs - 5) {
+    EXPECT_NEAR(card.y - view.y, 10, 0.5f) << "at the top, below the list's margin";
+  }
+}
+
+// Rows counted from the end are negative.
+INSTANTIATE_TEST_SUITE_P(Rows, LastPlayedSong, ::testing::Values(0, 1, 2, 20, -6, -2, -1));

@@ -24,7 +24,7 @@ Parsed ParseEngine(std::vector<const char*> args) {
 
 TEST(CommandLine, ReadsFlagsAndValuesInBothSpellings) {
   const Parsed p = ParseEngine({"--headless", "--frames", "600", "--seconds=2.5", "--data-dir", "/tmp/x",
-                                "--log-level=warning"});
+                                "--log-level=warning", "--window-size", "1280x720"});
   ASSERT_TRUE(p.ok) << p.error;
   EXPECT_TRUE(p.options.headless);
   EXPECT_EQ(p.options.frames, 600);
@@ -32,6 +32,7 @@ TEST(CommandLine, ReadsFlagsAndValuesInBothSpellings) {
   EXPECT_EQ(p.options.dataDir->string(), "/tmp/x");
   EXPECT_EQ(p.options.verbosity, engine::LogVerbosity::Warning);
   EXPECT_FALSE(p.options.assetsDir.has_value());
+  EXPECT_EQ(p.options.windowSize, std::make_pair(1280, 720));
 }
 
 TEST(CommandLine, RejectsBadInputWithAReason) {
@@ -46,6 +47,10 @@ TEST(CommandLine, RejectsBadInputWithAReason) {
       {{"--seconds", "1e999"}, "1e999"},
       {{"--headless=yes"}, "takes no value"},
       {{"--log-level", "loud"}, "loud"},
+      {{"--window-size", "1280"}, "1280"},
+      {{"--window-size", "0x720"}, "0x720"},
+      {{"--window-size", "1280x-1"}, "1280x-1"},
+      {{"--window-size", "99999x720"}, "99999x720"},
       {{"stray"}, "stray"},
   };
   for (const auto& c : cases) {
@@ -61,7 +66,7 @@ TEST(CommandLine, UsageListsEveryOption) {
   cl.AddOption("song", "N", "play song N");
   const std::string usage = cl.Usage();
   for (const char* name : {"--help", "--version", "--headless", "--frames N", "--seconds S", "--data-dir DIR",
-                           "--assets-dir DIR", "--log-level LEVEL", "--song N"}) {
+                           "--assets-dir DIR", "--log-level LEVEL", "--window-size WxH", "--song N"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
 }

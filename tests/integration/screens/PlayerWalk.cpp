@@ -17,6 +17,7 @@
 #include "game/GameHooks.h"
 #include "game/TagDefine.h"
 #include "platform/NotificationService.h"
+#include "screens/FadeScreen.h"
 
 namespace {
 
@@ -143,6 +144,11 @@ void PlayerWalk::Slide(float fromX, float toX) {
     app->App().GetInput().PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 2, .position = {x, 900}});
     app->RunFrames(1);
   }
+}
+
+bool PlayerWalk::CoverShown() const {
+  const FadeScreen* fade = FadeScreen::Instance();
+  return fade && fade->twA && fade->twA->Value() > 0;
 }
 
 int PlayerWalk::Notices(const std::string& text) const {

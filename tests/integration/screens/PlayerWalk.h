@@ -52,6 +52,8 @@ class PlayerWalk : public ::testing::Test {
   void Press(float x);
   void Release(float x);
 
+  // Whether the full-screen fade cover hides the display (fully or in part).
+  [[nodiscard]] bool CoverShown() const;
   // Notices on screen with this text.
   [[nodiscard]] int Notices(const std::string& text) const;
   [[nodiscard]] GameControl& Game() const { return *GameControl::Instance(); }

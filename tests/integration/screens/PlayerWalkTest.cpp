@@ -63,6 +63,8 @@ TEST_F(Walk, FirstLaunchPlaysTheFirstSongAndTheLostRunIsPaidSavedAndShownAtHome)
   ASSERT_TRUE(RunUntilLoaded());
   EXPECT_EQ(GameData::curSongIndex, GameData::GetIndexSong(0));
   EXPECT_NE(At("Canvas_Play/Tutorial"), nullptr);
+  EXPECT_FALSE(CoverShown()) << "the splash's cover is lifted for the first song";
+  EXPECT_EQ(At("UI_Waitting/Container"), nullptr);
   Spawner().SetSeed(5);
 
   SlidePastTheTutorial();
@@ -108,6 +110,7 @@ TEST_F(Walk, FirstLaunchPlaysTheFirstSongAndTheLostRunIsPaidSavedAndShownAtHome)
   ASSERT_TRUE(RunUntil([&] { return At("Canvas_Main/Content/SongList/Content/Song0") != nullptr; }, 10));
   EXPECT_NE(GameControl::Instance(), firstGame);
   EXPECT_TRUE(InState(State::Menu));
+  EXPECT_TRUE(RunUntil([&] { return !CoverShown(); }, 1));
   EXPECT_EQ(Text("Canvas_Main/Content/Stars/Value"), std::to_string(3 + paid));
   EXPECT_EQ(Text("Canvas_Main/Content/SongList/Content/Song0/Score"), std::to_string(score));
   EXPECT_NE(At("Canvas_Main/Content/SongList/Content/Song0/StarSlot1/Star"), nullptr);
@@ -202,6 +205,8 @@ TEST_F(Walk, NextSongFromTheResultScreenAndAPauseThatKeepsTheMusicWhereItWas) {
   ASSERT_TRUE(RunUntilLoaded()) << "the song's audio comes from the content folder";
   EXPECT_EQ(GameData::curSongIndex, 3);
   EXPECT_EQ(GameData::userData->indexLastSong, 3);
+  EXPECT_FALSE(CoverShown());
+  EXPECT_EQ(At("UI_Waitting/Container"), nullptr);
 
   // A few seconds into the song, the pause button stops the game and the music together.
   Spawner().SetSeed(3);

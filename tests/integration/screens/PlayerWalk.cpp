@@ -10,6 +10,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTree.h"

@@ -15,19 +15,24 @@
 void AutoplayBot::Watch(BallCreatorControl& spawner) {
   random_.seed(settings_.seed);
   auto previous = spawner.onLaunch;
-  spawner.onLaunch = [this, previous](const BallCreatorControl::Launch& launch) {
+  // The spawner may outlive this bot: the hook holds it weakly.
+  spawner.onLaunch = [self = engine::Ref<AutoplayBot>(this), previous](const BallCreatorControl::Launch& launch) {
     if (previous) previous(launch);
-    const FlightPredictor::Landing landing = FlightPredictor::PredictBall(launch.position, launch.velocity);
-    if (!landing.reached) return;
-    const double now = engine::Time::time();
-    Target target{.ball = launch.ball, .noticeAt = now, .arriveAt = now + landing.seconds, .x = landing.x};
-    if (settings_.kind == BotKind::Human) {
-      if (std::uniform_real_distribution<float>(0, 1)(random_) < settings_.lapseChance) return;
-      target.noticeAt += settings_.reactionSeconds;
-      target.x += std::normal_distribution<float>(0, settings_.aimNoise)(random_);
-    }
-    targets_.push_back(target);
+    if (AutoplayBot* bot = self.Get()) bot->Learn(launch);
   };
+}
+
+void AutoplayBot::Learn(const BallCreatorControl::Launch& launch) {
+  const FlightPredictor::Landing landing = FlightPredictor::PredictBall(launch.position, launch.velocity);
+  if (!landing.reached) return;
+  const double now = engine::Time::time();
+  Target target{.ball = launch.ball, .noticeAt = now, .arriveAt = now + landing.seconds, .x = landing.x};
+  if (settings_.kind == BotKind::Human) {
+    if (std::uniform_real_distribution<float>(0, 1)(random_) < settings_.lapseChance) return;
+    target.noticeAt += settings_.reactionSeconds;
+    target.x += std::normal_distribution<float>(0, settings_.aimNoise)(random_);
+  }
+  targets_.push_back(target);
 }
 
 void AutoplayBot::Send(engine::PointerPhase phase, float x) {

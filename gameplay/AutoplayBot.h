@@ -46,6 +46,7 @@ class AutoplayBot : public engine::Component {
     double arriveAt = 0;  // game time at which the ball reaches the catch height
     float x = 0;
   };
+  void Learn(const BallCreatorControl::Launch& launch);
   void Send(engine::PointerPhase phase, float x);
   [[nodiscard]] const Target* NextTarget(double now) const;
 

@@ -59,7 +59,7 @@ Canvas_Main& BuildMainScreen(engine::World& world) {
       .raycastTarget = false;
 
   // The song list.
-  auto& listArea = Node(world, "Songs", content, {0.5f, 1}, {kWidth, 1020}, {0, -510});
+  auto& listArea = Node(world, "SongList", content, {0.5f, 1}, {kWidth, 1020}, {0, -510});
   Picture(listArea, "", engine::Color{0, 0, 0, 0});  // catches drags between the cards
   auto& list = listArea.AddComponent<engine::ScrollView>();
   list.horizontal = false;

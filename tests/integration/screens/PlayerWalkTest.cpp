@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
@@ -24,7 +25,7 @@ class Walk : public PlayerWalk {
   [[nodiscard]] std::string Text(std::string_view path) const {
     engine::GameObject* object = At(path);
     auto* label = object ? object->GetComponentInChildren<engine::Label>() : nullptr;
-    return label ? label->text : "<" + std::string(path) + " not shown>";
+    return label ? label->text : engine::Concat("<", path, " not shown>");
   }
   [[nodiscard]] BallCreatorControl& Spawner() const { return *BallCreatorControl::Instance(); }
   [[nodiscard]] BasketControl& Basket() const { return *GameplayLinks::Basket(); }
@@ -86,7 +87,7 @@ TEST_F(Walk, FirstLaunchPlaysTheFirstSongAndTheLostRunIsPaidSavedAndShownAtHome)
   const unsigned score = Basket().scoreCur;
   EXPECT_EQ(GameData::userData->coin, 3 + paid);
   EXPECT_EQ(Text("Canvas_End/Content/Dialog/Score"), std::to_string(score));
-  EXPECT_EQ(Text("Canvas_End/Content/Dialog/Video/Bonus"), "(" + std::to_string(paid) + ")");
+  EXPECT_EQ(Text("Canvas_End/Content/Dialog/Video/Bonus"), engine::Concat("(", paid, ")"));
   EXPECT_FLOAT_EQ(At("Canvas_End/Content/Dialog/Rating/Fill")->GetComponent<engine::UiImage>()->fillAmount, 0.666f);
   ASSERT_TRUE(RunUntil([&] { return Text("Canvas_End/Content/Dialog/Stars/Value") == std::to_string(3 + paid); }, 5));
   const UserData stored = StoredRecord();

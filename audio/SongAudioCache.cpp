@@ -14,23 +14,6 @@ std::filesystem::path SongAudioCache::PackagePath(const std::string& fileName) {
   return assets.empty() ? std::filesystem::path() : assets / fileName;
 }
 
-std::string SongAudioCache::FileUrl(const std::filesystem::path& path) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (const unsigned char c : path.string()) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '.' || c == '_' || c == '~' || c == '/';
-    if (plain) {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
-  return url;
-}
-
 bool SongAudioCache::HasMarker(const std::string& fileName) { return engine::SettingsStore::Instance().HasKey(fileName); }
 
 bool SongAudioCache::FileExists(const std::string& fileName) {

@@ -15,8 +15,6 @@ class SongAudioCache {
   [[nodiscard]] static std::filesystem::path CachePath(const std::string& fileName);
   // The song as packaged with the game (the first songs of the catalogue).
   [[nodiscard]] static std::filesystem::path PackagePath(const std::string& fileName);
-  // "file://" and the path, with anything but letters, digits, "-._~/" percent-encoded.
-  [[nodiscard]] static std::string FileUrl(const std::filesystem::path& path);
 
   [[nodiscard]] static bool HasMarker(const std::string& fileName);
   [[nodiscard]] static bool FileExists(const std::string& fileName);

@@ -9,6 +9,7 @@
 #include "audio/SoundManager.h"
 #include "engine/audio/MpegAudioRequest.h"
 #include "engine/core/Log.h"
+#include "engine/net/FileUrl.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ SongSource NextSource(int indexSong, const std::string& fileName, bool cacheByMa
         if (cacheByMarker ? SongAudioCache::HasMarker(fileName) : SongAudioCache::FileExists(fileName)) {
           const auto path = SongAudioCache::CachePath(fileName);
           engine::Log::Info(cacheByMarker ? "file Exists:" : " file Exists:", path.string());
-          return {Source::Cache, SongAudioCache::FileUrl(path)};
+          return {Source::Cache, engine::FileUrl(path)};
         }
         break;
       case Source::Package: {
@@ -43,7 +44,7 @@ SongSource NextSource(int indexSong, const std::string& fileName, bool cacheByMa
         const auto path = SongAudioCache::PackagePath(fileName);
         std::error_code ec;
         if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
-          return {Source::Package, SongAudioCache::FileUrl(path)};
+          return {Source::Package, engine::FileUrl(path)};
         }
         engine::Log::Warning("Load music: ", fileName, " is not in the package; trying the content server");
         break;

@@ -34,15 +34,6 @@ void BuildLinks() {
   }
 }
 
-std::string Stamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
 // The catalogue is filled when the program starts, so it is there before any use.
 struct CatalogueInit {
   CatalogueInit() { GameData::ResetCatalogue(); }
@@ -129,10 +120,10 @@ void GameData::KeepAside(const std::string& text, const std::string& why) {
   store.SetString(key, text);
 
   const std::filesystem::path folder = engine::Paths::Data();
-  std::filesystem::path file = folder / ("saveData-unreadable-" + Stamp() + ".json");
+  std::filesystem::path file = folder / ("saveData-unreadable-" + engine::LocalStamp() + ".json");
   std::error_code ignored;
   for (int n = 2; std::filesystem::exists(file, ignored); ++n) {
-    file = folder / engine::Concat("saveData-unreadable-", Stamp(), "-", n, ".json");
+    file = folder / engine::Concat("saveData-unreadable-", engine::LocalStamp(), "-", n, ".json");
   }
   const engine::FileResult written = engine::WriteFileAtomic(file, text);
   engine::Log::Error("Player record is unreadable (", why, "); kept it under the store key ", key,

@@ -8,6 +8,7 @@
 #include "content/data/NoteGeneration.h"
 #include "content/loading/ContentLocation.h"
 #include "engine/core/Log.h"
+#include "engine/net/FileUrl.h"
 #include "engine/net/UrlRequest.h"
 #include "framework/Development.h"
 
@@ -46,5 +47,5 @@ engine::Routine FetchAndShow(std::string url) {
 void SampleReadContents::Load() {
   const auto location = Orbrook::Content::ContentPath("Content_Sample");
   Development::Log(engine::Concat("Load Content In:", location.string()), engine::LogLevel::Log);
-  StartRoutine(FetchAndShow(Orbrook::Content::FileUrl(location)));
+  StartRoutine(FetchAndShow(engine::FileUrl(location)));
 }

@@ -9,6 +9,7 @@
 #include "content/loading/ContentLocation.h"
 #include "content/synth/BinaryContentLoadError.h"
 #include "engine/core/Log.h"
+#include "engine/net/FileUrl.h"
 #include "engine/net/UrlRequest.h"
 #include "engine/storage/DataFiles.h"
 
@@ -31,7 +32,7 @@ void Samples::Awake() {
 void Samples::Load(const std::string& fileName) {
   isLoading = true;
   isSucess = false;
-  const std::string url = Orbrook::Content::FileUrl(Orbrook::Content::ContentPath(fileName));
+  const std::string url = engine::FileUrl(Orbrook::Content::ContentPath(fileName));
   const engine::RoutineHandle routine = StartRoutine(LoadFileForAndroid(url, [this](std::vector<std::uint8_t> bytes) {
     engine::Log::Error("kich thuoc file android:", bytes.size());
     LoadContent(bytes);

@@ -101,15 +101,6 @@ std::string SyncFolder(const fs::path& folder) {
   return {};
 }
 
-std::string LocalStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-  return text;
-}
-
 }  // namespace
 
 FileBytes ReadFileBytes(const fs::path& path) {
@@ -188,6 +179,15 @@ FileResult QuarantineFile(const fs::path& path) {
   }
   result.error = Concat("Cannot move aside ", path.string(), ": too many earlier copies");
   return result;
+}
+
+std::string LocalStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
 }
 
 }  // namespace engine

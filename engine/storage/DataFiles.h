@@ -51,4 +51,7 @@ struct FileResult {
 // its folder, adding `-2`, `-3`... rather than replacing an earlier one. Returns the new path.
 [[nodiscard]] FileResult QuarantineFile(const std::filesystem::path& path);
 
+// The local time as "YYYYMMDD-HHMMSS", the stamp of files kept aside.
+[[nodiscard]] std::string LocalStamp();
+
 }  // namespace engine

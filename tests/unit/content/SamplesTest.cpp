@@ -11,6 +11,7 @@
 #include "content/loading/SampleReadContents.h"
 #include "content/loading/Samples.h"
 #include "engine/core/Log.h"
+#include "engine/net/FileUrl.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/HeadlessApp.h"
@@ -154,7 +155,7 @@ TEST(SamplesLoadFile, GivesNothingForMissingFiles) {
 }
 
 TEST(ContentLocation, EscapesFileUrls) {
-  EXPECT_EQ(Orbrook::Content::FileUrl("/a b/c#1%.bin"), "file:///a%20b/c%231%25.bin");
+  EXPECT_EQ(engine::FileUrl("/a b/c#1%.bin"), "file:///a%20b/c%231%25.bin");
 }
 
 }  // namespace

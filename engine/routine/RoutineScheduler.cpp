@@ -123,31 +123,21 @@ bool RoutineScheduler::IsDue(const RoutineWait& wait, bool endOfFrame) const {
   }
 }
 
-void RoutineScheduler::ResumeFrameWaits() {
+void RoutineScheduler::ResumeFrameWaits() { ResumeWaits(false); }
+
+void RoutineScheduler::ResumeEndOfFrameWaits() { ResumeWaits(true); }
+
+void RoutineScheduler::ResumeWaits(bool endOfFrame) {
   ++tick_;
   detail::CurrentRoutineClock().tick = tick_;
   ++depth_;
-  // Routines started during this pass wait at least until the next frame, so the count at
+  // Routines started during this pass wait at least until the next pass, so the count at
   // the start of the pass bounds the work.
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
     Entry& entry = *entries_[i];
     if (entry.finished) continue;
-    if (IsDue(entry.Deepest().promise().wait, false)) Step(entry);
-  }
-  --depth_;
-  Compact();
-}
-
-void RoutineScheduler::ResumeEndOfFrameWaits() {
-  ++tick_;
-  detail::CurrentRoutineClock().tick = tick_;
-  ++depth_;
-  const size_t count = entries_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Entry& entry = *entries_[i];
-    if (entry.finished) continue;
-    if (IsDue(entry.Deepest().promise().wait, true)) Step(entry);
+    if (IsDue(entry.Deepest().promise().wait, endOfFrame)) Step(entry);
   }
   --depth_;
   Compact();

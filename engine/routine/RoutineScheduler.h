@@ -61,6 +61,7 @@ class RoutineScheduler {
   void Step(Entry& entry);
   bool IsDue(const RoutineWait& wait, bool endOfFrame) const;
   void Compact();
+  void ResumeWaits(bool endOfFrame);
 
   std::vector<std::unique_ptr<Entry>> entries_;
   std::vector<std::unique_ptr<DelayedCall>> invokes_;

@@ -23,7 +23,9 @@ TEST(ScoreRules, PointsByDistanceFromTheCentre) {
                         {0.7f, false, 0},     {5.0f, false, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(ScoreRules::IsPerfect(c.d), c.perfect) << c.d;
-    if (!c.perfect) EXPECT_EQ(ScoreRules::PointsOutsideBand(c.d), c.points) << c.d;
+    if (!c.perfect) {
+      EXPECT_EQ(ScoreRules::PointsOutsideBand(c.d), c.points) << c.d;
+    }
   }
 }
 
@@ -106,7 +108,9 @@ TEST(HumanControlWalk, StaysInItsStretchAndReversesAtTheEnds) {
     human.Walk(1.0f / 60, 1.15f);
     lowest = std::min(lowest, human.XX);
     highest = std::max(highest, human.XX);
-    if (human.XX == HumanControl::kRight || human.XX == HumanControl::kLeft) EXPECT_NE(human.dir, before);
+    if (human.XX == HumanControl::kRight || human.XX == HumanControl::kLeft) {
+      EXPECT_NE(human.dir, before);
+    }
   }
   EXPECT_FLOAT_EQ(lowest, HumanControl::kLeft);
   EXPECT_FLOAT_EQ(highest, HumanControl::kRight);

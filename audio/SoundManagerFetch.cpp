@@ -179,7 +179,10 @@ engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
   std::shared_ptr<engine::MpegAudioRequest> request;
   while (source.kind != Source::None) {
     request = Send(source);
-    co_await engine::WaitUntil{[request] { return request->isDone(); }};
+    // A plain pointer in the wait (the frame keeps the request alive): GCC 12 destroys a
+    // lambda with non-trivial captures inside a co_await temporary twice.
+    const engine::MpegAudioRequest* pending = request.get();
+    co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
     if (source.kind != Source::Cache || request->clip()) break;
     SongAudioCache::Forget(fileName, request->error(), !request->isNetworkError());
     request->Release();

@@ -1,5 +1,7 @@
 #include "app/SoundManagerMusic.h"
 
+#include <algorithm>
+
 #include "audio/SoundManager.h"
 #include "engine/core/Time.h"
 
@@ -25,13 +27,17 @@ float SoundManagerMusic::Position() const {
   if (!source) return 0;
   const long long frame = engine::Time::frameCount();
   if (frame != readFrame_) {
+    // The device is read once a frame; what it says belongs to the frame's time, since the
+    // loop-back mix (and a sound card's heard position) is brought up to the frame's start.
     readFrame_ = frame;
     readPosition_ = source->Time();
-    readTime_ = engine::Time::time();
+    readTime_ = engine::Time::frameTime();
+    readPitch_ = source->Pitch();
   }
   if (!source->IsPlaying()) return static_cast<float>(readPosition_);
-  const double ahead = std::max(0.0, engine::Time::time() - readTime_);
-  return static_cast<float>(readPosition_ + ahead * source->Pitch());
+  // A fixed step stands for an earlier moment of the frame: the song as it was then.
+  const double offset = (engine::Time::time() - readTime_) * readPitch_;
+  return static_cast<float>(std::max(0.0, readPosition_ + offset));
 }
 
 void SoundManagerMusic::SetPosition(float seconds) {

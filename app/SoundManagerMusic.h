@@ -6,8 +6,9 @@
 
 namespace app {
 
-// Music channel 0 of the sound manager as the spawner reads it. Within a frame the position
-// read from the device is carried on by game time, so every fixed step sees its own time.
+// Music channel 0 of the sound manager as the spawner reads it. The device is read once a
+// frame, at the frame's game time; a fixed step, which stands for an earlier moment of the
+// frame, sees that reading moved back to its own time at the pitch the song was mixed with.
 class SoundManagerMusic : public engine::Component, public gameplay::MusicChannel {
  public:
   [[nodiscard]] float Position() const override;
@@ -27,6 +28,7 @@ class SoundManagerMusic : public engine::Component, public gameplay::MusicChanne
   mutable long long readFrame_ = -1;
   mutable double readPosition_ = 0;
   mutable double readTime_ = 0;
+  mutable double readPitch_ = 1;
 };
 
 }  // namespace app

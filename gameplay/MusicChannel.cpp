@@ -1,5 +1,7 @@
 #include "gameplay/MusicChannel.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 
 namespace gameplay {
@@ -14,21 +16,26 @@ MusicChannel& MusicChannel::Current() {
 
 void MusicChannel::Set(MusicChannel* channel) { registered = channel; }
 
-double ClockMusicChannel::Now() { return engine::Time::time(); }
+// A change made during a frame takes effect at the frame's time, as on the audio device,
+// whose mix for the frame is made before the frame's logic runs.
+double ClockMusicChannel::FrameNow() { return engine::Time::frameTime(); }
+
+double ClockMusicChannel::At(double time) const {
+  return playing_ ? base_ + (time - anchorTime_) * pitch_ : base_;
+}
 
 float ClockMusicChannel::Position() const {
-  if (!playing_) return static_cast<float>(base_);
-  return static_cast<float>(base_ + (Now() - anchorTime_) * pitch_);
+  return static_cast<float>(std::max(0.0, At(engine::Time::time())));
 }
 
 void ClockMusicChannel::SetPosition(float seconds) {
   base_ = seconds < 0 ? 0 : seconds;
-  anchorTime_ = Now();
+  anchorTime_ = FrameNow();
 }
 
 void ClockMusicChannel::Play(bool /*loop*/) {
   base_ = 0;
-  anchorTime_ = Now();
+  anchorTime_ = FrameNow();
   playing_ = true;
 }
 
@@ -38,13 +45,13 @@ void ClockMusicChannel::Stop() {
 }
 
 void ClockMusicChannel::Pause(float /*fadeSeconds*/) {
-  base_ = Position();
+  base_ = At(FrameNow());
   playing_ = false;
 }
 
 void ClockMusicChannel::SetPitch(float pitch) {
-  base_ = Position();
-  anchorTime_ = Now();
+  base_ = At(FrameNow());
+  anchorTime_ = FrameNow();
   pitch_ = pitch;
 }
 

@@ -4,9 +4,9 @@
 // song clock on game time stands in (headless tests, a run without audio), so the spawner's
 // timing is the same either way.
 //
-// Position() is what the spawner compares note times with every physics step. Between two
-// reads of the audio device it is carried on by the game clock, so every fixed step sees its
-// own time rather than the frame's.
+// Position() is what the spawner compares note times with every physics step: the song at
+// the step's own time, which is earlier than the frame's when several steps share a frame.
+// Play, seek, pause and pitch take effect at the frame's time, as on the audio device.
 namespace gameplay {
 
 class MusicChannel {
@@ -42,7 +42,8 @@ class ClockMusicChannel final : public MusicChannel {
   [[nodiscard]] float Volume() const { return volume_; }
 
  private:
-  [[nodiscard]] static double Now();
+  [[nodiscard]] static double FrameNow();
+  [[nodiscard]] double At(double time) const;  // song seconds at a game time
   double base_ = 0;       // song seconds at anchorTime_
   double anchorTime_ = 0;  // game time of the last change
   float pitch_ = 1;

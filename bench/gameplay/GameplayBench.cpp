@@ -1,6 +1,6 @@
 // The court headless: how many seconds of song a whole autoplayed run simulates per CPU
-// second, and what one frame costs with 30 balls in flight (simulation only, and with the
-// off-screen software window drawing the court).
+// second, and what one frame costs with 30 balls in flight against none (simulation only,
+// and with the off-screen software window drawing the court).
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -98,20 +98,23 @@ void WholeSongAutoplay(benchmark::State& state) {
 }
 BENCHMARK(WholeSongAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Keeps 30 balls in the air: one launched every 1.54 s / 30.
-void FrameWith30Balls(benchmark::State& state) {
-  const bool window = state.range(0) != 0;
+// One frame of a run, with no ball or with 30 in the air (one launched every 1.54 s / 30),
+// simulated only or also drawn by the off-screen software window.
+void CourtFrame(benchmark::State& state) {
+  const auto wanted = static_cast<size_t>(state.range(0));
+  const bool window = state.range(1) != 0;
   Court court(window);
   court.hub->go_play->SetActive(true);
   std::vector<engine::Ref<engine::GameObject>> balls;
   int frame = 0;
   auto launch = [&] {
+    if (wanted == 0) return;
     engine::GameObject& ball = court.app->GetWorld().Instantiate(*court.spawner->pf_ball);
     ball.GetTransform().SetPosition(court.spawner->anchorPos->GetTransform().Position());
     ball.SetActive(true);
     ball.GetComponent<engine::Rigidbody2D>()->SetVelocity({0.35f + static_cast<float>(frame % 50) * 0.11f, 11.5f});
     balls.emplace_back(&ball);
-    if (balls.size() > 30) {
+    if (balls.size() > wanted) {
       if (balls.front()) court.app->GetWorld().Destroy(*balls.front());
       balls.erase(balls.begin());
     }
@@ -126,6 +129,12 @@ void FrameWith30Balls(benchmark::State& state) {
   }
   state.counters["balls"] = static_cast<double>(balls.size());
 }
-BENCHMARK(FrameWith30Balls)->Arg(0)->Arg(1)->ArgNames({"window"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(CourtFrame)
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({0, 1})
+    ->Args({30, 1})
+    ->ArgNames({"balls", "window"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -56,6 +56,7 @@ void Clock::EndFixedSteps() { inFixedStep_ = false; }
 double Clock::WallSeconds() const { return SteadySeconds() - createdWall_; }
 
 double Time::time() { const Clock* c = CurrentClock(); return c ? c->GameTime() : 0; }
+double Time::frameTime() { const Clock* c = CurrentClock(); return c ? c->FrameTime() : 0; }
 double Time::deltaTime() { const Clock* c = CurrentClock(); return c ? c->DeltaTime() : 0; }
 double Time::unscaledTime() { const Clock* c = CurrentClock(); return c ? c->UnscaledTime() : 0; }
 double Time::unscaledDeltaTime() { const Clock* c = CurrentClock(); return c ? c->UnscaledDeltaTime() : 0; }

@@ -33,6 +33,8 @@ class Clock {
   [[nodiscard]] double TimeScale() const { return timeScale_; }
 
   [[nodiscard]] double GameTime() const { return inFixedStep_ ? fixedTime_ : time_; }
+  // The frame's game time, also inside a fixed step (where GameTime is the step's time).
+  [[nodiscard]] double FrameTime() const { return time_; }
   [[nodiscard]] double DeltaTime() const { return inFixedStep_ ? settings_.fixedDeltaTime : deltaTime_; }
   [[nodiscard]] double UnscaledTime() const { return unscaledTime_; }
   [[nodiscard]] double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
@@ -64,6 +66,9 @@ class Clock {
 class Time {
  public:
   [[nodiscard]] static double time();
+  // Game time of the frame as a whole: what the audio rendered at the frame's start belongs
+  // to. Inside a fixed step it runs ahead of time() by up to one step.
+  [[nodiscard]] static double frameTime();
   [[nodiscard]] static double deltaTime();
   [[nodiscard]] static double unscaledTime();
   [[nodiscard]] static double unscaledDeltaTime();

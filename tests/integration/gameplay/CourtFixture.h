@@ -78,6 +78,20 @@ class CourtFixture : public ::testing::Test {
     hub->Play(0, Item_Source::Songlist);
   }
 
+  // A run in play with no notes due for a long time, driven by hand: a short slide ends the
+  // tutorial and the finger lifts again.
+  void StartIdleRun() {
+    StartRun(NotesAt({60, 61, 62}), std::nullopt);
+    app.RunSeconds(2.2);
+    ASSERT_EQ(hub->stateCur, GameControl::GameState::Tutorial);
+    app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 1, .position = {300, 900}});
+    app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 1, .position = {302, 900}});
+    app.RunFrames(2);
+    ASSERT_EQ(hub->stateCur, GameControl::GameState::Play);
+    app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 1, .position = {302, 900}});
+    app.RunFrames(1);
+  }
+
   // Runs frames until the run ends or offers the revive, or `seconds` of game time pass.
   bool RunUntilOver(double seconds) {
     const auto frames = static_cast<int>(seconds * 60);

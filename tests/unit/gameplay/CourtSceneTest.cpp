@@ -14,18 +14,6 @@ using State = GameControl::GameState;
 
 class CourtSceneTest : public CourtFixture {
  protected:
-  // A run in play with no notes due for a long time, driven by hand.
-  void StartIdleRun() {
-    StartRun(NotesAt({60, 61, 62}), std::nullopt);
-    app.RunSeconds(2.2);
-    ASSERT_EQ(hub->stateCur, State::Tutorial);
-    app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 1, .position = {300, 900}});
-    app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 1, .position = {302, 900}});
-    app.RunFrames(2);
-    ASSERT_EQ(hub->stateCur, State::Play);
-    app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 1, .position = {302, 900}});
-    app.RunFrames(1);
-  }
   // A live ball `dx` from the basket's centre at height `y`.
   BallControl& BallAt(float dx, float y) {
     engine::GameObject& ball = app.World().Instantiate(*spawner->pf_ball);

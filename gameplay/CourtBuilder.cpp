@@ -292,6 +292,9 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
 
   GameObject& floorArt = Child(world, "CourtArt", &root, {0, L::kFloorY - 0.55f, 0});
   Sprite(floorArt, "art/court/court.svg", {6.4f, 1.6f}, kLayerCourt);
+  // The boards in front of the sideline reach below the bottom of the tallest phone screens.
+  GameObject& apron = Child(world, "CourtApron", &root, {0, L::kFloorY - 1.35f - 1.5f, 0});
+  Sprite(apron, "art/court/court_apron.svg", {6.4f, 3.0f}, kLayerCourt);
 
   // The shooter and the launch point of every ball.
   GameObject& shooter = Child(world, "Shooter", &root, {HumanControl::kLeft, L::kShooterY, 0});

@@ -10,6 +10,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/GameData.h"
 #include "screens/BallPictures.h"
+#include "screens/CanvasManager.h"
 #include "screens/SceneLoads.h"
 
 void Canvas_Play::Awake() {
@@ -21,12 +22,29 @@ void Canvas_Play::Awake() {
       if (!self || !self->GetGameObject().ActiveInHierarchy() || !self->ui_Pause) return false;
       if (self->ui_Pause->GetGameObject().ActiveSelf()) {
         self->ui_Pause->OnClick_NO();
+      } else if (CoveredByAnotherScreen()) {
+        return false;
       } else {
         self->OnClick_Pause();
       }
       return true;
     });
   }
+}
+
+// The revive offer and the result screen are drawn over the play screen, and so would be its
+// pause panel: a pause under them would stop their countdown and sequences out of sight.
+bool Canvas_Play::CoveredByAnotherScreen() {
+  const CanvasManager* manager = CanvasManager::Instance();
+  if (!manager) return false;
+  for (const auto& menu : manager->listMenu) {
+    const MonoUIMenu* screen = menu.Get();
+    if (screen && (screen->UI_Type == UIType::Revive || screen->UI_Type == UIType::End) &&
+        screen->GetGameObject().ActiveInHierarchy()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void Canvas_Play::OnDestroy() {

@@ -46,6 +46,8 @@ class Canvas_Play : public MonoUIMenu {
   void OnDestroy() override;
 
  private:
+  // True while a screen drawn above this one is open.
+  [[nodiscard]] static bool CoveredByAnotherScreen();
   engine::Routine CountScore();
   int backHandler_ = 0;
 };

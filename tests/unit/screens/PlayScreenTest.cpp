@@ -73,6 +73,29 @@ TEST_F(PlayScreen, PauseStopsTimeAndResumeRestoresTheScaleInForce) {
   EXPECT_FALSE(panel.ActiveSelf());
 }
 
+TEST_F(PlayScreen, EscapePausesOnlyWhileNothingCoversThePlayScreen) {
+  const auto escape = [this] {
+    app.App().GetInput().PushKey({.key = engine::Key::Escape, .down = true});
+    app.App().GetInput().PushKey({.key = engine::Key::Escape, .down = false});
+    app.RunFrames(1);
+  };
+  engine::GameObject& panel = Play().ui_Pause->GetGameObject();
+  escape();
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_TRUE(panel.ActiveSelf());
+  escape();
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(panel.ActiveSelf());
+
+  for (UIType above : {UIType::Revive, UIType::End}) {
+    Manager().Show(above, false);
+    escape();
+    EXPECT_EQ(engine::Time::timeScale(), 1) << UITypeName(above) << " stays running";
+    EXPECT_FALSE(panel.ActiveSelf()) << UITypeName(above);
+    Manager().Close(above, false);
+  }
+}
+
 TEST(ScoreEffectTexts, PlusStarSignsAndDots) {
   EXPECT_EQ(ScoreEffect::PlusStarText(3), "+3");
   EXPECT_EQ(ScoreEffect::PlusStarText(-3), "-3");

@@ -143,7 +143,8 @@ void UI_SongEntry::UpdateLock() {
       display_CountDown = static_cast<int>(countDownToUnLock);
       if (text_Time) ControlOf(text_Time.Get(), GetGameObject())->SetActive(true);
       RereshUnlockTimeDisplay();
-      if (countDownToUnLock < 0) UnlockByTime();
+      // At exactly 0 the per-frame countdown (which runs only above 0) would never finish it.
+      if (countDownToUnLock <= 0) UnlockByTime();
       break;
     }
     case SongLockView::None: break;

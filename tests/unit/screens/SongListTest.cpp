@@ -78,6 +78,12 @@ TEST_F(SongList, TimeLockThatPassedWhileClosedUnlocksOnOpening) {
   User().accCreatedTime = kNow - 90000;
   UI_SongEntry& entry = EntryWithLock(Song(), 86400);
   EXPECT_TRUE(Shown(entry.btn_play.Get()));
+
+  User().listSongUnlocked[static_cast<size_t>(Song())] = false;
+  User().accCreatedTime = kNow - 86400;  // due this very second
+  entry.UpdateLock();
+  EXPECT_TRUE(Shown(entry.btn_play.Get())) << "due now";
+  EXPECT_EQ(User().CheckUnlock(Song()), 0);
   Restart();
   GameData::Load();
   EXPECT_EQ(GameData::userData->CheckUnlock(Song()), 0) << "the unlock was saved";

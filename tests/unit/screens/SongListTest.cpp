@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/LocalNotification.h"
 #include "screens/Canvas_Main.h"
 #include "screens/UI_SongEntry.h"
 #include "tests/unit/screens/ScreensFixture.h"
@@ -121,13 +122,16 @@ TEST_F(SongList, StarsShownOnlyForRecordedOneToThree) {
 }
 
 TEST_F(SongList, ListBuildsOneEntryPerFrameAndScrollsToTheLastSong) {
+  app.World().CreateObject("LocalNotification").AddComponent<LocalNotification>();
   const int songs = GameData::SongCount();
   User().indexLastSong = GameData::GetIndexSong(songs - 1);
   Manager().Show(UIType::Main, true);
-  app.RunFrames(songs / 2);
-  EXPECT_LT(static_cast<int>(Main().Entries().size()), songs);
-  app.RunFrames(songs);
+  app.RunFrames(songs - 1);
+  EXPECT_EQ(static_cast<int>(Main().Entries().size()), songs - 1);
+  EXPECT_FALSE(Store().HasKey("Noti")) << "notifications wait for the last entry";
+  app.RunFrames(1);
   EXPECT_EQ(static_cast<int>(Main().Entries().size()), songs);
+  EXPECT_EQ(Store().GetInt("Noti"), 1);
   EXPECT_NEAR(Main().scrollView->VerticalNormalizedPosition(), 0, 0.01) << "the last song is at the bottom";
   EXPECT_EQ(Main().txt_song->text, engine::Concat(User().GetSongUnlockAmount(), "/", songs));
 
@@ -138,6 +142,20 @@ TEST_F(SongList, ListBuildsOneEntryPerFrameAndScrollsToTheLastSong) {
   for (const auto& p : positions) {
     EXPECT_FLOAT_EQ(Canvas_Main::ScrollPositionFor(p.cardTop, p.content, p.view), p.position) << p.cardTop;
   }
+}
+
+TEST_F(SongList, ImpressionNeedsTwoSecondsOnScreenInOneStretch) {
+  UI_SongEntry& entry = EntryWithLock(Song(), 0);
+  entry.timeImpresion = 0;
+  app.RunSeconds(1.5);
+  Main().scrollView->SetVerticalNormalizedPosition(0);  // the second row scrolls off the top
+  app.RunFrames(1);
+  EXPECT_EQ(entry.timeImpresion, 0) << "off screen: the timer starts again";
+  Main().scrollView->SetVerticalNormalizedPosition(1);
+  app.RunSeconds(1.5);
+  EXPECT_GT(entry.timeImpresion, 1);
+  app.RunSeconds(0.6);
+  EXPECT_EQ(entry.timeImpresion, -1) << "reported once";
 }
 
 TEST_F(SongList, VideoUnlockReportsItsSource) {

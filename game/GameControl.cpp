@@ -41,6 +41,7 @@ engine::Routine GameControl::Handle_Open_Game() {
   co_await engine::NextFrame{};
   GameHooks::Sound().LoadMusicAndPlay(GameData::userData->indexLastSong, true);
   GameHooks::Screens().Show(UIType::Main, true);
+  mainShown_ = true;
   co_await engine::NextFrame{};
   GameHooks::Screens().FadeHide();
 }
@@ -108,7 +109,7 @@ engine::Routine GameControl::Handle_LoadToPlay() {
   if (!GameHooks::Content().isSucess()) {
     stateCur = GameState::Menu;
     GameHooks::Screens().WaitingHide();
-    OpenMenuAfterFirstLaunchFailure();
+    OpenMenuIfNoneShows();
     co_return;
   }
 
@@ -118,11 +119,12 @@ engine::Routine GameControl::Handle_LoadToPlay() {
     stateCur = GameState::Menu;
     GameHooks::Screens().WaitingHide();
     GameHooks::Screens().Spawn_notify("Check your internet !", engine::Vec3{});
-    OpenMenuAfterFirstLaunchFailure();
+    OpenMenuIfNoneShows();
     co_return;
   }
 
   GameHooks::Screens().Close(UIType::Main, false);
+  mainShown_ = false;
   GameHooks::Screens().Show(UIType::Play, true);
   if (go_play) go_play->SetActive(true);
   GameHooks::Gameplay().NextBackGround();
@@ -146,11 +148,14 @@ engine::Routine GameControl::Handle_LoadToPlay() {
   GameHooks::Analytics().song_ap(GameData::curSongIndex);
 }
 
-void GameControl::OpenMenuAfterFirstLaunchFailure() {
-  // The very first launch never showed the main screen: open it rather than leave the
-  // player behind the fade cover.
-  if (!firstLaunchRun_) return;
+void GameControl::OpenMenuIfNoneShows() {
+  // A failed load normally leaves the player on the main screen. The very first launch never
+  // showed it, and a retry or next song from the result screen closed that screen: open the
+  // main screen rather than leave the player behind the fade cover or on the bare court.
+  if (mainShown_) return;
   firstLaunchRun_ = false;
+  GameHooks::Screens().Close(UIType::Play, false);
+  if (go_play) go_play->SetActive(false);
   StartRoutine(Handle_Open_Game());
 }
 

@@ -55,9 +55,10 @@ class GameControl : public MySingletonMono<GameControl> {
   void FixedUpdate() override;
 
  private:
-  void OpenMenuAfterFirstLaunchFailure();
+  void OpenMenuIfNoneShows();
 
   engine::RoutineHandle loading_;
   bool firstLaunchRun_ = false;  // the run started by the very first launch
   bool runLoaded_ = false;       // a run has loaded in this scene
+  bool mainShown_ = false;       // the main screen is open (a run's load closes it)
 };

@@ -150,6 +150,29 @@ TEST_F(GameControlTest, LoadFailuresGoBackToTheMenu) {
   }
 }
 
+TEST_F(GameControlTest, AFailedLoadAfterARunOpensTheMainScreenAgain) {
+  // From the main screen a failed load stays there; a retry from the result screen (which
+  // has closed itself) would leave only the bare court.
+  GameControl& control = LoadedRun();
+  control.SwichState(State::End);
+  hooks.calls.clear();
+  hooks.musicOk = false;
+  control.Retry();
+  ASSERT_TRUE(RunUntil(control, State::Menu));
+  app.RunFrames(5);
+  EXPECT_TRUE(hooks.Has("notify Check your internet !"));
+  EXPECT_TRUE(hooks.Has("Close Play"));
+  EXPECT_TRUE(hooks.Has("Show Main init"));
+  EXPECT_FALSE(control.go_play->ActiveSelf());
+
+  // Back on the main screen, another failure changes nothing on it.
+  hooks.calls.clear();
+  control.Play(4, Item_Source::Songlist);
+  ASSERT_TRUE(RunUntil(control, State::Menu));
+  app.RunFrames(5);
+  EXPECT_FALSE(hooks.Has("Show Main init"));
+}
+
 TEST_F(GameControlTest, TapToPlayBeforeAnyRunPlaysTheLastSong) {
   Store().SetString("saveData", R"({"indexLastSong":2})");
   GameControl& control = Build(true);

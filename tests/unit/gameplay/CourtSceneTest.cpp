@@ -102,6 +102,37 @@ TEST_F(CourtSceneTest, FingerUpStopsTheBasketAtOnce) {
   EXPECT_FLOAT_EQ(basket->GetTransform().Position().x, stopped);
 }
 
+TEST_F(CourtSceneTest, SlidingOffTheCanvasEndsTheSlideUntilTheNextTouch) {
+  StartIdleRun();
+  auto& input = app.App().GetInput();
+  const SlideInputControl& slide = *SlideInputControl::Instance();
+  input.PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 1, .position = {300, 900}});
+  input.PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 1, .position = {420, 900}});
+  app.RunFrames(1);
+  ASSERT_FLOAT_EQ(slide.valueX_delta, 120);
+  input.PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 1, .position = {760, 900}});
+  app.RunFrames(1);
+  EXPECT_FALSE(slide.isDown);
+  EXPECT_FLOAT_EQ(slide.valueX_delta, 0);
+  const float stopped = basket->to;
+  // Coming back onto the area with the same finger does not slide again.
+  input.PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 1, .position = {200, 900}});
+  app.RunFrames(1);
+  EXPECT_FALSE(slide.isDown);
+  EXPECT_FLOAT_EQ(basket->to, stopped);
+  input.PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 1, .position = {200, 900}});
+  // A press in the letterbox bar is off the area; a new touch on it slides from 0.
+  input.PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 2, .position = {-20, 900}});
+  app.RunFrames(1);
+  EXPECT_FALSE(slide.isDown);
+  input.PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 2, .position = {-20, 900}});
+  input.PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 3, .position = {500, 900}});
+  input.PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 3, .position = {440, 900}});
+  app.RunFrames(1);
+  EXPECT_TRUE(slide.isDown);
+  EXPECT_FLOAT_EQ(slide.valueX_delta, -60);
+}
+
 TEST_F(CourtSceneTest, ArrowKeysMoveTheSameTarget) {
   StartIdleRun();
   const float start = basket->to;

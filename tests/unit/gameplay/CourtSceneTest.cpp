@@ -3,7 +3,11 @@
 
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "gameplay/BallControl.h"
+#include "gameplay/FlagForLoop.h"
+#include "gameplay/FlagForSpeed.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/SlideInputControl.h"
 #include "tests/integration/gameplay/CourtFixture.h"
@@ -213,6 +217,35 @@ TEST_F(CourtSceneTest, ProgressBarStartsEmptyOnEveryRun) {
   progress->Set(0.25f);
   progress->Advance(0.5f);
   EXPECT_FLOAT_EQ(progress->valuedisplay, 0.375f);
+}
+
+TEST_F(CourtSceneTest, DeveloperSwitchesFlipTheRunModesAndSaveThem) {
+  struct Case {
+    const char* name;
+    bool UserData::*flag;
+    const char* on;
+    const char* off;
+  };
+  const Case cases[] = {{"loop", &UserData::isLoop, "LOOP ON", "LOOP OFF"},
+                        {"speed", &UserData::isIncreaseSpeed, "SPEED INCREASE ON", "SPEED INCREASE OFF"}};
+  for (const Case& c : cases) {
+    engine::GameObject& object = app.World().CreateObject(c.name);
+    auto& label = object.AddComponent<engine::Label>();
+    auto& button = object.AddComponent<engine::Button>();
+    DeveloperFlag& flag = c.flag == &UserData::isLoop ? static_cast<DeveloperFlag&>(object.AddComponent<FlagForLoop>())
+                                                      : object.AddComponent<FlagForSpeed>();
+    flag.txt = &label;
+    app.RunFrames(1);
+    EXPECT_EQ(label.GetText(), c.off) << c.name;  // shows its state when it starts
+    button.Click();
+    EXPECT_TRUE((*GameData::userData).*c.flag) << c.name;
+    EXPECT_EQ(label.GetText(), c.on) << c.name;
+    (*GameData::userData).*c.flag = false;
+    GameData::Load();  // the saved record has it on
+    EXPECT_TRUE((*GameData::userData).*c.flag) << c.name;
+    button.Click();
+    EXPECT_EQ(label.GetText(), c.off) << c.name;
+  }
 }
 
 }  // namespace

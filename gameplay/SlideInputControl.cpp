@@ -2,6 +2,17 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
+#include "engine/render/Letterbox.h"
+
+namespace {
+
+// The touch area is the whole canvas; the letterbox bars around it are off the area.
+bool OnTouchArea(engine::Vec2 position) {
+  return position.x >= 0 && position.x <= engine::kReferenceSize.x && position.y >= 0 &&
+         position.y <= engine::kReferenceSize.y;
+}
+
+}  // namespace
 
 float SlideInputControl::SlideDelta(float x, float begin, float screenWidth) {
   if (screenWidth <= 0) return 0;
@@ -29,12 +40,20 @@ bool SlideInputControl::HandlePointer(const engine::PointerEvent& event) {
   switch (event.phase) {
     case engine::PointerPhase::Down:
       if (pointer_ >= 0) return true;  // one finger slides; the others are ignored
+      if (!OnTouchArea(event.position)) return false;
       pointer_ = event.pointerId;
       keySlide_ = false;
       OnPointerDown(event.position.x);
       return true;
     case engine::PointerPhase::Move:
       if (event.pointerId != pointer_) return false;
+      if (!OnTouchArea(event.position)) {
+        // Sliding off the area ends the slide as lifting the finger does; it takes a new
+        // touch to slide again.
+        pointer_ = -1;
+        OnPointerUp();
+        return true;
+      }
       OnDrag(event.position.x);
       return true;
     case engine::PointerPhase::Up:

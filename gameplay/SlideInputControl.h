@@ -2,7 +2,9 @@
 // Turns a one-finger horizontal slide on the play area into one number: the finger's travel
 // since it touched down, on a 750-pixel-wide reference screen, positive to the right. The
 // mouse and touches arrive as the engine's pointer events (below the UI's); the left and
-// right arrow keys drive the same value while held, as a keyboard alternative.
+// right arrow keys drive the same value while held, as a keyboard alternative. The touch
+// area is the canvas: sliding off it into the letterbox bars ends the slide as lifting the
+// finger does, and a press in the bars does not start one.
 #include "engine/core/Input.h"
 #include "framework/MySingletonMono.h"
 

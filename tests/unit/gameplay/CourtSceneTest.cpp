@@ -3,7 +3,11 @@
 
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
 #include "gameplay/BallControl.h"
+#include "gameplay/FlagForLoop.h"
+#include "gameplay/FlagForSpeed.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/SlideInputControl.h"
 #include "tests/integration/gameplay/CourtFixture.h"
@@ -102,6 +106,37 @@ TEST_F(CourtSceneTest, FingerUpStopsTheBasketAtOnce) {
   EXPECT_FLOAT_EQ(basket->GetTransform().Position().x, stopped);
 }
 
+TEST_F(CourtSceneTest, SlidingOffTheCanvasEndsTheSlideUntilTheNextTouch) {
+  StartIdleRun();
+  auto& input = app.App().GetInput();
+  const SlideInputControl& slide = *SlideInputControl::Instance();
+  input.PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 1, .position = {300, 900}});
+  input.PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 1, .position = {420, 900}});
+  app.RunFrames(1);
+  ASSERT_FLOAT_EQ(slide.valueX_delta, 120);
+  input.PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 1, .position = {760, 900}});
+  app.RunFrames(1);
+  EXPECT_FALSE(slide.isDown);
+  EXPECT_FLOAT_EQ(slide.valueX_delta, 0);
+  const float stopped = basket->to;
+  // Coming back onto the area with the same finger does not slide again.
+  input.PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 1, .position = {200, 900}});
+  app.RunFrames(1);
+  EXPECT_FALSE(slide.isDown);
+  EXPECT_FLOAT_EQ(basket->to, stopped);
+  input.PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 1, .position = {200, 900}});
+  // A press in the letterbox bar is off the area; a new touch on it slides from 0.
+  input.PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 2, .position = {-20, 900}});
+  app.RunFrames(1);
+  EXPECT_FALSE(slide.isDown);
+  input.PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 2, .position = {-20, 900}});
+  input.PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 3, .position = {500, 900}});
+  input.PushPointer({.phase = engine::PointerPhase::Move, .pointerId = 3, .position = {440, 900}});
+  app.RunFrames(1);
+  EXPECT_TRUE(slide.isDown);
+  EXPECT_FLOAT_EQ(slide.valueX_delta, -60);
+}
+
 TEST_F(CourtSceneTest, ArrowKeysMoveTheSameTarget) {
   StartIdleRun();
   const float start = basket->to;
@@ -182,6 +217,35 @@ TEST_F(CourtSceneTest, ProgressBarStartsEmptyOnEveryRun) {
   progress->Set(0.25f);
   progress->Advance(0.5f);
   EXPECT_FLOAT_EQ(progress->valuedisplay, 0.375f);
+}
+
+TEST_F(CourtSceneTest, DeveloperSwitchesFlipTheRunModesAndSaveThem) {
+  struct Case {
+    const char* name;
+    bool UserData::*flag;
+    const char* on;
+    const char* off;
+  };
+  const Case cases[] = {{"loop", &UserData::isLoop, "LOOP ON", "LOOP OFF"},
+                        {"speed", &UserData::isIncreaseSpeed, "SPEED INCREASE ON", "SPEED INCREASE OFF"}};
+  for (const Case& c : cases) {
+    engine::GameObject& object = app.World().CreateObject(c.name);
+    auto& label = object.AddComponent<engine::Label>();
+    auto& button = object.AddComponent<engine::Button>();
+    DeveloperFlag& flag = c.flag == &UserData::isLoop ? static_cast<DeveloperFlag&>(object.AddComponent<FlagForLoop>())
+                                                      : object.AddComponent<FlagForSpeed>();
+    flag.txt = &label;
+    app.RunFrames(1);
+    EXPECT_EQ(label.GetText(), c.off) << c.name;  // shows its state when it starts
+    button.Click();
+    EXPECT_TRUE((*GameData::userData).*c.flag) << c.name;
+    EXPECT_EQ(label.GetText(), c.on) << c.name;
+    (*GameData::userData).*c.flag = false;
+    GameData::Load();  // the saved record has it on
+    EXPECT_TRUE((*GameData::userData).*c.flag) << c.name;
+    button.Click();
+    EXPECT_EQ(label.GetText(), c.off) << c.name;
+  }
 }
 
 }  // namespace

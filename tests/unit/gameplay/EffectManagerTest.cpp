@@ -3,6 +3,9 @@
 
 #include "engine/render/ParticleEmitter.h"
 #include "framework/EffectManager.h"
+#include "framework/PaticleSystem_AutoOff.h"
+#include "framework/ParticleControl.h"
+#include "framework/ParticleFollow.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -53,6 +56,39 @@ TEST_F(EffectManagerTest, FinishedCopiesComeBackAndAreReusedInOrder) {
 TEST_F(EffectManagerTest, FarFromTheMainPositionShowsNothingAndTakesNoCopy) {
   EXPECT_EQ(EffectManager::Create("JumpEffect", {50, 0, 0}, {0.001f, 0, 0}, nullptr, nullptr), nullptr);
   EXPECT_EQ(manager->ReadyCount("JumpEffect"), 3u);
+}
+
+TEST_F(EffectManagerTest, CompanionsSwitchOffFollowAndPauseEmission) {
+  engine::World& world = app.World();
+  engine::GameObject& oneShot = world.CreateObject("OneShot");
+  auto& burst = oneShot.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
+      .duration = 0.2, .looping = false, .rateOverTime = 0, .bursts = {{.time = 0, .count = 3}},
+      .lifetime = {0.2f, 0.2f}});
+  oneShot.AddComponent<PaticleSystem_AutoOff>().particle = &burst;
+  engine::GameObject& target = world.CreateObject("Target");
+  target.GetTransform().SetPosition({3, 4, 0});
+  oneShot.AddComponent<ParticleFollow>().targetFollow = &target;
+  app.RunFrames(2);
+  EXPECT_TRUE(oneShot.ActiveSelf());
+  EXPECT_FLOAT_EQ(oneShot.GetTransform().Position().y, 4);
+  app.RunSeconds(0.6);
+  EXPECT_FALSE(oneShot.ActiveSelf()) << "off once its particles are gone";
+
+  engine::GameObject& group = world.CreateObject("Group");
+  auto& smoke = world.CreateObject("Smoke", &group).AddComponent<engine::ParticleEmitter>(
+      engine::ParticleSettings{.rateOverTime = 12});
+  auto& sparks = world.CreateObject("Sparks", &group).AddComponent<engine::ParticleEmitter>(
+      engine::ParticleSettings{.rateOverTime = 30});
+  auto& control = group.AddComponent<ParticleControl>();
+  EXPECT_EQ(control.particles.size(), 2u);
+  control.StopEmission();
+  EXPECT_EQ(smoke.Settings().rateOverTime, 0);
+  EXPECT_EQ(sparks.Settings().rateOverTime, 0);
+  control.PlayEmission();
+  EXPECT_EQ(smoke.Settings().rateOverTime, 12);
+  EXPECT_EQ(sparks.Settings().rateOverTime, 30);
+  control.Set("Effects", 7);
+  EXPECT_EQ(sparks.Settings().layer.order, 7);
 }
 
 }  // namespace

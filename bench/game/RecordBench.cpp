@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/ScratchDir.h"
 #include "engine/core/App.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
@@ -33,15 +34,15 @@ void BM_RecordFromJson(benchmark::State& state) {
 BENCHMARK(BM_RecordFromJson);
 
 void BM_GameDataSave(benchmark::State& state) {
-  std::string dir = (std::filesystem::temp_directory_path() / "netswish-bench-XXXXXX").string();
-  if (!mkdtemp(dir.data())) {
+  const bench_support::ScratchDir dir;
+  if (!dir.Made()) {
     state.SkipWithError("no temporary folder");
     return;
   }
   {
     engine::AppSettings settings;
     settings.headless = true;
-    settings.dataDir = dir;
+    settings.dataDir = dir.Path();
     settings.logToFile = false;
     engine::App app(settings);
     GameData::Load();
@@ -52,7 +53,6 @@ void BM_GameDataSave(benchmark::State& state) {
     }
     engine::SettingsStore::ResetInstance();
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameDataSave)->Unit(benchmark::kMicrosecond);
 

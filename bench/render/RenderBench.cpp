@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/ScratchDir.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Window.h"
@@ -17,20 +18,13 @@ namespace {
 class Scene {
  public:
   Scene(int width, int height) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "netswish-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) dataDir_ = pattern;
     engine::Log::SetVerbosity(engine::LogVerbosity::Error);
     engine::AppSettings settings;
     settings.headless = true;
-    settings.dataDir = dataDir_;
+    settings.dataDir = dataDir_.Path();
     settings.logToFile = false;
     app_ = std::make_unique<engine::App>(settings);
     window_ = &app_->AddSubsystem<engine::Window>(*app_, engine::WindowSettings{.width = width, .height = height, .offscreen = true});
-  }
-  ~Scene() {
-    app_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
   }
   engine::Window& GetWindow() { return *window_; }
   void Frame() {
@@ -39,7 +33,7 @@ class Scene {
   }
 
  private:
-  std::filesystem::path dataDir_;
+  bench_support::ScratchDir dataDir_;  // outlives the app
   std::unique_ptr<engine::App> app_;
   engine::Window* window_ = nullptr;
 };

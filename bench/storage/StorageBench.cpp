@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <string>
 
+#include "bench/support/ScratchDir.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/SettingsStore.h"
@@ -16,22 +17,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-// A fresh folder for one benchmark, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "netswish-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  [[nodiscard]] fs::path operator/(const char* name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
+using bench_support::ScratchDir;
 
 std::string RecordJson(int generation) {
   std::string json = engine::Concat(R"({"coin":)", generation, R"(,"songs":[)");

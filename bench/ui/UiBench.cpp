@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/ScratchDir.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Painter.h"
@@ -36,12 +37,10 @@ engine::RectTransform& Place(engine::GameObject& o, engine::Vec2 at, engine::Vec
 class SongList {
  public:
   explicit SongList(bool window) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "netswish-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) dataDir_ = pattern;
     engine::Log::SetVerbosity(engine::LogVerbosity::Error);
     engine::AppSettings settings;
     settings.headless = true;
-    settings.dataDir = dataDir_;
+    settings.dataDir = dataDir_.Path();
     settings.logToFile = false;
     app_ = std::make_unique<engine::App>(settings);
     if (window) {
@@ -92,17 +91,12 @@ class SongList {
     }
     app_->RunFrame();
   }
-  ~SongList() {
-    app_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataDir_, ignored);
-  }
 
   engine::Canvas& GetCanvas() { return *canvas_; }
   engine::App& GetApp() { return *app_; }
 
  private:
-  std::filesystem::path dataDir_;
+  bench_support::ScratchDir dataDir_;  // outlives the app
   std::unique_ptr<engine::App> app_;
   engine::Window* window_ = nullptr;
   engine::Canvas* canvas_ = nullptr;

@@ -272,6 +272,7 @@ void World::DestroyAllExceptPersistent() {
     if (!root->persistent_) DestroyNow(*root);
   }
   FlushDestroyed();
+  services_.Clear();
 }
 
 void World::DestroyAll() {
@@ -281,6 +282,7 @@ void World::DestroyAll() {
     for (const auto& root : roots) DestroyNow(*root);
     FlushDestroyed();
   }
+  services_.Clear();
 }
 
 void Destroy(GameObject& object) { object.GetWorld().Destroy(object); }

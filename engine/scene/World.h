@@ -8,6 +8,7 @@
 
 #include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -40,6 +41,9 @@ class World {
   [[nodiscard]] GameObject& Root(size_t index) const { return *roots_.at(index); }
   [[nodiscard]] size_t ObjectCount() const;
   [[nodiscard]] RoutineScheduler& Routines() { return routines_; }
+  // The services of the scene being played; emptied when it unloads (after its objects).
+  [[nodiscard]] SceneServices& Services() { return services_; }
+  [[nodiscard]] const SceneServices& Services() const { return services_; }
 
   // Frame steps, called by the App.
   void RunPendingStarts();
@@ -74,6 +78,7 @@ class World {
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
   std::vector<std::weak_ptr<Component>> destroyComponentQueue_;
   RoutineScheduler routines_;
+  SceneServices services_;  // emptied by the destroy calls, after the objects that use it
 };
 
 template <class T>

@@ -25,7 +25,8 @@ bool Skipped(std::string_view name) {
 void AppendSignature(std::string& text, std::string_view name, const ConsoleMethod& method) {
   text.append("  ").append(name);
   for (const ConsoleType& parameter : method.parameters) text.append(" ").append(parameter.name);
-  if (method.resultName != "void") text.append(" -> ").append(method.resultName);
+  // Commands answer texts; other results are worth naming.
+  if (method.resultName != "void" && method.resultName != "string") text.append(" -> ").append(method.resultName);
   if (!method.description.empty()) text.append("  : ").append(method.description);
   text.append("\n");
 }

@@ -250,8 +250,8 @@ TEST_F(ConsoleCommandsTest, ACustomConverterMayTakeSeveralArguments) {
 
 TEST_F(ConsoleCommandsTest, HelpListsEveryCommandWithItsParameterTypes) {
   const std::string help = commands.HelpText();
-  for (const char* line : {"  add int int -> int\n", "  add int int int -> int\n", "  concat string[] -> string\n",
-                           "  next Shade -> Shade\n", "  accumulate int -> int\n", "  SomeClass.someMethod -> string\n",
+  for (const char* line : {"  add int int -> int\n", "  add int int int -> int\n", "  concat string[]\n",
+                           "  next Shade -> Shade\n", "  accumulate int -> int\n", "  SomeClass.someMethod\n",
                            "  Shade: Red Green Blue"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line << "\n" << help;
   }

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -119,6 +123,38 @@ TEST(UserTimer, QuotesArgumentsAsTheUnitFileReadsThem) {
       {"tab\there", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(UserTimer::QuoteForUnit(c.argument), c.quoted) << c.argument;
+}
+
+}  // namespace
+
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char chunk[512];
+    while (fgets(chunk, sizeof chunk, pipe)) out += chunk;
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The real thing, where the machine has a user service manager: a timer far ahead is armed,
+// listed by systemd, and removed again.
+TEST(UserTimer, ARealTimerOfTheSessionsManager) {
+  if (std::system("systemctl --user --quiet show-environment >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "this machine has no user service manager (systemctl --user answers no)";
+  }
+  const std::string unit = "netswish-test-" + std::to_string(::getpid());
+  {
+    UserTimer timer({.unit = unit, .description = "Net Swish test timer", .command = {"/bin/true"},
+                     .systemctl = "systemctl"});
+    timer.Arm(4'000'000'000);
+    timer.Flush();
+    EXPECT_NE(Output("systemctl --user list-timers --all --no-pager").find(unit + ".timer"), std::string::npos);
+    timer.Remove();
+  }
+  EXPECT_EQ(Output("systemctl --user list-timers --all --no-pager").find(unit + ".timer"), std::string::npos);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTree.h"
 #include "game/GameData.h"
-#include "game/GameHooks.h"
 #include "game/TagDefine.h"
 #include "platform/NotificationService.h"
 #include "screens/FadeScreen.h"
@@ -26,7 +25,6 @@ void ForgetProcessState() {
   engine::SettingsStore::ResetInstance();
   platform::NotificationService::ResetInstance();
   GameData::ResetForTests();
-  GameHooks::ClearAll();
   SoundManager::isMusicLoading = false;
   SoundManager::isMusicLoad_Sucess = false;
   GameControl::firstOpen = true;

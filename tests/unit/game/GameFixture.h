@@ -11,7 +11,6 @@
 #include "engine/net/Reachability.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
-#include "game/GameHooks.h"
 #include "game/LocalClock.h"
 #include "game/RemoteRequest.h"
 #include "platform/NotificationService.h"
@@ -35,7 +34,6 @@ class GameFixture : public ::testing::Test {
     LocalClock::SetNowForTests(std::nullopt);
     RemoteRequest::SetFactoryForTests(nullptr);
     engine::Reachability::SetOverride(std::nullopt);
-    GameHooks::ClearAll();
     engine::SettingsStore::ResetInstance();
     platform::NotificationService::ResetInstance();
     GameData::ResetForTests();

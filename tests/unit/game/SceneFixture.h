@@ -1,6 +1,7 @@
 #pragma once
 // GameFixture plus a game scene: a GameControl with a playing field, a basket and a shooter
-// that count their calls, and the recording stand-ins of the other subsystems.
+// that count their calls, and the recording stand-ins of the other subsystems in the
+// scene's services.
 #include "engine/core/App.h"
 #include "framework/MonoObjectGame.h"
 #include "game/GameControl.h"
@@ -34,6 +35,7 @@ class SceneFixture : public GameFixture {
     basket = &field.AddComponent<CountingObject>();
     shooter = &world.CreateObject("Human").AddComponent<CountingObject>();
     GameControl& control = world.CreateObject("GameControl").AddComponent<GameControl>();
+    hooks.ProvideTo(world.Services());
     control.go_play = &field;
     control.basketControl = basket;
     control.humanControl = shooter;

@@ -1,5 +1,6 @@
 #include "game/GameControl.h"
 
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
@@ -7,6 +8,13 @@
 #include "framework/MyUtils.h"
 #include "game/GameData.h"
 #include "game/GameHooks.h"
+
+namespace {
+
+// A new App is a new run of the game: the remote song-lock check is owed again.
+const engine::AppReset checkAgainWithEveryApp{[] { GameControl::firstOpen = true; }};
+
+}  // namespace
 
 void GameControl::Awake() {
   MySingletonMono<GameControl>::Awake();

@@ -37,7 +37,7 @@ class GameControl : public MySingletonMono<GameControl> {
   engine::Ref<MonoObjectGame> humanControl;
   engine::Ref<MonoObjectGame> levelProgress;  // used by the spawner
   engine::Ref<engine::GameObject> go_play;    // root of the playing field
-  // True until the remote song-lock check has been started in this process.
+  // True until the remote song-lock check has been started in this run of the game (App).
   static inline bool firstOpen = true;
 
   // Starts loading and playing the song at catalogue position `indexSong`.

@@ -51,8 +51,6 @@ struct Court {
     settings.logToFile = false;
     app = std::make_unique<engine::App>(settings);
     if (window) app->AddSubsystem<engine::Window>(*app, engine::WindowSettings{.offscreen = true});
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
     engine::Reachability::SetOverride(false);
     engine::SettingsStore::Instance().SetInt("FirstPlay", 1);
     engine::World& world = app->GetWorld();
@@ -70,8 +68,6 @@ struct Court {
     app->Shutdown();
     app.reset();
     engine::Reachability::SetOverride(std::nullopt);
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
     std::filesystem::remove_all(data);
   }
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "netswish-bench-gameplay";

@@ -33,22 +33,17 @@ class GameLaunch : public ::testing::Test {
   ~GameLaunch() override {
     app.reset();
     engine::Reachability::SetOverride(std::nullopt);
-    GameData::ResetForTests();
   }
 
   // `real`: which of the game's own parts replace the recording stand-ins.
   void Launch(const std::string& contentUrl = "", RealParts real = {}) {
     app.reset();
-    engine::SettingsStore::ResetInstance();
-    platform::NotificationService::ResetInstance();
-    GameData::ResetForTests();
-    if (!contentUrl.empty()) GameData::SetContentBaseUrl(contentUrl);
-    GameControl::firstOpen = true;
     hooks.calls.clear();
     engine::AppSettings settings;
     settings.dataDir = data.Path();
     settings.assetsDir = assetsDir;
     app = std::make_unique<testing_support::HeadlessApp>(settings);
+    if (!contentUrl.empty()) GameData::SetContentBaseUrl(contentUrl);
     app->App().AddHook(engine::FramePhase::BeginFrame, [this] { hooks.Tick(); });
     app::RegisterScenes(app->App());
     app->App().Scenes().Register(app::kGameScene, "Game", [this, real](engine::World& world) {

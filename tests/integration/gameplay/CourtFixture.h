@@ -48,8 +48,6 @@ inline std::vector<Orbrook::Data::NoteData> NotesAt(const std::vector<float>& ti
 class CourtFixture : public ::testing::Test {
  protected:
   CourtFixture() {
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
     engine::Reachability::SetOverride(false);
     engine::SettingsStore::Instance().SetInt("FirstPlay", 1);
     engine::World& world = app.World();
@@ -68,8 +66,6 @@ class CourtFixture : public ::testing::Test {
   }
   ~CourtFixture() override {
     engine::Reachability::SetOverride(std::nullopt);
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
   }
 
   // Plays `notes` as a run; with a bot it drives the pointer, else the test does.

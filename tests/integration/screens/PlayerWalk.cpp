@@ -21,15 +21,6 @@
 
 namespace {
 
-void ForgetProcessState() {
-  engine::SettingsStore::ResetInstance();
-  platform::NotificationService::ResetInstance();
-  GameData::ResetForTests();
-  SoundManager::isMusicLoading = false;
-  SoundManager::isMusicLoad_Sucess = false;
-  GameControl::firstOpen = true;
-}
-
 }  // namespace
 
 PlayerWalk::PlayerWalk() {
@@ -40,17 +31,15 @@ PlayerWalk::PlayerWalk() {
 
 PlayerWalk::~PlayerWalk() {
   app.reset();
-  ForgetProcessState();
   engine::Reachability::SetOverride(std::nullopt);
 }
 
 void PlayerWalk::Launch() {
   app.reset();
-  ForgetProcessState();
-  GameData::SetContentBaseUrl(std::string("file://") + NETSWISH_CONTENT_SERVER_DIR);
   engine::AppSettings settings;
   settings.dataDir = data.Path();
   app = std::make_unique<testing_support::HeadlessApp>(settings);
+  GameData::SetContentBaseUrl(std::string("file://") + NETSWISH_CONTENT_SERVER_DIR);
   app::RegisterScenes(app->App());
   app->App().Scenes().LoadSceneNow(app::kStartScene);
 }

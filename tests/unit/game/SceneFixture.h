@@ -20,7 +20,14 @@ class CountingObject : public MonoObjectGame {
 
 class SceneFixture : public GameFixture {
  protected:
-  SceneFixture() {
+  SceneFixture() { TickHooksEveryFrame(); }
+
+  // The game restarted on the same data folder; the stand-ins go on counting its frames.
+  void Restart() {
+    GameFixture::Restart();
+    TickHooksEveryFrame();
+  }
+  void TickHooksEveryFrame() {
     app.App().AddHook(engine::FramePhase::BeginFrame, [this] { hooks.Tick(); });
   }
 

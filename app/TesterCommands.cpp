@@ -246,7 +246,7 @@ std::string TesterCommands::Lives(int lives) {
   if (!basket || basket->isDie) throw ConsoleCommandException("The basket has no lives left to set");
   if (lives < 1 || lives > 999) throw ConsoleCommandException("Lives are 1 to 999");
   basket->life = lives;
-  PlayDisplay::Current().SetLife(lives);
+  if (PlayDisplay* display = basket->GetWorld().Services().Find<PlayDisplay>()) display->SetLife(lives);
   return engine::Concat("Lives: ", lives);
 }
 

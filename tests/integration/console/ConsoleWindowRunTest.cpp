@@ -14,16 +14,12 @@
 
 #include "app/DeveloperConsole.h"
 #include "app/SceneIndex.h"
-#include "audio/SoundManager.h"
 #include "console/GMCommandMobileConsole.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/net/Reachability.h"
 #include "engine/render/Window.h"
-#include "engine/storage/SettingsStore.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
-#include "game/GameHooks.h"
-#include "platform/NotificationService.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -31,21 +27,11 @@ namespace {
 using engine::GuiItem;
 using State = GameControl::GameState;
 
-void ForgetProcessState() {
-  engine::SettingsStore::ResetInstance();
-  platform::NotificationService::ResetInstance();
-  GameData::ResetForTests();
-  GameHooks::ClearAll();
-  SoundManager::isMusicLoading = false;
-  SoundManager::isMusicLoad_Sucess = false;
-  GameControl::firstOpen = true;
-}
-
 class ConsoleWindowRun : public ::testing::Test {
  protected:
   ConsoleWindowRun() {
+    // Offline: no remote song-lock check and no ads.
     engine::Reachability::SetOverride(false);
-    ForgetProcessState();
     GameData::SetContentBaseUrl(std::string("file://") + NETSWISH_CONTENT_SERVER_DIR);
     engine::App& a = app.App();
     window = &a.AddSubsystem<engine::Window>(a, engine::WindowSettings{.width = 450, .height = 800, .offscreen = true});
@@ -55,10 +41,7 @@ class ConsoleWindowRun : public ::testing::Test {
     console = &app::AttachDeveloperConsole(a, {.developer = true});
     a.Scenes().LoadSceneNow(app::kStartScene);
   }
-  ~ConsoleWindowRun() override {
-    ForgetProcessState();
-    engine::Reachability::SetOverride(std::nullopt);
-  }
+  ~ConsoleWindowRun() override { engine::Reachability::SetOverride(std::nullopt); }
 
   bool RunUntil(const std::function<bool()>& done, int frames = 3000) {
     for (int i = 0; i < frames && !done(); ++i) {

@@ -250,7 +250,7 @@ void ImmediateGui::UpdateScale(int width, int height) {
   style.ScaleAllSizes(scale);
 }
 
-void ImmediateGui::Frame() {
+void ImmediateGui::Frame(bool submit) {
   if (!Ok()) return;
   if (passes_.empty()) {
     // Nothing to draw: no ImGui frame at all, and nothing left to take input.
@@ -297,7 +297,7 @@ void ImmediateGui::Frame() {
     }
   }
   ImGui::Render();
-  ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+  if (submit) ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
 
   windows_ = std::move(frame.windows_);
   items_ = std::move(frame.items_);

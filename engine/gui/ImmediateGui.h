@@ -63,8 +63,9 @@ class ImmediateGui : public Subsystem {
   // The first widget of that kind whose text equals `text`; nullptr when there is none.
   [[nodiscard]] const GuiItem* FindItem(GuiItem::Kind kind, std::string_view text) const;
 
-  // One GUI frame; the App's Gui phase runs it after the window drew the canvas.
-  void Frame();
+  // One GUI frame; the App's Gui phase runs it after the window drew the canvas. Without
+  // `submit` the frame is built but not drawn (benchmarks measure the two apart).
+  void Frame(bool submit = true);
 
  private:
   struct Backend;  // the ImGui context and the renderer backend, kept out of this header

@@ -118,6 +118,10 @@ int main(int argc, char** argv) {
               << "'\n";
     return 2;
   }
+  if (previewScreen && commandLine.Has("console")) {
+    std::cerr << "netswish: --console runs in the game, not in a --screen preview\n";
+    return 2;
+  }
   // A preview's sample record never touches the player's own data folder.
   std::optional<PreviewDataDir> previewData;
   if (previewScreen && !options.dataDir) {

@@ -31,6 +31,10 @@ class ImmediateGuiTest : public ::testing::Test {
       if (e.phase == engine::PointerPhase::Down) ++gamePresses_;
       return true;
     });
+    app_.App().GetInput().AddKeyHandler(0, [this](const engine::KeyEvent& e) {
+      if (e.down) ++gameKeys_;
+      return false;
+    });
   }
 
   void Frames(int count) { app_.RunFrames(count); }
@@ -70,6 +74,7 @@ class ImmediateGuiTest : public ::testing::Test {
   engine::Window& window_;
   engine::ImmediateGui& gui_;
   int gamePresses_ = 0;
+  int gameKeys_ = 0;
 };
 
 TEST_F(ImmediateGuiTest, APressOnAWindowIsTheGuisAndOneBesideItGoesToTheGame) {
@@ -127,6 +132,8 @@ TEST_F(ImmediateGuiTest, TypedTextAndKeysReachTheFocusedField) {
   Frames(20);
   EXPECT_EQ(text, "stars 42");
   EXPECT_EQ(entered, 1);
+  // The keys typed into the field are the GUI's alone.
+  EXPECT_EQ(gameKeys_, 0);
 }
 
 TEST_F(ImmediateGuiTest, AFailingPassIsLoggedAndTheGuiGoesOn) {

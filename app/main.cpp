@@ -16,8 +16,10 @@
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/EngineOptions.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/render/Window.h"
 #include "game/GameData.h"
@@ -150,9 +152,12 @@ int main(int argc, char** argv) {
     if (stopRequested) app.RequestQuit(0);
   });
 
-  // A window; headless only an off-screen canvas at the reference size, and only for a screenshot.
+  engine::FrameStats frameStats;
+  if (options.frameStats) app.SetFrameObserver([&frameStats](double seconds) { frameStats.Add(seconds); });
+
+  // A window; headless only an off-screen canvas, for a screenshot or to measure drawing.
   engine::Window* window = nullptr;
-  if (!options.headless || options.screenshot) {
+  if (!options.headless || options.screenshot || options.frameStats) {
     window = &app.AddSubsystem<engine::Window>(
         app, engine::WindowSettings{.title = "Net Swish",
                                     .width = options.windowSize ? options.windowSize->first : 0,
@@ -201,6 +206,9 @@ int main(int argc, char** argv) {
     const engine::Clock& clock = app.GetClock();
     std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f\n", static_cast<long long>(clock.FrameCount()),
                 clock.GameTime(), clock.WallSeconds());
+  }
+  if (options.frameStats) {
+    std::printf("%s\n", engine::FrameStats::Line(frameStats.Summarise(), engine::PeakResidentMiB()).c_str());
   }
   return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,11 @@ namespace engine {
 namespace {
 
 App* current = nullptr;
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 ClockSettings ClockFor(const AppSettings& settings) {
   ClockSettings clock = settings.clock;
@@ -74,6 +80,8 @@ void App::SyncRoutineClock() {
 void App::RunFrame() {
   App* outer = current;
   current = this;
+  const double frameStart = SteadySeconds();
+  displayWait_ = 0;
 
   clock_.BeginFrame();
   SyncRoutineClock();
@@ -103,6 +111,8 @@ void App::RunFrame() {
 
   world_->FlushDestroyed();
   scenes_->ProcessPendingLoad();
+  lastFrameWork_ = std::max(0.0, SteadySeconds() - frameStart - displayWait_);
+  if (frameObserver_) frameObserver_(lastFrameWork_);
   current = outer;
 }
 

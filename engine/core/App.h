@@ -91,6 +91,13 @@ class App {
   // Sends OnApplicationQuit, runs the Shutdown hooks and destroys every object. Idempotent.
   void Shutdown();
 
+  // Frame timing: the window notes the time it spent waiting for the display (vsync, the
+  // frame cap), which is not the frame's work. The last frame's work in seconds of the real
+  // clock, from the frame's start to its end less that wait, goes to the frame observer.
+  void NoteDisplayWait(double seconds) { displayWait_ += seconds; }
+  [[nodiscard]] double LastFrameWorkSeconds() const { return lastFrameWork_; }
+  void SetFrameObserver(std::function<void(double workSeconds)> observer) { frameObserver_ = std::move(observer); }
+
  private:
   void RunHooks(FramePhase phase);
   void SyncRoutineClock();
@@ -114,6 +121,9 @@ class App {
   bool shutDown_ = false;
   int exitCode_ = 0;
   App* previous_ = nullptr;
+  double displayWait_ = 0;
+  double lastFrameWork_ = 0;
+  std::function<void(double)> frameObserver_;
 };
 
 }  // namespace engine

@@ -27,6 +27,7 @@ void EngineOptions::Register(CommandLine& commandLine) {
   commandLine.AddOption("screenshot", "FILE", "write the last frame to FILE as a PNG");
   commandLine.AddOption("wav", "FILE", "headless: write the mixed audio output to FILE (16-bit stereo WAV)");
   commandLine.AddOption("window-size", "WxH", "window (or headless frame) size in pixels, e.g. 1280x720");
+  commandLine.AddFlag("frame-stats", "print frame-time percentiles and peak memory at exit (headless: draw every frame)");
 }
 
 bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std::string& error) {
@@ -34,6 +35,7 @@ bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std
   out.help = commandLine.Has("help");
   out.version = commandLine.Has("version");
   out.headless = commandLine.Has("headless");
+  out.frameStats = commandLine.Has("frame-stats");
   if (auto value = commandLine.Value("frames")) {
     std::int64_t frames = 0;
     if (!ParseNumber(*value, frames) || frames < 0) {

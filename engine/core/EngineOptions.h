@@ -25,6 +25,8 @@ struct EngineOptions {
   // Window pixels, WIDTH x HEIGHT; unset picks the window's default.
   std::optional<std::pair<int, int>> windowSize;
   LogVerbosity verbosity = LogVerbosity::Info;
+  // Print the frame-time figures at exit (headless: draw every frame at the window size).
+  bool frameStats = false;
 
   static void Register(CommandLine& commandLine);
   // False with a reason when a value does not parse.

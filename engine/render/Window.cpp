@@ -250,19 +250,30 @@ void Window::Render() {
 void Window::Present() {
   if (!Ok()) return;
   SDL_Renderer* renderer = sdl_->renderer.get();
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  // The queued draws are the frame's work; with vsync the present itself is a wait for the
+  // display, and so is the frame cap's delay.
+  const auto present = [&] {
+    SDL_RenderFlush(renderer);
+    const Uint64 before = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(renderer);  // off-screen this flushes the queued draws to the surface
+    if (vsyncActive_) app_->NoteDisplayWait(static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency);
+  };
   if (sdl_->frameTarget) {
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderCopy(renderer, sdl_->frameTarget.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    present();
     SDL_SetRenderTarget(renderer, sdl_->frameTarget.get());
   } else {
-    SDL_RenderPresent(renderer);  // off-screen this flushes the queued draws to the surface
+    present();
   }
   if (sdl_->window && !vsyncActive_) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = lastPresentTicks_ ? static_cast<double>(now - lastPresentTicks_) / frequency : kFrameCapSeconds;
-    if (elapsed < kFrameCapSeconds) SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
+    if (elapsed < kFrameCapSeconds) {
+      SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
+      app_->NoteDisplayWait(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
+    }
     lastPresentTicks_ = SDL_GetPerformanceCounter();
   }
 }

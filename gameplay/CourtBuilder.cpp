@@ -106,7 +106,8 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
   return manager;
 }
 
-GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorControl& spawner) {
+GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorControl& spawner,
+                              const std::vector<std::string>& skins) {
   GameObject& ball = world.CreateObject(star ? "StarBall" : "Ball");
   ball.SetTag(BallControl::kTag);
   // The mass is set, not taken from the collider: during the ball's first second its collider
@@ -126,6 +127,7 @@ GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorContro
   GameObject& look = Child(world, "Look", &ball);
   auto& sprite = Sprite(look, star ? "art/balls/star_ball.svg" : "art/balls/ball_00.svg",
                         {L::kBallRadius * 2.1f, L::kBallRadius * 2.1f}, kLayerBall);
+  if (!star) sprite.alternateFiles = skins;  // the skin picked in the shop replaces it
   control.sprite_ball = &sprite;
   auto& fade = look.AddComponent<engine::AlphaTween>();
   fade.from = 1;
@@ -282,7 +284,7 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
 
   Court court;
   world.CreateObject("Camera").AddComponent<ScaleCameraView>();
-  world.CreateObject("Resources").AddComponent<ResourcesManager>();
+  const auto& resources = world.CreateObject("Resources").AddComponent<ResourcesManager>();
   court.slide = &world.CreateObject("SlideInput").AddComponent<SlideInputControl>();
   court.backgrounds = &BuildBackgrounds(world);
   BuildEffects(world);
@@ -299,7 +301,8 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   // The shooter and the launch point of every ball.
   GameObject& shooter = Child(world, "Shooter", &root, {HumanControl::kLeft, L::kShooterY, 0});
   auto& human = shooter.AddComponent<HumanControl>();
-  human.animator = &Sprite(shooter, "art/court/shooter.svg", {0.95f, 2.2f}, kLayerShooter);
+  human.animator = &Sprite(shooter, human.poseIdle.c_str(), {0.95f, 2.2f}, kLayerShooter);
+  human.animator->alternateFiles = {human.poseThrow};
   court.shooter = &human;
   GameObject& anchor = Child(world, "LaunchPoint", &root, L::kAnchor);
 
@@ -328,8 +331,8 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   spawner.timetravel = L::kTravelTime;
   spawner.force = {0, L::kLaunchSpeedY};
   spawner.anchorPos = &anchor;
-  spawner.pf_ball = &BuildBallTemplate(world, false, spawner);
-  spawner.pf_star = &BuildBallTemplate(world, true, spawner);
+  spawner.pf_ball = &BuildBallTemplate(world, false, spawner, resources.ballList);
+  spawner.pf_star = &BuildBallTemplate(world, true, spawner, resources.ballList);
   court.spawner = &spawner;
 
   // Progress bar, streak display and the score text on the canvas.

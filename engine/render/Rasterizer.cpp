@@ -52,6 +52,7 @@ Rasterizer::Mapping Rasterizer::MappingFor(DrawSpace space, const Camera& camera
 
 void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbox& window) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  shapeBlend_ = SDL_BLENDMODE_BLEND;
   const Mapping world = MappingFor(DrawSpace::World, camera, window);
   const Mapping canvas = MappingFor(DrawSpace::Canvas, camera, window);
   clip_ = {-1, -1, -1, -1};  // the renderer's clip is unknown: set it afresh
@@ -108,6 +109,14 @@ void Rasterizer::EndFrame() {
 
 void Rasterizer::Submit(int indexCount) {
   if (vertices_.empty() || indexCount <= 0) return;
+  // An opaque shape replaces what is under it: without blending the software renderer fills
+  // it at the speed of a memory fill (a full-screen band costs a twentieth of a blended one).
+  const bool opaque = std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+  const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (mode != shapeBlend_) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    shapeBlend_ = mode;
+  }
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      indexCount);
 }
@@ -251,14 +260,14 @@ void Rasterizer::DrawShape(const Mapping& map, const TextDraw& text) {
   if (!(pixelSize >= 1) || pixelSize > 2048) return;
   const int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * map.scale))) : 0;
   const int wrap = text.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * map.scale))) : 0;
-  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline);
+  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline, false);
   if (t.texture == nullptr) return;
   const SDL_Color color = ToSdl(t.tinted ? text.color : Color{1, 1, 1, text.color.a});
   SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(t.texture, color.a);
   const Vec2 anchor = map.Point(text.position);
-  const float w = static_cast<float>(t.width);
-  const float h = static_cast<float>(t.height);
+  const float w = static_cast<float>(t.width) * t.scale;
+  const float h = static_cast<float>(t.height) * t.scale;
   float x = anchor.x;
   if (text.align == TextAlign::Center) x -= w / 2;
   if (text.align == TextAlign::Right) x -= w;
@@ -275,8 +284,7 @@ Vec2 Rasterizer::MeasureText(const TextDraw& text, DrawSpace space, const Camera
   if (!(pixelSize >= 1) || pixelSize > 2048) return {};
   const int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * map.scale))) : 0;
   const int wrap = text.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * map.scale))) : 0;
-  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline);
-  return Vec2{static_cast<float>(t.width), static_cast<float>(t.height)} * (1 / map.scale);
+  return texts_.Measure(text, static_cast<int>(std::lround(pixelSize)), wrap, outline) * (1 / map.scale);
 }
 
 }  // namespace engine

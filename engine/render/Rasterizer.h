@@ -63,6 +63,7 @@ class Rasterizer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Rect clip_{};
+  SDL_BlendMode shapeBlend_ = SDL_BLENDMODE_BLEND;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;

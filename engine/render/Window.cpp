@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/EventTranslator.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/render/SdlHandles.h"
 
 namespace engine {
@@ -53,6 +54,14 @@ constexpr Uint32 kOffscreenSubsystems = SDL_INIT_EVENTS;
 constexpr Uint32 kWindowSubsystems = SDL_INIT_VIDEO;
 // Without vsync a window would redraw as fast as the CPU allows.
 constexpr double kFrameCapSeconds = 1.0 / 60;
+// Textures made from finished rasterisations per frame: about one full-screen picture.
+constexpr std::size_t kUploadBytesPerFrame = std::size_t{6} << 20;
+// A scene's first frames wait this long at most for its pictures.
+constexpr double kMostHoldSeconds = 1.0;
+
+double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+bool SameScale(float a, float b) { return std::abs(a - b) <= 1e-4f * std::max(std::abs(a), std::abs(b)); }
 
 }  // namespace
 
@@ -72,6 +81,12 @@ Window::Window(App& app, WindowSettings settings)
 
 Window::~Window() {
   for (int id : hooks_) app_->RemoveHook(id);
+  if (Ok()) {
+    const SpriteCache& sprites = sdl_->rasterizer->Sprites();
+    Log::Info("Pictures: ", sprites.Rasterisations(), " rasterised, ", sprites.DrawRasterisations(),
+              " of them while drawing; ", sprites.WaitedDraws(), " draws waited for one, ", sprites.StandInDraws(),
+              " drew another size; ", sprites.Bytes() >> 20, " MiB in ", sprites.TextureCount(), " textures, text ", sdl_->rasterizer->Texts().Bytes() >> 20, " MiB");
+  }
   sdl_.reset();
   if (ttfStarted_) TTF_Quit();
   if (sdlStarted_) SDL_QuitSubSystem(settings_.offscreen ? kOffscreenSubsystems : kWindowSubsystems);
@@ -216,9 +231,70 @@ void Window::PollEvents() {
   }
 }
 
+void Window::PrepareScenePictures() {
+  if (!Ok()) return;
+  const Letterbox letterbox = GetLetterbox();
+  preparedLoad_ = app_->Scenes().LoadCount();
+  preparedCanvas_ = letterbox.Scale();
+  preparedScale_ = camera_->ReferencePixelsPerUnit() * letterbox.Scale();
+  std::vector<SpriteCache::Need> needs;
+  for (const PictureUse& use : ScenePictures(app_->GetWorld())) {
+    const float scale = use.space == DrawSpace::World ? preparedScale_ : preparedCanvas_;
+    const auto pixels = [scale](float v) { return v > 0 ? std::max(1, static_cast<int>(std::lround(v * scale))) : 0; };
+    SpriteCache::Need need{use.file, pixels(use.size.x), pixels(use.size.y)};
+    if (need.width == 0 && need.height == 0) {
+      // Its own size in reference pixels, as a sprite drawn without a size is.
+      if (const auto natural = sdl_->rasterizer->Sprites().NaturalSize(use.file)) {
+        need.width = std::max(1, static_cast<int>(std::lround(natural->x * preparedCanvas_)));
+        need.height = std::max(1, static_cast<int>(std::lround(natural->y * preparedCanvas_)));
+      }
+    }
+    needs.push_back(std::move(need));
+  }
+  sdl_->rasterizer->Sprites().Prepare(needs);
+}
+
+bool Window::PreparingPictures() const { return Ok() && sdl_->rasterizer->Sprites().Preparing(); }
+
+bool Window::HoldForPictures() {
+  SpriteCache& sprites = sdl_->rasterizer->Sprites();
+  const bool sceneLoaded = app_->Scenes().LoadCount() != preparedLoad_;
+  if (sceneLoaded) {
+    PrepareScenePictures();
+    holding_ = true;
+    holdStarted_ = Seconds(SDL_GetPerformanceCounter());
+  } else if (preparedLoad_ >= 0) {
+    const Letterbox letterbox = GetLetterbox();
+    if (!SameScale(letterbox.Scale(), preparedCanvas_) ||
+        !SameScale(camera_->ReferencePixelsPerUnit() * letterbox.Scale(), preparedScale_)) {
+      PrepareScenePictures();  // in the background: the old textures stand in meanwhile
+    }
+  }
+  if (app_->GetClock().Simulated() && sprites.Preparing()) {
+    const Uint64 before = SDL_GetPerformanceCounter();
+    sprites.WaitForWorker();
+    app_->NoteDisplayWait(Seconds(SDL_GetPerformanceCounter() - before));
+  }
+  sprites.Upload(kUploadBytesPerFrame);
+  if (holding_ && (!sprites.Preparing() ||
+                   (!app_->GetClock().Simulated() &&
+                    Seconds(SDL_GetPerformanceCounter()) - holdStarted_ > kMostHoldSeconds))) {
+    holding_ = false;
+  }
+  return holding_;
+}
+
 void Window::Render() {
+  frameHeld_ = false;
   if (!Ok()) {
     painter_.Clear();
+    return;
+  }
+  if (HoldForPictures()) {
+    // The last frame shown stays up; nothing of this one is drawn.
+    frameHeld_ = true;
+    painter_.Clear();
+    sdl_->rasterizer->EndFrame();
     return;
   }
   SDL_Renderer* renderer = sdl_->renderer.get();
@@ -249,6 +325,19 @@ void Window::Render() {
 
 void Window::Present() {
   if (!Ok()) return;
+  if (frameHeld_) {
+    // Nothing new to show: only keep the frame rate down.
+    if (sdl_->window) {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double elapsed = lastPresentTicks_ ? Seconds(now - lastPresentTicks_) : kFrameCapSeconds;
+      if (elapsed < kFrameCapSeconds) {
+        SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
+        app_->NoteDisplayWait(Seconds(SDL_GetPerformanceCounter() - now));
+      }
+      lastPresentTicks_ = SDL_GetPerformanceCounter();
+    }
+    return;
+  }
   SDL_Renderer* renderer = sdl_->renderer.get();
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   // The queued draws are the frame's work; with vsync the present itself is a wait for the

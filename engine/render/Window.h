@@ -8,6 +8,14 @@
 // App's input, quit and pause (see EventTranslator); first in the Gui phase it clears the
 // frame and renders what the Painter collected (so GUI drawn in that phase lands on top); in
 // the Present phase it shows the frame. Construct it after the App and check Ok().
+//
+// Pictures are rasterised before they are drawn: when a scene has loaded, every picture its
+// components can show (PictureSource) goes to the sprite cache's worker at the window's
+// scale, and the window keeps showing the frame it last showed (the previous scene's cover)
+// until they are all in, at most a second; when the window's scale changes they are
+// rasterised again in the background while the old ones, scaled, stand in. On a simulated
+// clock the frame waits for that worker instead, so what is drawn never depends on the
+// machine's speed (the wait is not counted as the frame's work).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,6 +81,12 @@ class Window : public Subsystem {
   void Render();
   void Present();
 
+  // Rasterises the running scene's pictures at the current scale (done by itself when a
+  // scene loads and when the scale changes).
+  void PrepareScenePictures();
+  // The pictures of the last preparation are not all textures yet.
+  [[nodiscard]] bool PreparingPictures() const;
+
   // The last rendered frame (off-screen or with keepLastFrame; otherwise the back buffer
   // before it is presented). Empty on failure, logged.
   [[nodiscard]] Image Capture() const;
@@ -91,6 +105,9 @@ class Window : public Subsystem {
 
   bool Open();
   bool MakeFrameTarget();
+  // Starts a preparation when a scene has loaded or the scale has changed; true while the
+  // frame should not be drawn yet.
+  bool HoldForPictures();
   // The window's (or off-screen surface's) size in pixels.
   [[nodiscard]] PixelRect OutputSize() const;
 
@@ -111,6 +128,12 @@ class Window : public Subsystem {
   int nextListenerId_ = 1;
   std::vector<int> hooks_;
   std::uint64_t lastPresentTicks_ = 0;
+  int preparedLoad_ = -1;     // the scene load whose pictures were prepared
+  float preparedScale_ = 0;   // window pixels per world unit they were prepared at
+  float preparedCanvas_ = 0;  // window pixels per canvas pixel
+  bool holding_ = false;
+  bool frameHeld_ = false;
+  double holdStarted_ = 0;
 };
 
 }  // namespace engine

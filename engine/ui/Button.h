@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PictureSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -21,7 +22,7 @@
 
 namespace engine {
 
-class Button : public Component, public UiPressable {
+class Button : public Component, public UiPressable, public PictureSource {
  public:
   Ref<Graphic> targetGraphic;
   bool interactable = true;
@@ -46,6 +47,8 @@ class Button : public Component, public UiPressable {
   void SetPressed(bool pressed) override;
   // Runs the listeners and the click sound (also for code that clicks on the player's behalf).
   void Click() override;
+  // The pressed and disabled pictures, drawn where the target image is.
+  void ListPictures(std::vector<PictureUse>& out) const override;
 
   // The sound every clicking button plays; empty for none.
   static void SetClickSound(std::function<void()> sound) { clickSound_ = std::move(sound); }

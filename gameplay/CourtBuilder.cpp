@@ -95,7 +95,12 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
     control.bgChangeColor = &colours;
     GameObject& art = Child(world, "Art", &bg, {0, -0.6f, 0});
     Sprite(art, look.art, {6.4f, 11.4f}, kLayerBackdrop + 1);
-    auto& pulse = art.AddComponent<engine::ScaleTween>();
+    control.art = &art;
+    control.firstLayer = kLayerBackdrop;
+    control.lastLayer = kLayerBackdrop + 1;
+    // The pulse scales the background's cached picture, not the art's own size.
+    GameObject& pulseObject = Child(world, "Pulse", &bg);
+    auto& pulse = pulseObject.AddComponent<engine::ScaleTween>();
     pulse.from = {1.03f, 1.03f, 1};
     pulse.to = Vec3::One();
     pulse.duration = 0.25;

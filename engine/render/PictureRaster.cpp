@@ -28,6 +28,17 @@ std::optional<float> Attribute(const std::string& element, const char* name) {
   return value > 0 ? std::optional<float>(value) : std::nullopt;
 }
 
+// Whether every pixel of an ARGB8888 surface has full alpha.
+bool FullyOpaque(const SDL_Surface& surface) {
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x) {
+      if ((row[x] >> 24) != 0xff) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool IsSvgFile(const std::string& file) {
@@ -63,6 +74,7 @@ PictureRaster RasterisePicture(const std::string& file, int width, int height) {
     out.surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!out.surface) out.error = SDL_GetError();
   }
+  if (out.surface) out.opaque = FullyOpaque(*out.surface);
   return out;
 }
 

@@ -15,6 +15,7 @@ namespace engine {
 struct PictureRaster {
   SurfaceHandle surface;  // ARGB8888; null on failure
   std::string error;      // why, when there is no surface
+  bool opaque = false;    // no pixel is even partly transparent
 };
 
 // `width` and `height` in pixels; an SVG with a 0 side follows its own aspect ratio (both 0:

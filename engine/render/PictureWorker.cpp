@@ -94,6 +94,7 @@ void PictureWorker::Run(std::stop_token stop) {
     }
     result.job = std::move(job);
     result.surface = std::move(raster.surface);
+    result.opaque = raster.opaque;
     result.error = std::move(raster.error);
     {
       std::lock_guard lock(mutex_);

@@ -26,6 +26,7 @@ class PictureWorker {
   struct Result {
     Job job;
     SurfaceHandle surface;  // null on failure
+    bool opaque = false;
     std::string error;
     std::optional<Vec2> naturalSize;  // the picture's own size, when it could be learnt
   };

@@ -2,11 +2,13 @@
 // Turns a frame's draw list into SDL_Renderer calls (engine-internal): maps each space to
 // window pixels (world through the camera, canvas through the letterbox), builds the shapes'
 // triangles for SDL_RenderGeometry, and draws sprites and text from their caches.
+#include <span>
 #include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SpriteCache.h"
@@ -46,6 +48,15 @@ class Rasterizer {
   void DrawShape(const Mapping& map, const LineDraw& line);
   void DrawShape(const Mapping& map, const PolygonDraw& polygon);
   void DrawShape(const Mapping& map, const SpriteDraw& sprite);
+  // A sprite's texture and its size in window pixels; no texture when it draws nothing.
+  struct ResolvedSprite {
+    SDL_Texture* texture = nullptr;
+    Vec2 size{};
+  };
+  ResolvedSprite Resolve(const Mapping& map, const SpriteDraw& sprite);
+  // The first of the sorted draws not hidden under a later one that covers the canvas.
+  size_t FirstVisible(const DrawList& list, const std::vector<const DrawCommand*>& sorted, const Mapping& world,
+                      const Mapping& canvas, const Letterbox& window);
   void DrawShape(const Mapping& map, const TextDraw& text);
   // Fills the outline in `points_` (window pixels, convex around `center`) as a fan.
   void FillFan(Vec2 center, Color color);
@@ -54,11 +65,17 @@ class Rasterizer {
   void FlushSprites();
   // Restricts drawing to the viewport, or to `clip` within it when it has a size.
   void SetClip(const CanvasRect& clip, const Letterbox& window);
+  void DrawOne(const Mapping& world, const Mapping& canvas, const DrawCommand& command,
+                   const Letterbox& window);
+  // Draws a cached layer group: its texture, redrawn first when its draws changed.
+  void DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands, const Mapping& world,
+                 const Mapping& canvas, const Camera& camera, const Letterbox& window);
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;
   SpriteCache sprites_;
   TextCache texts_;
+  LayerCache layers_;
   std::vector<Vec2> points_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

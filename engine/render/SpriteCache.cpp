@@ -169,7 +169,7 @@ void SpriteCache::Insert(PictureWorker::Result result) {
     it->second.prepared = it->second.prepared || prepared;
     return;
   }
-  (void)MakeTexture(key, std::move(result.surface), prepared);
+  (void)MakeTexture(key, std::move(result.surface), prepared, result.opaque);
 }
 
 SpriteCache::Key SpriteCache::MadeKey(const Key& asked, const SDL_Surface& surface) {
@@ -218,10 +218,10 @@ SDL_Texture* SpriteCache::RasteriseNow(const Key& key) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
-  return MakeTexture(made, std::move(raster.surface), false);
+  return MakeTexture(made, std::move(raster.surface), false, raster.opaque);
 }
 
-SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared) {
+SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque) {
   const std::string& file = std::get<0>(key);
   TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) {
@@ -234,12 +234,14 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   bytes_ += bytes;
   SDL_Texture* raw = texture.get();
   textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
+  if (opaque) opaque_.insert(raw);
   return raw;
 }
 
 void SpriteCache::EndFrame() {
   const auto drop = [this](std::map<Key, Entry>::iterator it) {
     bytes_ -= it->second.bytes;
+    opaque_.erase(it->second.texture.get());
     return textures_.erase(it);
   };
   for (auto it = textures_.begin(); it != textures_.end();) {

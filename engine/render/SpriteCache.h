@@ -61,6 +61,8 @@ class SpriteCache {
 
   [[nodiscard]] std::size_t TextureCount() const { return textures_.size(); }
   [[nodiscard]] std::size_t Bytes() const { return bytes_; }
+  // Whether a texture of this cache has no transparent pixel (it may be copied unblended).
+  [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
   // Every picture rasterised so far, on the worker or not.
   [[nodiscard]] std::int64_t Rasterisations() const { return rasterisations_; }
   // Pictures rasterised on the main thread because nothing had prepared them.
@@ -97,7 +99,7 @@ class SpriteCache {
   void Insert(PictureWorker::Result result);
   SDL_Texture* Nearest(const std::string& file, int width, int height);
   SDL_Texture* RasteriseNow(const Key& key);
-  SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared);
+  SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque);
   void NoteSteady(const Key& key);
   void Failed(const std::string& file, const std::string& reason);
 
@@ -112,6 +114,7 @@ class SpriteCache {
   std::set<Key> requested_;  // on the worker
   std::set<Key> preparedKeys_;
   std::map<Key, Steady> steady_;
+  std::set<const SDL_Texture*> opaque_;
   std::int64_t rasterisations_ = 0;
   std::int64_t drawRasterisations_ = 0;
   std::int64_t waitedDraws_ = 0;

@@ -1,0 +1,35 @@
+#include "engine/render/LayerCache.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int height) {
+  if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+    if (!unsupportedLogged_) Log::Warning("Drawing: the renderer cannot draw into textures; backgrounds are drawn every frame");
+    unsupportedLogged_ = true;
+    return nullptr;
+  }
+  Slot& slot = slots_[{static_cast<int>(group.space), group.firstLayer, group.lastLayer}];
+  slot.lastUsed = frame_;
+  if (slot.texture && slot.width == width && slot.height == height) return &slot;
+  slot = Slot{};
+  slot.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!slot.texture) {
+    if (!unsupportedLogged_) Log::Warning("Drawing: no texture for a background (", SDL_GetError(), "); drawn every frame");
+    unsupportedLogged_ = true;
+    return nullptr;
+  }
+  slot.width = width;
+  slot.height = height;
+  slot.lastUsed = frame_;
+  SDL_SetTextureScaleMode(slot.texture.get(), SDL_ScaleModeLinear);
+  return &slot;
+}
+
+void LayerCache::EndFrame() {
+  std::erase_if(slots_, [this](const auto& item) { return item.second.lastUsed + kKeepFrames < frame_; });
+  ++frame_;
+}
+
+}  // namespace engine

@@ -9,13 +9,13 @@
 #include "gameplay/BasketControl.h"
 #include "gameplay/CourtLayout.h"
 #include "gameplay/GameplayLinks.h"
+#include "gameplay/MusicChannel.h"
 
 void RunReport::Watch(BallCreatorControl& spawner) {
   spawner.onLaunch = [this](const BallCreatorControl::Launch& launch) {
     ++balls;
     flights_.push_back({.ball = launch.ball,
-                        .noteTime = launch.noteTime,
-                        .musicTime = launch.musicTime,
+                        .dueTime = launch.noteTime + launch.clockOffset,
                         .previousY = launch.position.y});
   };
 }
@@ -33,14 +33,15 @@ void RunReport::OnDisable() {
 void RunReport::AfterPhysicsStep() {
   const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
   const float catchHeight = CourtLayout::kCatchHeight;
+  // The step began at the song's position now; its physics carried the balls one step on.
+  const double stepStart = gameplay::MusicChannel::Current().Position();
   for (Flight& flight : flights_) {
     if (flight.arrived || !flight.ball) continue;
     const float y = flight.ball->GetTransform().Position().y;
-    ++flight.steps;
     if (flight.previousY > catchHeight && y <= catchHeight) {
       const float f = (flight.previousY - catchHeight) / (flight.previousY - y);
-      const double arrival = flight.musicTime + (static_cast<float>(flight.steps - 1) + f) * dt;
-      const double errorMs = std::fabs(arrival - flight.noteTime) * 1000.0;
+      const double arrival = stepStart + f * dt;
+      const double errorMs = std::fabs(arrival - flight.dueTime) * 1000.0;
       arrivalMaxMs = std::max(arrivalMaxMs, errorMs);
       arrivalSumMs += errorMs;
       ++arrivals;

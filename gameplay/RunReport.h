@@ -1,7 +1,9 @@
 #pragma once
 // Watches a run for its summary: every launch, each ball's arrival at the catch height (in
-// song time: the music position at its launch plus the physics time it has flown), and the
-// basket's totals. The headless autoplay prints it as one line of key=value pairs.
+// song time: the music position at the physics step in which it crosses, plus the part of
+// that step before the crossing), how far that is from its note (moved by the audio offset
+// the ball was launched with), and the basket's totals. The headless autoplay prints it as
+// one line of key=value pairs.
 #include <string>
 #include <vector>
 
@@ -14,10 +16,8 @@ class RunReport : public engine::Component {
  public:
   struct Flight {
     engine::Ref<engine::GameObject> ball;
-    float noteTime = 0;
-    float musicTime = 0;
+    float dueTime = 0;  // song time it should cross at: its note, moved by the offset
     float previousY = 0;
-    int steps = 0;
     bool arrived = false;
   };
 

@@ -10,6 +10,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/SceneIndex.h"
+#include "app/WindowPlacement.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
@@ -17,7 +18,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Window.h"
+#include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
+#include "game/PlayerSettings.h"
 #include "platform/NotificationService.h"
 #include "screens/ScreenPreview.h"
 
@@ -137,17 +140,32 @@ int main(int argc, char** argv) {
   // A window; headless only an off-screen canvas at the reference size, and only for a screenshot.
   engine::Window* window = nullptr;
   if (!options.headless || options.screenshot) {
-    window = &app.AddSubsystem<engine::Window>(
-        app, engine::WindowSettings{.title = "Net Swish",
-                                    .width = options.windowSize ? options.windowSize->first : 0,
-                                    .height = options.windowSize ? options.windowSize->second : 0,
-                                    .offscreen = options.headless,
-                                    .keepLastFrame = options.screenshot.has_value(),
-                                    .clearColor = engine::Color::Hex(0x1b2a4a),
-                                    .barColor = engine::Color::Hex(0x0b1324)});
+    engine::WindowSettings windowSettings{.title = "Net Swish",
+                                          .width = options.windowSize ? options.windowSize->first : 0,
+                                          .height = options.windowSize ? options.windowSize->second : 0,
+                                          .offscreen = options.headless,
+                                          .keepLastFrame = options.screenshot.has_value(),
+                                          .clearColor = engine::Color::Hex(0x1b2a4a),
+                                          .barColor = engine::Color::Hex(0x0b1324)};
+    // A real window opens where the last launch left it (a preview's data folder is new).
+    if (!options.headless) {
+      app::WindowPlacement::Apply(engine::SettingsStore::Instance(), windowSettings, options.windowSize.has_value());
+    }
+    window = &app.AddSubsystem<engine::Window>(app, windowSettings);
     if (!window->Ok()) {
       std::cerr << "netswish: could not open a window (use --headless to run without one)\n";
       return 1;
+    }
+    if (!options.headless) {
+      // F11 and Alt+Enter change it as the settings panel does; the place is kept at quit.
+      window->AddFullScreenListener([](bool on) { PlayerSettings().SetFullScreen(on); });
+      app.AddHook(engine::FramePhase::Shutdown, [window] {
+        if (const auto placement = window->GetPlacement()) {
+          engine::SettingsStore& store = engine::SettingsStore::Instance();
+          app::WindowPlacement::Store(store, *placement);
+          store.Save();
+        }
+      });
     }
   }
 

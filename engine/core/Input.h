@@ -16,10 +16,16 @@ namespace engine {
 
 enum class PointerPhase { Down, Move, Up, Cancel };
 
+// When an event happened, on the App's unscaled clock (Time::unscaledTime): the window
+// stamps what the system reports, which is earlier than the frame that delivers it; a
+// negative time means "as it is dispatched" (events made by code).
+inline constexpr double kDispatchTime = -1;
+
 struct PointerEvent {
   PointerPhase phase = PointerPhase::Down;
   int pointerId = 0;  // 0 is the mouse; touches count from 1
   Vec2 position;      // canvas reference pixels
+  double time = kDispatchTime;
 };
 
 enum class Key {
@@ -40,6 +46,7 @@ struct KeyEvent {
   Key key = Key::Unknown;
   bool down = true;
   bool repeat = false;
+  double time = kDispatchTime;
 };
 
 class Input {

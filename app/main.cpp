@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
   commandLine.AddFlag("notifications", "print the scheduled local notifications and exit");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
-                        "open one screen with sample data: main, play, result, revive, pause, shop or loading");
+                        "open one screen with sample data: main, play, result, revive, pause, shop, loading, "
+                        "settings or calibration");
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
@@ -109,7 +110,8 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
   if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
-    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop or loading, not '" << *previewScreen
+    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, loading, settings or calibration, not '"
+              << *previewScreen
               << "'\n";
     return 2;
   }

@@ -93,6 +93,11 @@ void Canvas_Main::OnClick_BallShop() {
   }
 }
 
+void Canvas_Main::OnClick_Settings() {
+  SoundManager::Play_btn_click();
+  if (ui_Settings) ui_Settings->Show();
+}
+
 void Canvas_Main::OnTap_Play() {
   GameData::countLoop = 0;
   OnTap_PlayLoop();

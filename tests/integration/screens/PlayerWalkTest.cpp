@@ -222,8 +222,14 @@ TEST_F(Walk, NextSongFromTheResultScreenAndAPauseThatKeepsTheMusicWhereItWas) {
   EXPECT_DOUBLE_EQ(Music().Time(), pausedAt);
   EXPECT_EQ(Spawner().indexCur, thrown);
 
-  // Resume: the song goes on from where it stopped, and the balls with it.
+  // Resume: 3, 2, 1 over the still court, then the song goes on from where it stopped,
+  // and the balls with it.
   Click("Canvas_Play/Pause/Dialog/Resume");
+  const double resumedAt = app->App().GetClock().UnscaledTime();
+  EXPECT_NE(At("Canvas_Play/Pause/Countdown"), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Music().Time() > pausedAt; }, 5));
+  EXPECT_NEAR(app->App().GetClock().UnscaledTime() - resumedAt, 3, 0.05) << "the music holds for the countdown";
+  EXPECT_EQ(Spawner().indexCur, thrown);
   EXPECT_EQ(At("Canvas_Play/Pause"), nullptr);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   RunSeconds(2);

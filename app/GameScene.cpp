@@ -1,6 +1,7 @@
 #include "app/GameScene.h"
 
 #include "app/AutoplayDriver.h"
+#include "app/NotificationTimer.h"
 #include "app/PlayScreenLink.h"
 #include "app/SoundManagerMusic.h"
 #include "audio/AudioHooks.h"
@@ -52,7 +53,11 @@ void BuildGameScene(engine::World& world) {
   CourtBuilder::Build(world, &control, &play);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
   screens::BuildGameScreens(world);
-  if (engine::App* app = engine::App::Current()) platform::NotificationService::Instance().AttachTo(*app);
+  if (engine::App* app = engine::App::Current()) {
+    platform::NotificationService& notifications = platform::NotificationService::Instance();
+    notifications.AttachTo(*app);
+    if (!notifications.HasWakeTimer()) notifications.SetWakeTimer(MakeNotificationTimer());
+  }
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/AutoplayDriver.h"
+#include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
 #include "app/WindowPlacement.h"
 #include "engine/audio/Audio.h"
@@ -21,7 +22,6 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
 #include "game/PlayerSettings.h"
-#include "platform/NotificationService.h"
 #include "screens/ScreenPreview.h"
 
 namespace {
@@ -77,7 +77,9 @@ bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, 
 int main(int argc, char** argv) {
   engine::CommandLine commandLine("netswish", "Net Swish: catch every ball on the beat.");
   engine::EngineOptions::Register(commandLine);
-  commandLine.AddFlag("notifications", "print the scheduled local notifications and exit");
+  commandLine.AddOptionalValue("notifications", "on|off",
+                               "print the scheduled local notifications and exit; on or off switches them");
+  commandLine.AddFlag("deliver-notifications", "show the notifications that are due and exit (the desktop's timer)");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
                         "open one screen with sample data: main, play, result, revive, pause, shop, loading, "
@@ -125,10 +127,13 @@ int main(int argc, char** argv) {
     std::cerr << "netswish: " << error << '\n';
     return 2;
   }
-  if (commandLine.Has("notifications")) {
+  if (auto notifications = commandLine.Value("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
-    std::cout << platform::NotificationService(platform::NotificationService::DefaultFile()).FormatTable();
-    return 0;
+    return app::RunNotificationsOption(*notifications);
+  }
+  if (commandLine.Has("deliver-notifications")) {
+    engine::Paths::Configure(options.assetsDir, options.dataDir);
+    return app::DeliverDueNotifications();
   }
 
   engine::App app(options.ToAppSettings());

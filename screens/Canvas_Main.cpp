@@ -122,5 +122,7 @@ engine::Routine Canvas_Main::TapToPlay() {
 }
 
 void Canvas_Main::Update() {
+  // Space over the settings (or the calibration they opened) is theirs, not a tap to play.
+  if (ui_Settings && ui_Settings->IsOpen()) return;
   if (engine::App* app = engine::App::Current(); app && app->GetInput().GetKeyDown(engine::Key::Space)) OnTap_Play();
 }

@@ -95,18 +95,16 @@ UI_Settings& BuildSettings(engine::World& world) {
   const float height = static_cast<float>(switches.size()) * kSwitchRowHeight + kOffsetRowHeight;
   const float viewHeight = std::min(height, kRowsMaxHeight);
   auto& area = Node(world, "Rows", dialog, {0.5f, 0}, {kRowWidth, viewHeight}, {0, kRowsTop + viewHeight / 2});
-  engine::GameObject* list = &area;
+  auto& content = Node(world, "Content", area, {0.5f, 0}, {kRowWidth, height});
+  auto& rect = engine::RectTransform::Of(content);
+  rect.pivot = {0.5f, 0};
+  rect.anchoredPosition = {};
   if (height > viewHeight) {
     // More rows than the panel holds: they scroll.
     Picture(area, "", engine::Color{0, 0, 0, 0});
-    auto& scroll = area.AddComponent<engine::ScrollView>();
-    auto& content = Node(world, "Content", area, {0.5f, 0}, {kRowWidth, height});
-    auto& rect = engine::RectTransform::Of(content);
-    rect.pivot = {0.5f, 0};
-    rect.anchoredPosition = {};
-    scroll.content = &rect;
-    list = &content;
+    area.AddComponent<engine::ScrollView>().content = &rect;
   }
+  engine::GameObject* list = &content;
   float top = 0;
   for (const SettingsSwitch& entry : switches) {
     auto& row = Row(world, *list, entry.name, top, kSwitchRowHeight);

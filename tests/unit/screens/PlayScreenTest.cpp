@@ -139,6 +139,39 @@ TEST_F(PlayScreen, PausingDuringTheResumeCountdownBringsThePanelBack) {
   EXPECT_FALSE(panel.ActiveSelf());
 }
 
+TEST_F(PlayScreen, LosingFocusPausesARunButNotTheMainScreen) {
+  struct Case {
+    const char* where;
+    UIType shown;
+    bool setting;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"a run", UIType::Play, true, true},
+      {"a run, the setting off", UIType::Play, false, false},
+      {"the main screen", UIType::Main, true, false},
+      {"the revive offer", UIType::Revive, true, false},
+  };
+  engine::GameObject& panel = Play().ui_Pause->GetGameObject();
+  for (const Case& c : cases) {
+    Manager().Close(UIType::Play, false);
+    Manager().Show(c.shown, false);
+    if (c.shown == UIType::Revive) Manager().Show(UIType::Play, false);
+    PlayerSettings().SetPauseOnFocusLoss(c.setting);
+    engine::Time::SetTimeScale(1);
+    app.App().SetApplicationPaused(true);  // what the window does when it loses focus
+    app.RunFrames(1);
+    EXPECT_EQ(panel.ActiveSelf(), c.pauses) << c.where;
+    EXPECT_EQ(engine::Time::timeScale(), c.pauses ? 0 : 1) << c.where;
+    // Focus back: the run stays paused until the player resumes it.
+    app.App().SetApplicationPaused(false);
+    app.RunFrames(1);
+    EXPECT_EQ(panel.ActiveSelf(), c.pauses) << c.where;
+    panel.SetActive(false);
+    Manager().Close(c.shown, false);
+  }
+}
+
 TEST(ScoreEffectTexts, PlusStarSignsAndDots) {
   EXPECT_EQ(ScoreEffect::PlusStarText(3), "+3");
   EXPECT_EQ(ScoreEffect::PlusStarText(-3), "-3");

@@ -122,6 +122,7 @@ void App::RequestQuit(int exitCode) {
 void App::SetApplicationPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  Log::Info(paused ? "The application is paused (focus lost or minimised)" : "The application goes on");
   world_->BroadcastApplicationPause(paused);
 }
 

@@ -282,6 +282,11 @@ void Window::SetFullScreen(bool fullScreen) {
     Log::Warning("Could not ", fullScreen ? "fill the screen" : "leave full screen", ": ", SDL_GetError());
     return;
   }
+  if (!fullScreen) {
+    // Back where it was (not every video driver or window manager puts it back itself).
+    SDL_SetWindowSize(sdl_->window.get(), placement_.width, placement_.height);
+    SDL_SetWindowPosition(sdl_->window.get(), placement_.x, placement_.y);
+  }
   if (fullScreen) {
     Log::Info("The window fills the screen");
   } else {

@@ -103,12 +103,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetVerbosity(options.verbosity);
-  if (auto url = commandLine.Value("content-url")) {
-    if (!url->starts_with("http://") && !url->starts_with("https://") && !url->starts_with("file://")) {
-      std::cerr << "netswish: --content-url needs an http://, https:// or file:// address, not '" << *url << "'\n";
-      return 2;
-    }
-    GameData::SetContentBaseUrl(*url);
+  const std::optional<std::string> contentUrl = commandLine.Value("content-url");
+  if (contentUrl && !contentUrl->starts_with("http://") && !contentUrl->starts_with("https://") &&
+      !contentUrl->starts_with("file://")) {
+    std::cerr << "netswish: --content-url needs an http://, https:// or file:// address, not '" << *contentUrl
+              << "'\n";
+    return 2;
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
   if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   }
 
   engine::App app(options.ToAppSettings());
+  if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
   // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

@@ -8,10 +8,10 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "gameplay/BasketControl.h"
 #include "gameplay/CourtLayout.h"
-#include "gameplay/GameplayLinks.h"
 #include "gameplay/MusicChannel.h"
 
 void RunReport::Watch(BallCreatorControl& spawner) {
+  spawner_ = &spawner;
   spawner.onLaunch = [this](const BallCreatorControl::Launch& launch) {
     ++balls;
     flights_.push_back({.ball = launch.ball,
@@ -33,8 +33,10 @@ void RunReport::OnDisable() {
 void RunReport::AfterPhysicsStep() {
   const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
   const float catchHeight = CourtLayout::kCatchHeight;
+  BallCreatorControl* spawner = spawner_.Get();
+  if (!spawner) return;
   // The step began at the song's position now; its physics carried the balls one step on.
-  const double stepStart = gameplay::MusicChannel::Current().Position();
+  const double stepStart = spawner->Music().Position();
   for (Flight& flight : flights_) {
     if (flight.arrived || !flight.ball) continue;
     const float y = flight.ball->GetTransform().Position().y;
@@ -53,8 +55,8 @@ void RunReport::AfterPhysicsStep() {
 }
 
 std::string RunReport::SummaryLine() const {
-  const BasketControl* basket = GameplayLinks::Basket();
-  const BallCreatorControl* spawner = BallCreatorControl::Instance();
+  const BallCreatorControl* spawner = spawner_.Get();
+  const BasketControl* basket = spawner ? spawner->basket.Get() : nullptr;
   char line[512];
   std::snprintf(line, sizeof line,
                 "song=%d notes=%d balls=%d caught=%d perfect=%d missed=%d lives=%d score=%u arrivals=%d "

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/App.h"
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
@@ -22,6 +23,9 @@ std::unique_ptr<NotificationService>& Slot() {
   static std::unique_ptr<NotificationService> service;
   return service;
 }
+
+// Every App reads the schedule afresh from its data folder, as a new process would.
+const engine::AppReset rereadWithEveryApp{[] { Slot().reset(); }};
 
 bool ShowOnDesktopOrLog(const ScheduledNotification& n, std::string& error) {
   if (DesktopNotifier::Available()) {
@@ -74,8 +78,6 @@ NotificationService& NotificationService::Instance() {
   if (!Slot()) Slot() = std::make_unique<NotificationService>(DefaultFile());
   return *Slot();
 }
-
-void NotificationService::ResetInstance() { Slot().reset(); }
 
 std::filesystem::path NotificationService::DefaultFile() { return engine::Paths::Data() / "notifications.json"; }
 

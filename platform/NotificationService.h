@@ -62,9 +62,8 @@ class NotificationService {
 
   explicit NotificationService(std::filesystem::path file);
 
-  // The game's service: notifications.json in the data folder, read on first use.
+  // The game's service: notifications.json in the data folder, read on first use in each App.
   [[nodiscard]] static NotificationService& Instance();
-  static void ResetInstance();
   [[nodiscard]] static std::filesystem::path DefaultFile();
 
   // Adds or replaces the channel with this id.

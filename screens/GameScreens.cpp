@@ -4,7 +4,6 @@
 #include "screens/Canvas_Play.h"
 #include "screens/Canvas_Retry.h"
 #include "screens/ScreenLayouts.h"
-#include "screens/ScreensLink.h"
 #include "screens/UI_BallShop.h"
 #include "screens/UI_Calibration.h"
 #include "screens/UI_Pause.h"
@@ -13,7 +12,7 @@
 
 namespace screens {
 
-void BuildGameScreens(engine::World& world) {
+CanvasManager& BuildGameScreens(engine::World& world) {
   Canvas_Main& main = BuildMainScreen(world);
   Canvas_Play& play = BuildPlayScreen(world);
   std::vector<engine::Ref<MonoUIMenu>> screens{
@@ -42,8 +41,8 @@ void BuildGameScreens(engine::World& world) {
   managerObject.SetActive(false);
   auto& manager = managerObject.AddComponent<CanvasManager>();
   manager.listMenu = std::move(screens);
-  managerObject.AddComponent<ScreensLink>();
   managerObject.SetActive(true);
+  return manager;
 }
 
 }  // namespace screens

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/GameData.h"
 #include "screens/CanvasManager.h"
+#include "engine/scene/World.h"
 #include "screens/Canvas_End.h"
 #include "screens/Canvas_Main.h"
 #include "screens/Canvas_Play.h"
@@ -28,8 +29,6 @@ class SampleRun : public RunResult {
   [[nodiscard]] std::uint32_t scoreCur() const override { return 18450; }
   [[nodiscard]] float progressCur() const override { return 0.85f; }
 };
-
-SampleRun sampleRun;
 
 // A player a few songs in: some results, some stars, a few balls bought.
 void FillSampleRecord() {
@@ -74,7 +73,7 @@ bool IsPreviewName(const std::string& name) {
 
 void ScreenPreview::Start() {
   FillSampleRecord();
-  RunResult::Set(&sampleRun);
+  GetWorld().Services().Emplace<RunResult, SampleRun>();
   StartRoutine(Run());
 }
 

@@ -52,7 +52,7 @@ TEST_F(LaunchTiming, BallsAreDrawnCrossingTheCatchHeightInTheFrameOfTheirNote) {
   constexpr double kFrame = 1.0 / 144;
   // What the frame shows, after the bodies have been placed between their last two steps.
   const int hook = app.App().AddHook(engine::FramePhase::Draw, [this] {
-    const double song = gameplay::MusicChannel::Current().Position();
+    const double song = spawner->Music().Position();
     for (Seen& s : seen) {
       if (s.crossedAt >= 0 || !s.ball) continue;
       const float y = s.ball->GetTransform().Position().y;

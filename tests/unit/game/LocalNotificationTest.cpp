@@ -10,7 +10,9 @@ namespace {
 
 class LocalNotificationTest : public GameFixture {
  protected:
-  LocalNotificationTest() {
+  LocalNotificationTest() { Open(); }
+  // The game's record and its notification scheduler, as the game scene makes them.
+  void Open() {
     GameData::Load();
     notification = &app.World().CreateObject("LocalNotification").AddComponent<LocalNotification>();
   }
@@ -54,7 +56,8 @@ TEST_F(LocalNotificationTest, BatchIsScheduledOncePerInstallation) {
   EXPECT_NEAR(static_cast<double>(all.back().fireTime - start), 165600 + 68 * 39600, 2);
 
   // Survives a restart, and a second opening schedules nothing.
-  platform::NotificationService::ResetInstance();
+  Restart();
+  Open();
   EXPECT_EQ(Scheduled().size(), all.size());
   notification->DoIT();
   EXPECT_EQ(Scheduled().size(), all.size());
@@ -95,8 +98,8 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndOnesOverADayLateDro
   ASSERT_EQ(service.Scheduled().size(), 1u);
   EXPECT_NE(service.FormatTable().find("later"), std::string::npos);
 
-  platform::NotificationService::ResetInstance();  // the schedule on disk agrees
-  EXPECT_EQ(platform::NotificationService::Instance().Scheduled().size(), 1u);
+  // The schedule on disk agrees.
+  EXPECT_EQ(platform::NotificationService(platform::NotificationService::DefaultFile()).Scheduled().size(), 1u);
 }
 
 TEST_F(LocalNotificationTest, WhileTheGameRunsDueOnesAreShownOrLogged) {
@@ -123,7 +126,8 @@ TEST_F(LocalNotificationTest, WhileTheGameRunsDueOnesAreShownOrLogged) {
 TEST_F(LocalNotificationTest, UnreadableScheduleFileIsMovedAside) {
   const auto file = platform::NotificationService::DefaultFile();
   std::ofstream(file) << "{\"notifications\":[{\"title\":";
-  platform::NotificationService::ResetInstance();
+  Restart();  // the game reads it when it starts
+  Open();
   EXPECT_TRUE(Scheduled().empty());
   EXPECT_EQ(LogCount("is unreadable"), 1);
   EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable"));

@@ -28,6 +28,7 @@
 #include "engine/render/Painter.h"
 
 union SDL_Event;
+struct SDL_Renderer;
 
 namespace engine {
 
@@ -107,6 +108,10 @@ class Window : public Subsystem {
 
   // The drawing back end and its caches (engine-internal; only valid when Ok()).
   [[nodiscard]] Rasterizer& GetRasterizer();
+  // SDL's renderer (engine-internal, for the developer GUI); null when not Ok().
+  [[nodiscard]] SDL_Renderer* NativeRenderer() const;
+  // Window pixels per SDL window coordinate (above 1 on high-density screens).
+  [[nodiscard]] float PixelsPerPoint() const;
 
  private:
   struct Sdl;  // the SDL objects, kept out of this header so users need no SDL
@@ -115,7 +120,6 @@ class Window : public Subsystem {
   bool MakeFrameTarget();
   // The window's (or off-screen surface's) size in pixels.
   [[nodiscard]] PixelRect OutputSize() const;
-  [[nodiscard]] float PixelsPerPoint() const;
   // F11 and Alt+Enter; true when the event was one of them.
   bool TakeFullScreenKey(const SDL_Event& event);
   // Notes the window's place and size while it is neither full screen nor maximised.

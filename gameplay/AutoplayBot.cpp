@@ -13,7 +13,7 @@
 #include "gameplay/SlideInputControl.h"
 
 void AutoplayBot::Watch(BallCreatorControl& spawner) {
-  random_.seed(settings_.seed);
+  if (settings_.seed) random_.seed(*settings_.seed);
   auto previous = spawner.onLaunch;
   // The spawner may outlive this bot: the hook holds it weakly.
   spawner.onLaunch = [self = engine::Ref<AutoplayBot>(this), previous](const BallCreatorControl::Launch& launch) {

@@ -13,6 +13,7 @@
 
 #include "content/data/NoteData.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "framework/MySingletonMonoObjectGame.h"
@@ -70,8 +71,8 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   [[nodiscard]] int getTimePlay() const { return static_cast<int>(timeCountForAnalytic); }
   [[nodiscard]] int GetProgresstion() const;
 
-  // The run's random draws (forces, star balls, spins); tests seed it.
-  [[nodiscard]] SpawnRules::RandomSource& Random() { return random_; }
+  // The run's random draws (forces, star balls, spins), from the run's seed; a test may pin it.
+  [[nodiscard]] engine::RandomStream& Random() { return random_; }
   void SetSeed(unsigned seed) { random_.seed(seed); }
 
  private:
@@ -79,5 +80,5 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   void LoadNotes();
   void UpdateSpeedAndProgress();
 
-  SpawnRules::RandomSource random_{std::random_device{}()};
+  engine::RandomStream random_{"spawner"};
 };

@@ -21,12 +21,14 @@ ClockSettings ClockFor(const AppSettings& settings) {
 App::App(AppSettings settings)
     : settings_(std::move(settings)),
       clock_(ClockFor(settings_)),
+      seeds_(settings_.seed.value_or(SeedSource::DrawFromSystem())),
       world_(std::make_unique<World>()),
       scenes_(std::make_unique<SceneManager>(*world_)),
       previous_(current) {
   current = this;
   Paths::Configure(settings_.assetsDir, settings_.dataDir);
   if (settings_.logToFile) Log::OpenFile(Paths::Data() / "netswish.log");
+  Log::Info("Seed: ", seeds_.ProcessSeed(), settings_.seed ? "" : " (drawn; --seed repeats it)");
 }
 
 App::~App() {
@@ -73,6 +75,7 @@ void App::RunFrame() {
   App* outer = current;
   current = this;
 
+  if (clock_.Simulated()) background_.WaitIdle();
   clock_.BeginFrame();
   SyncRoutineClock();
   RunHooks(FramePhase::BeginFrame);

@@ -8,6 +8,9 @@
 //   due delayed calls; LateUpdate; Draw, Gui, Present hooks; routines waiting for the end of
 //   the frame; deferred destruction; a pending scene load.
 //
+// On a simulated clock a frame first waits for the background work it depends on
+// (BackgroundWork), so headless runs repeat frame for frame.
+//
 // Start runs before a component's first FixedUpdate or Update. Exactly one App is current
 // at a time (the last one made); components reach it through App::Current().
 #include <cstdint>
@@ -17,7 +20,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Input.h"
+#include "engine/core/SeedSource.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -35,6 +40,7 @@ struct AppSettings {
   std::optional<std::filesystem::path> dataDir;
   bool logToFile = true;  // netswish.log in the data folder
   std::optional<std::filesystem::path> wavOutput;  // the loop-back audio mix, as a WAV file
+  std::optional<std::uint64_t> seed;  // the run's seed; drawn from the system (and logged) when unset
 };
 
 // Base of the engine's long-lived services; the App destroys them after the scene objects,
@@ -57,6 +63,10 @@ class App {
   [[nodiscard]] SceneManager& Scenes() { return *scenes_; }
   [[nodiscard]] Clock& GetClock() { return clock_; }
   [[nodiscard]] Input& GetInput() { return input_; }
+  [[nodiscard]] SeedSource& Seeds() { return seeds_; }
+  [[nodiscard]] const SeedSource& Seeds() const { return seeds_; }
+  // The background jobs a simulated frame waits for (BackgroundWork).
+  [[nodiscard]] BackgroundWork& Background() { return background_; }
   [[nodiscard]] const AppSettings& Settings() const { return settings_; }
   [[nodiscard]] bool Headless() const { return settings_.headless; }
 
@@ -104,6 +114,8 @@ class App {
   AppSettings settings_;
   Clock clock_;
   Input input_;
+  SeedSource seeds_;
+  BackgroundWork background_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;

@@ -53,6 +53,7 @@ class AutoplayBot : public engine::Component {
   [[nodiscard]] const Target* NextTarget(double now) const;
 
   BotSettings settings_;
+  engine::Ref<BallCreatorControl> spawner_;  // its basket is the one the bot drives
   engine::RandomStream random_{"bot"};
   std::vector<Target> targets_;
   float pointerX_ = 375;

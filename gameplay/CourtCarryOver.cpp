@@ -2,7 +2,6 @@
 
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
-#include "gameplay/GameplayLinks.h"
 #include "gameplay/HumanControl.h"
 #include "gameplay/SlideInputControl.h"
 
@@ -14,9 +13,9 @@ float Flag(bool value) { return value ? 1.0f : 0.0f; }
 
 std::vector<float> CourtCarryOver::Capture() {
   // Newly made pieces stand in for missing ones, so the set is always whole.
-  const BasketControl* basket = GameplayLinks::Basket();
-  const HumanControl* human = GameplayLinks::Human();
   const BallCreatorControl* spawner = BallCreatorControl::Instance();
+  const BasketControl* basket = spawner ? spawner->basket.Get() : nullptr;
+  const HumanControl* human = spawner ? spawner->human.Get() : nullptr;
   const SlideInputControl* slide = SlideInputControl::Instance();
   const HumanControl freshHuman;
   const HumanControl& h = human ? *human : freshHuman;
@@ -42,13 +41,14 @@ std::vector<float> CourtCarryOver::Capture() {
 
 bool CourtCarryOver::Apply(const std::vector<float>& values) {
   if (values.size() != kValues) return false;
-  if (BasketControl* basket = GameplayLinks::Basket()) {
+  BallCreatorControl* spawner = BallCreatorControl::Instance();
+  if (BasketControl* basket = spawner ? spawner->basket.Get() : nullptr) {
     engine::Vec3 at = basket->GetTransform().Position();
     at.x = values[0];
     basket->GetTransform().SetPosition(at);
     basket->to = at.x;
   }
-  if (HumanControl* human = GameplayLinks::Human()) {
+  if (HumanControl* human = spawner ? spawner->human.Get() : nullptr) {
     human->XX = values[1];
     human->dir = values[2];
     human->speedCur = values[3];
@@ -58,7 +58,7 @@ bool CourtCarryOver::Apply(const std::vector<float>& values) {
     at.x = human->XX;
     human->GetTransform().SetPosition(at);
   }
-  if (BallCreatorControl* spawner = BallCreatorControl::Instance()) {
+  if (spawner) {
     spawner->force.x = values[5];
     spawner->lastRandom = values[6];
     spawner->lastTimeSpawn = values[7];

@@ -8,9 +8,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "gameplay/BasketControl.h"
 #include "gameplay/CourtLayout.h"
-#include "gameplay/GameplayLinks.h"
 
 void RunReport::Watch(BallCreatorControl& spawner) {
+  spawner_ = &spawner;
   spawner.onLaunch = [this](const BallCreatorControl::Launch& launch) {
     ++balls;
     hash_.AddValue(step_);
@@ -63,7 +63,8 @@ void RunReport::AfterPhysicsStep() {
 
 std::uint64_t RunReport::RunHash() const {
   engine::Fnv1a hash = hash_;
-  if (const BasketControl* basket = GameplayLinks::Basket()) {
+  const BallCreatorControl* spawner = spawner_.Get();
+  if (const BasketControl* basket = spawner ? spawner->basket.Get() : nullptr) {
     hash.AddValue(basket->ballCount);
     hash.AddValue(basket->perfectTotal);
     hash.AddValue(basket->lifeLost);
@@ -74,8 +75,8 @@ std::uint64_t RunReport::RunHash() const {
 }
 
 std::string RunReport::SummaryLine() const {
-  const BasketControl* basket = GameplayLinks::Basket();
-  const BallCreatorControl* spawner = BallCreatorControl::Instance();
+  const BallCreatorControl* spawner = spawner_.Get();
+  const BasketControl* basket = spawner ? spawner->basket.Get() : nullptr;
   const engine::App* app = engine::App::Current();
   const auto seed = static_cast<unsigned long long>(app ? app->Seeds().Seed() : 0);
   char line[600];

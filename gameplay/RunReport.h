@@ -52,5 +52,6 @@ class RunReport : public engine::Component {
   std::vector<Flight> flights_;
   engine::Fnv1a hash_;  // launches and arrivals, in order
   std::int64_t step_ = 0;  // physics steps since watching began
+  engine::Ref<BallCreatorControl> spawner_;  // the run's spawner and, through it, its basket
   int hook_ = 0;
 };

@@ -13,7 +13,8 @@ void RunReport::Watch(BallCreatorControl& spawner) {
   spawner_ = &spawner;
   spawner.onLaunch = [this](const BallCreatorControl::Launch& launch) {
     ++balls;
-    hash_.AddValue(step_);
+    if (firstLaunch_ < 0) firstLaunch_ = step_;
+    hash_.AddValue(step_ - firstLaunch_);
     hash_.AddValue(launch.position.x);
     hash_.AddValue(launch.position.y);
     hash_.AddValue(launch.velocity.x);
@@ -53,7 +54,7 @@ void RunReport::AfterPhysicsStep() {
       arrivalSumMs += errorMs;
       ++arrivals;
       flight.arrived = true;
-      hash_.AddValue(step_);
+      hash_.AddValue(step_ - firstLaunch_);
       hash_.AddValue(flight.ball->GetTransform().Position().x);
     }
     flight.previousY = y;

@@ -4,8 +4,9 @@
 // basket's totals. The headless autoplay prints it as one line of key=value pairs.
 //
 // `run_hash` fingerprints the run as a repeat must reproduce it: the physics step of every
-// launch with the ball's start state, the step and place at which every ball reached the
-// catch height, and the totals. Two runs with the same hash played the same balls alike.
+// launch (counted from the first) with the ball's start state, the step and place at which
+// every ball reached the catch height, and the totals. Two runs with the same hash played
+// the same balls alike.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ class RunReport : public engine::Component {
   std::vector<Flight> flights_;
   engine::Fnv1a hash_;  // launches and arrivals, in order
   std::int64_t step_ = 0;  // physics steps since watching began
+  std::int64_t firstLaunch_ = -1;  // the step of the first launch
   engine::Ref<BallCreatorControl> spawner_;  // the run's spawner and, through it, its basket
   int hook_ = 0;
 };

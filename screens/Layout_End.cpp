@@ -72,6 +72,14 @@ Canvas_End& BuildEndScreen(engine::World& world) {
   screen.song_1 = &Suggestion(world, content, screen, 1, 868);
   screen.song_2 = &Suggestion(world, content, screen, 2, 1052);
 
+  // Watching the run again, above the dialog.
+  auto& replay = Node(world, "Replay", content, {1, 0}, {250, 84}, {-150, 52});
+  PillButton(world, replay, "art/ui/btn_blue.svg", "art/ui/icon_play.svg", "REPLAY",
+             [ref = engine::Ref<Canvas_End>(&screen)] {
+               if (Canvas_End* end = ref.Get()) end->OnClick_Replay();
+             }, 34);
+  screen.btn_replay = replay.GetComponent<engine::Button>();
+
   auto& home = Node(world, "Home", content, {0.5f, 1}, {300, 110}, {-170, -90});
   PillButton(world, home, "art/ui/btn_orange.svg", "art/ui/icon_home.svg", "HOME",
              [ref = engine::Ref<Canvas_End>(&screen)] {

@@ -91,10 +91,6 @@ void Canvas_End::Init() {
 
   const int total = watching ? 0 : bonusStar + GameData::StarBonusEarned;
   if (btn_ads) btn_ads->SetInteractable(total != 0);
-  if (btn_replay) {
-    const RunReplays* replays = GetWorld().Services().Find<RunReplays>();
-    btn_replay->SetInteractable(replays && replays->HasLastRun());
-  }
   if (txt_Bonusstar) txt_Bonusstar->SetText(total != 0 ? engine::Concat("(", total, ")") : std::string());
   AnimShow();
   if (total > 0) AnimStar();

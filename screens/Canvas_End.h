@@ -24,7 +24,6 @@ class Canvas_End : public MonoUIMenu {
   engine::Ref<engine::Label> txt_Bonusstar;
   engine::Ref<engine::UiImage> img_star;
   engine::Ref<engine::Button> btn_ads;
-  engine::Ref<engine::Button> btn_replay;
   engine::Ref<UI_SongEntry> song_1;
   engine::Ref<UI_SongEntry> song_2;
   int starCur = 0;

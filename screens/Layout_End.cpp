@@ -78,7 +78,6 @@ Canvas_End& BuildEndScreen(engine::World& world) {
              [ref = engine::Ref<Canvas_End>(&screen)] {
                if (Canvas_End* end = ref.Get()) end->OnClick_Replay();
              }, 34);
-  screen.btn_replay = replay.GetComponent<engine::Button>();
 
   auto& home = Node(world, "Home", content, {0.5f, 1}, {300, 110}, {-170, -90});
   PillButton(world, home, "art/ui/btn_orange.svg", "art/ui/icon_home.svg", "HOME",

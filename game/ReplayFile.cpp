@@ -17,6 +17,7 @@ constexpr std::size_t kDigestSize = 32;
 // Frame flags.
 constexpr std::uint8_t kNewLength = 1;  // a new frame length follows
 constexpr std::uint8_t kHasInput = 2;   // events follow
+constexpr std::uint8_t kPaused = 4;     // the application was paused
 // Header flags.
 constexpr std::uint8_t kDeclinesRevive = 1;
 
@@ -211,7 +212,8 @@ std::vector<std::uint8_t> EncodePayload(const Replay& replay) {
     const engine::TapeFrame& frame = replay.tape.frames[i];
     const bool newLength = i == 0 || frame.realSeconds != length;
     const bool hasInput = !frame.input.Empty();
-    out.U8(static_cast<std::uint8_t>((newLength ? kNewLength : 0) | (hasInput ? kHasInput : 0)));
+    out.U8(static_cast<std::uint8_t>((newLength ? kNewLength : 0) | (hasInput ? kHasInput : 0) |
+                                     (frame.applicationPaused ? kPaused : 0)));
     if (newLength) out.F64(frame.realSeconds);
     if (hasInput) WriteInput(out, frame.input);
     length = frame.realSeconds;
@@ -306,11 +308,11 @@ ReplayFile::Decoded ReplayFile::DecodePayload(std::span<const std::uint8_t> payl
   double length = 0;
   for (std::size_t i = 0; i < frames && !in.Failed(); ++i) {
     const std::uint8_t frameFlags = in.U8();
-    if (frameFlags & ~(kNewLength | kHasInput)) in.Fail("a frame has flags this game does not know");
+    if (frameFlags & ~(kNewLength | kHasInput | kPaused)) in.Fail("a frame has flags this game does not know");
     if (i == 0 && !(frameFlags & kNewLength)) in.Fail("its first frame has no length");
     if (frameFlags & kNewLength) length = in.F64("a frame length");
     if (length < 0 || length > kMaxFrameSeconds) in.Fail("a frame's length is out of range");
-    engine::TapeFrame frame{.realSeconds = length};
+    engine::TapeFrame frame{.realSeconds = length, .applicationPaused = (frameFlags & kPaused) != 0};
     if (frameFlags & kHasInput) frame.input = ReadInput(in);
     replay.tape.frames.push_back(std::move(frame));
   }

@@ -125,6 +125,12 @@ void App::RequestQuit(int exitCode) {
 }
 
 void App::SetApplicationPaused(bool paused) {
+  livePaused_ = paused;
+  if (input_.PlayingBack()) return;
+  ApplyApplicationPaused(paused);
+}
+
+void App::ApplyApplicationPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   world_->BroadcastApplicationPause(paused);

@@ -96,8 +96,14 @@ class App {
   [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
   [[nodiscard]] int ExitCode() const { return exitCode_; }
   // The window lost or regained focus (a phone app went to the background and back).
+  // While an input tape plays back, the tape's own focus changes apply (ApplyApplicationPaused)
+  // and the window's are held until it ends.
   void SetApplicationPaused(bool paused);
   [[nodiscard]] bool ApplicationPaused() const { return paused_; }
+  // What the window says, whatever a tape plays.
+  [[nodiscard]] bool LiveApplicationPaused() const { return livePaused_; }
+  // Pauses or resumes the application at once (a tape player).
+  void ApplyApplicationPaused(bool paused);
   // Sends OnApplicationQuit, runs the Shutdown hooks and destroys every object. Idempotent.
   void Shutdown();
 
@@ -123,6 +129,7 @@ class App {
   int nextHookId_ = 1;
   bool quitRequested_ = false;
   bool paused_ = false;
+  bool livePaused_ = false;
   bool shutDown_ = false;
   int exitCode_ = 0;
   App* previous_ = nullptr;

@@ -17,7 +17,10 @@ void TapePlayer::Start(InputTape tape, std::function<void(const InputFrame& live
   app_.GetInput().SetPlayback([this](InputFrame live) {
     if (onLive_ && !live.Empty()) onLive_(live);
     // Dispatch runs once a frame, after the frame's own length was taken from the tape.
-    return next_ > 0 && next_ <= tape_.frames.size() ? tape_.frames[next_ - 1].input : InputFrame{};
+    if (!playing_ || next_ == 0 || next_ > tape_.frames.size()) return InputFrame{};
+    const TapeFrame& frame = tape_.frames[next_ - 1];
+    app_.ApplyApplicationPaused(frame.applicationPaused);
+    return frame.input;
   });
   // The frame's end: the next frame's length is scripted before its clock starts.
   hook_ = app_.AddHook(FramePhase::Present, [this] { ScriptNext(); });
@@ -40,6 +43,7 @@ void TapePlayer::Stop() {
   app_.RemoveHook(hook_);
   hook_ = 0;
   app_.GetInput().SetPlayback(nullptr);
+  app_.SetApplicationPaused(app_.LiveApplicationPaused());  // the window's focus as it is now
 }
 
 }  // namespace engine

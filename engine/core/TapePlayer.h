@@ -3,7 +3,9 @@
 // began in: the fixed clock is set to the tape's phase, the input holds what it held, and each following frame runs for
 // the taped length with the taped events in place of live input (live events are dropped;
 // `onLive` sees them first, to let a player stop watching). On a real clock the frames keep
-// their taped pace. When the tape runs out, the clock and the input are live again.
+// their taped pace. The application pauses and resumes where the tape says, and the window's
+// own focus changes wait. When the tape runs out, the clock, the input and the focus are live
+// again.
 #include <cstddef>
 #include <functional>
 

@@ -13,7 +13,9 @@ void TapeRecorder::Start() {
     tape_->frames.push_back({.realSeconds = app_.GetClock().UnscaledDeltaTime()});
   });
   app_.GetInput().SetTap([this](const InputFrame& frame) {
-    if (!tape_->frames.empty()) tape_->frames.back().input = frame;
+    if (tape_->frames.empty()) return;
+    tape_->frames.back().input = frame;
+    tape_->frames.back().applicationPaused = app_.ApplicationPaused();
   });
 }
 

@@ -56,8 +56,15 @@ class NetTransfer {
 
   // The frame-clock ticket the transfer holds until its outcome is in the finished list (or
   // it is cancelled); set on the main thread before the worker sees the transfer.
-  void HoldTicket(BackgroundWork::Ticket ticket) { ticket_ = std::move(ticket); }
-  void ReleaseTicket() { ticket_.Done(); }
+  void HoldTicket(BackgroundWork::Ticket ticket) {
+    std::lock_guard lock(ticketMutex_);
+    ticket_ = std::move(ticket);
+  }
+  // Any thread (the worker when it finishes, the main thread when it cancels).
+  void ReleaseTicket() {
+    std::lock_guard lock(ticketMutex_);
+    ticket_.Done();
+  }
 
   [[nodiscard]] bool Finished() const { return finished_; }
   [[nodiscard]] bool WaitFinished(double maxSeconds);
@@ -85,6 +92,7 @@ class NetTransfer {
   std::condition_variable finishedChanged_;
   std::atomic<bool> finished_ = false;
   NetTransferResult result_;
+  std::mutex ticketMutex_;
   BackgroundWork::Ticket ticket_;
 };
 

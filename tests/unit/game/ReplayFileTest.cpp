@@ -33,6 +33,7 @@ Replay SampleRun() {
   replay.tape.frames[9].input.keys = {{engine::Key::Escape, true, false}, {engine::Key::Left, false, true}};
   replay.tape.frames[10].input.wheels = {{{100, 200}, {0, -1.5f}}};
   replay.tape.frames[49].input.pointers = {{engine::PointerPhase::Cancel, 0, {0, 1334}}};
+  replay.tape.frames[20].applicationPaused = replay.tape.frames[21].applicationPaused = true;
   replay.songClock = {0, 0.02f, 0.04f, 12.25f, 0.5f};
   return replay;
 }

@@ -22,6 +22,7 @@ class Chaser : public engine::Component {
   double x = 0;
   double target = 0;
   int keys = 0;
+  int pauses = 0;
 
  protected:
   void OnEnable() override {
@@ -40,7 +41,8 @@ class Chaser : public engine::Component {
     engine::App::Current()->GetInput().RemoveHandler(key_);
   }
   void Update() override { x += (target - x) * std::min(1.0, 9 * engine::App::Current()->GetClock().DeltaTime()); }
-  void FixedUpdate() override { trace.push_back(x + 1000 * keys); }
+  void FixedUpdate() override { trace.push_back(x + 1000 * keys + 100000 * pauses); }
+  void OnApplicationPause(bool paused) override { pauses += paused ? 1 : 0; }
 
  private:
   int pointer_ = 0;
@@ -62,6 +64,7 @@ TEST(Tape, APlayedBackTapeRepeatsTheRecordedFramesStepsAndInput) {
       app.App().GetClock().ScriptNextFrame(std::uniform_real_distribution<double>(0.005, 0.05)(random));
       if (frame % 9 == 0) app.App().GetInput().PushPointer({engine::PointerPhase::Move, 1, {frame * 3.0f, 900}});
       if (frame == 40) app.App().GetInput().PushKey({engine::Key::Space, true, false});
+      if (frame == 70 || frame == 80) app.App().SetApplicationPaused(frame == 70);  // the window's focus
       app.RunFrames(1);
     }
     tape = recorder.Stop();
@@ -78,12 +81,15 @@ TEST(Tape, APlayedBackTapeRepeatsTheRecordedFramesStepsAndInput) {
   auto& chaser = app.World().CreateObject("Chaser").AddComponent<Chaser>();
   while (player.Playing()) {
     app.App().GetInput().PushPointer({engine::PointerPhase::Move, 1, {5, 5}});  // live: dropped
+    if (player.Played() == 20) app.App().SetApplicationPaused(true);  // held until the tape ends
     app.RunFrames(1);
   }
   EXPECT_EQ(player.Played(), 120u);
   EXPECT_EQ(chaser.trace, recorded);
   EXPECT_EQ(liveSeen, 120);
   EXPECT_EQ(chaser.keys, 1);
+  EXPECT_EQ(chaser.pauses, 2);  // the taped one, then the window's own at the end
+  EXPECT_TRUE(app.App().ApplicationPaused());
 
   // Once the tape is over the clock and the input are live again.
   app.App().GetInput().PushPointer({engine::PointerPhase::Move, 1, {5, 5}});

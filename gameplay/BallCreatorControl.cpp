@@ -9,7 +9,6 @@
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
-#include "game/PlayerSettings.h"
 #include "gameplay/BallControl.h"
 #include "gameplay/BasketControl.h"
 #include "gameplay/FlightPredictor.h"
@@ -36,7 +35,7 @@ float BallCreatorControl::SongTime() {
   return Music().Position();
 }
 
-float BallCreatorControl::ClockOffset() const { return PlayerSettings().AudioOffsetSeconds() * Pitch(); }
+float BallCreatorControl::ClockOffset() { return Music().LagSeconds() * Pitch(); }
 
 float BallCreatorControl::LaunchClock() { return SongTime() - ClockOffset(); }
 
@@ -142,7 +141,7 @@ void BallCreatorControl::SpawnBall() {
     const bool first = GameData::StarBonusThrow == 0 && progressCur > 0.33f;
     const bool second = GameData::StarBonusThrow == 1 && progressCur > 0.66f;
     if (first || second) {
-      const float roll = SpawnRules::Uniform01(random_) * 100;
+      const float roll = SpawnRules::Uniform01(random_.Engine()) * 100;
       if (SpawnRules::StarChance(indexCur, count, GameData::StarBonusThrow, progressCur, roll) &&
           SpawnRules::StarGapFits(res, indexCur, timetravel)) {
         star = true;
@@ -153,14 +152,14 @@ void BallCreatorControl::SpawnBall() {
 
   const SpawnRules::ForceRange range = SpawnRules::RandomForceRange(XX, forceMax);
   const float previous = force.x;
-  force.x = SpawnRules::UniformRange(random_, range.min, range.max) + min;
+  force.x = SpawnRules::UniformRange(random_.Engine(), range.min, range.max) + min;
   if (previous == 0) lastRandom = force.x;
   force.x = SpawnRules::SmoothForce(force.x, lastRandom, t - lastTimeSpawn, timeDescreaseRandomForce);
 
   engine::Ref<engine::GameObject> templ = star ? pf_star : pf_ball;
   if (templ && anchorPos) {
     engine::GameObject& ball = GetWorld().Instantiate(*templ);
-    const float spin = SpawnRules::Uniform01(random_) * 270 + 90;
+    const float spin = SpawnRules::Uniform01(random_.Engine()) * 270 + 90;
     PlaceBall(ball, force, spin, lateness);
     auto* control = ball.GetComponent<BallControl>();
     if (control) {

@@ -10,7 +10,8 @@
 // ideal moment: it then starts that far along its flight (FlightPredictor::Advance) and
 // still comes down on its note. The clock it launches by is the song's position less the
 // player's audio offset (PlayerSettings), so balls land on what the player hears; during the
-// lead-in before the song starts it counts up from -timetravel on game time.
+// lead-in before the song starts it counts up from -timetravel on game time. The offset comes
+// from the music channel (MusicChannel::LagSeconds), so a replay plays with the recorded one.
 //
 // A note list with no note at or after the travel time ends the run at once as a finished
 // song; a revive checkpoint at or past the end of the list resumes at the end.
@@ -20,6 +21,7 @@
 
 #include "content/data/NoteData.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "framework/MySingletonMonoObjectGame.h"
@@ -95,8 +97,8 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   // lead-in's count up to 0 before the song has started.
   [[nodiscard]] float LaunchClock();
 
-  // The run's random draws (forces, star balls, spins); tests seed it.
-  [[nodiscard]] SpawnRules::RandomSource& Random() { return random_; }
+  // The run's random draws (forces, star balls, spins), from the run's seed; a test may pin it.
+  [[nodiscard]] engine::RandomStream& Random() { return random_; }
   void SetSeed(unsigned seed) { random_.seed(seed); }
 
   // The song the run keeps time with: the scene's music channel, or a song clock of the
@@ -110,7 +112,7 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   [[nodiscard]] static bool IsLoop();
   [[nodiscard]] float Pitch() const;
   [[nodiscard]] float SongTime();
-  [[nodiscard]] float ClockOffset() const;
+  [[nodiscard]] float ClockOffset();
   void UpdateSpeedAndProgress();
   // Places a new ball `lateness` game seconds along the flight its launch state starts.
   void PlaceBall(engine::GameObject& ball, engine::Vec2 velocity, float spin, float lateness) const;
@@ -118,6 +120,6 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   bool leadIn_ = false;    // StartGame has run and the song has not started yet
   double leadInEnd_ = 0;   // game time at which the song is due to start
 
-  SpawnRules::RandomSource random_{std::random_device{}()};
+  engine::RandomStream random_{"spawner"};
   gameplay::ClockMusicChannel ownClock_;
 };

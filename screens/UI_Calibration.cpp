@@ -113,15 +113,11 @@ void UI_Calibration::ShowOffset() {
   if (txt_offset) txt_offset->SetText(OffsetText(PlayerSettings().AudioOffsetMs()));
 }
 
-double UI_Calibration::TrackTimeOf(double eventTime) const {
-  const double now = metronome_.Time();
-  if (eventTime < 0) return now;
-  return now - std::max(0.0, engine::Time::unscaledTime() - eventTime);
-}
+double UI_Calibration::TrackTimeOf(double eventAge) const { return metronome_.Time() - std::max(0.0, eventAge); }
 
 bool UI_Calibration::OnKey(const engine::KeyEvent& event) {
   if (!IsOpen() || !event.down || event.repeat || event.key == engine::Key::Escape) return false;
-  Tap(TrackTimeOf(event.time));
+  Tap(TrackTimeOf(event.age));
   return true;
 }
 
@@ -129,7 +125,7 @@ bool UI_Calibration::OnPointer(const engine::PointerEvent& event) {
   if (!IsOpen() || event.phase != engine::PointerPhase::Down) return false;
   engine::App* app = engine::App::Current();
   if (app && OnAButton(engine::UiInput::Of(*app).Raycast(event.position))) return false;
-  Tap(TrackTimeOf(event.time));
+  Tap(TrackTimeOf(event.age));
   return false;  // the panel itself still takes the press, so nothing below sees it
 }
 

@@ -72,8 +72,8 @@ class UI_Calibration : public engine::Component {
   void ShowProgress(double now);
   bool OnKey(const engine::KeyEvent& event);
   bool OnPointer(const engine::PointerEvent& event);
-  // When an input event happened, on the click track.
-  [[nodiscard]] double TrackTimeOf(double eventTime) const;
+  // When an input event `eventAge` seconds old happened, on the click track.
+  [[nodiscard]] double TrackTimeOf(double eventAge) const;
 
   Metronome metronome_{kBeatSeconds};
   std::vector<std::optional<double>> errors_;  // per measured click, seconds late

@@ -25,14 +25,14 @@ Key EventTranslator::KeyFor(SDL_Keycode code) {
   }
 }
 
-double EventTranslator::EventTime(Uint32 stamp) const {
+double EventTranslator::EventAge(Uint32 stamp) {
   // Events are read at the start of a frame, so they are at most a frame (or a stall) old.
   const double age = static_cast<double>(static_cast<Sint32>(SDL_GetTicks() - stamp)) / 1000.0;
-  return app_->GetClock().UnscaledTime() - std::clamp(age, 0.0, 1.0);
+  return std::clamp(age, 0.0, 1.0);
 }
 
 void EventTranslator::Pointer(PointerPhase phase, int id, Vec2 pixel, const Letterbox& window, Uint32 stamp) {
-  app_->GetInput().PushPointer({phase, id, window.ToReference(pixel), EventTime(stamp)});
+  app_->GetInput().PushPointer({phase, id, window.ToReference(pixel), EventAge(stamp)});
 }
 
 void EventTranslator::Touch(const SDL_TouchFingerEvent& finger, const Letterbox& window) {
@@ -108,7 +108,7 @@ void EventTranslator::Translate(const SDL_Event& event, const Letterbox& window,
     case SDL_KEYUP: {
       const Key key = KeyFor(event.key.keysym.sym);
       if (key != Key::Unknown) {
-        app_->GetInput().PushKey({key, event.type == SDL_KEYDOWN, event.key.repeat != 0, EventTime(event.key.timestamp)});
+        app_->GetInput().PushKey({key, event.type == SDL_KEYDOWN, event.key.repeat != 0, EventAge(event.key.timestamp)});
       }
       break;
     }

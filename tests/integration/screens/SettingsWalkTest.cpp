@@ -81,18 +81,18 @@ TEST_F(SettingsWalk, APlayerWhoHearsTheClicks40MsLateCalibratesTo40) {
   EXPECT_FALSE(Channel(0).IsPlaying()) << "the menu music waits";
 
   // The bot taps Space 40 ms after each counted click, at the moment it means to: the key
-  // event carries that time, whichever frame delivers it.
+  // event says how long before the frame that delivers it the key went down.
   constexpr double kLate = 0.040;
-  const double frame = 1.0 / 60;
+  const double frame = 1.0 / 60;  // the headless clock's
   int beat = 0;
   ASSERT_TRUE(RunUntil(
       [&] {
         const double heard = calibration.MetronomeTime();
         const double due = (UI_Calibration::kCountIn + beat) * UI_Calibration::kBeatSeconds + kLate;
         if (beat < UI_Calibration::kBeats && due - heard <= frame) {
-          const double at = app->App().GetClock().UnscaledTime() + (due - heard);
-          app->App().GetInput().PushKey({.key = engine::Key::Space, .down = true, .time = at});
-          app->App().GetInput().PushKey({.key = engine::Key::Space, .down = false, .time = at + 0.08});
+          const double age = frame - (due - heard);  // at the next frame
+          app->App().GetInput().PushKey({.key = engine::Key::Space, .down = true, .age = age});
+          app->App().GetInput().PushKey({.key = engine::Key::Space, .down = false});
           ++beat;
         }
         return calibration.Finished();

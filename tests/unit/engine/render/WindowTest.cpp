@@ -131,7 +131,7 @@ TEST_F(WindowEvents, KeysAndWheel) {
   EXPECT_EQ(wheels[0].position, (Vec2{400, 200}));
 }
 
-TEST_F(WindowEvents, EventsCarryTheTimeTheyHappened) {
+TEST_F(WindowEvents, EventsCarryHowLongAgoTheyHappened) {
   std::vector<engine::KeyEvent> keys;
   App().GetInput().AddKeyHandler(0, [&](const engine::KeyEvent& e) {
     keys.push_back(e);
@@ -149,12 +149,11 @@ TEST_F(WindowEvents, EventsCarryTheTimeTheyHappened) {
   key.key.timestamp = SDL_GetTicks() - 25;
   SDL_PeepEvents(&key, 1, SDL_ADDEVENT, 0, 0);
   Step();
-  const double now = App().GetClock().UnscaledTime();
   ASSERT_EQ(pointers.size(), 1u);
   ASSERT_EQ(keys.size(), 1u);
-  // SDL counts whole milliseconds; the frame began a moment before the events were read.
-  EXPECT_NEAR(now - pointers[0].time, 0.040, 0.004);
-  EXPECT_NEAR(now - keys[0].time, 0.025, 0.004);
+  // SDL counts whole milliseconds.
+  EXPECT_NEAR(pointers[0].age, 0.040, 0.003);
+  EXPECT_NEAR(keys[0].age, 0.025, 0.003);
 }
 
 TEST_F(WindowEvents, QuitEventRequestsQuit) {

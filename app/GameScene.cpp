@@ -2,6 +2,7 @@
 
 #include "app/AutoplayDriver.h"
 #include "app/CourtScene.h"
+#include "app/NotificationTimer.h"
 #include "app/wiring/PlayScreenLink.h"
 #include "app/wiring/ScreensLink.h"
 #include "engine/core/App.h"
@@ -35,7 +36,11 @@ void BuildGameScene(engine::World& world) {
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
   CanvasManager& manager = screens::BuildGameScreens(world);
   ProvideScreenServices(world, manager, scene.court);
-  if (engine::App* app = engine::App::Current()) platform::NotificationService::Instance().AttachTo(*app);
+  if (engine::App* app = engine::App::Current()) {
+    platform::NotificationService& notifications = platform::NotificationService::Instance();
+    notifications.AttachTo(*app);
+    if (!notifications.HasWakeTimer()) notifications.SetWakeTimer(MakeNotificationTimer());
+  }
 }
 
 }  // namespace app

@@ -79,7 +79,7 @@ TEST_F(LocalNotificationTest, SongWhoseTimeHasPassedGetsATimeInThePast) {
   EXPECT_NE(all[0].title.find(GameData::TitleOf(4)), std::string::npos);
 }
 
-TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
+TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndOnesOverADayLateDropped) {
   auto& service = platform::NotificationService::Instance();
   service.RegisterNotificationChannel({.id = "channel_id"});
   std::vector<std::string> shown;
@@ -88,8 +88,8 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
     return true;
   });
   const std::int64_t now = 1'800'000'000;
-  service.SendNotification({.channelId = "channel_id", .title = "late", .fireTime = now - 61});
-  service.SendNotification({.channelId = "channel_id", .title = "due", .fireTime = now - 60});
+  service.SendNotification({.channelId = "channel_id", .title = "late", .fireTime = now - 24 * 3600 - 1});
+  service.SendNotification({.channelId = "channel_id", .title = "due", .fireTime = now - 24 * 3600});
   service.SendNotification({.channelId = "channel_id", .title = "later", .fireTime = now + 10});
   EXPECT_EQ(service.DeliverDue(now), 1);
   EXPECT_EQ(shown, (std::vector<std::string>{"due"}));

@@ -17,7 +17,7 @@
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "game/GameData.h"
 #include "screens/ScreenPreview.h"
 

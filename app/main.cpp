@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/AutoplayDriver.h"
+#include "app/DeveloperConsole.h"
 #include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
 #include "engine/audio/Audio.h"
@@ -17,6 +18,7 @@
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/window/Window.h"
 #include "game/GameData.h"
 #include "screens/ScreenPreview.h"
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
+  commandLine.AddFlag("developer", "show the developer console's frame-rate box from the start (` toggles it)");
+  commandLine.AddOption("console", "LINE",
+                        "run a console command once the game has started and print its result, then quit (repeatable)");
+  commandLine.AddFlag("console-stay", "keep running after the --console lines");
 
   std::string error;
   engine::EngineOptions options;
@@ -110,6 +116,10 @@ int main(int argc, char** argv) {
   if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
     std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop or loading, not '" << *previewScreen
               << "'\n";
+    return 2;
+  }
+  if (previewScreen && commandLine.Has("console")) {
+    std::cerr << "netswish: --console runs in the game, not in a --screen preview\n";
     return 2;
   }
   // A preview's sample record never touches the player's own data folder.
@@ -157,8 +167,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The developer GUI draws over the window's frame; it costs nothing while nothing is shown.
+  if (window) (void)app.AddSubsystem<engine::ImmediateGui>(app, *window);
+
   // Open the sound device (or the loop-back device) before the first scene plays anything.
   (void)engine::Audio::Get();
+
+  // Made before the first scene so that it keeps every line of the log from the start.
+  const app::ConsoleOptions console{.developer = commandLine.Has("developer"),
+                                    .lines = commandLine.Values("console"),
+                                    .stay = commandLine.Has("console-stay"),
+                                    .song = app::AutoplayDriver::config.song};
+  app::AttachDeveloperConsole(app, console);
 
   app::RegisterScenes(app);
   if (previewScreen) {
@@ -175,7 +195,9 @@ int main(int argc, char** argv) {
   // A screenshot that was asked for but not written fails the run (it was logged).
   if (window && options.screenshot && !window->SaveScreenshot(*options.screenshot) && exitCode == 0) exitCode = 1;
 
-  if (options.headless) {
+  // A console script's output is its results alone.
+  const bool scriptOnly = !console.lines.empty() && !console.stay;
+  if (options.headless && !scriptOnly) {
     const engine::Clock& clock = app.GetClock();
     std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f\n", static_cast<long long>(clock.FrameCount()),
                 clock.GameTime(), clock.WallSeconds());

@@ -20,7 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/gui/ImmediateGui.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "game/GameData.h"
 #include "game/ReplayFile.h"
 #include "screens/ScreenPreview.h"

@@ -3,7 +3,7 @@
 // its top-left corner and size while not full screen ("windowX", "windowY", "windowWidth",
 // "windowHeight") and whether it filled the screen (the player's "fullScreen" setting). A
 // stored size that no window can have is left out, with a line in the log.
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "engine/storage/SettingsStore.h"
 
 namespace app::WindowPlacement {

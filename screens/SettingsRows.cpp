@@ -2,7 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/App.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "game/PlayerSettings.h"
 
 namespace {

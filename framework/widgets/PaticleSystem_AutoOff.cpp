@@ -1,4 +1,4 @@
-#include "framework/PaticleSystem_AutoOff.h"
+#include "framework/widgets/PaticleSystem_AutoOff.h"
 
 #include "engine/scene/CloneMap.h"
 

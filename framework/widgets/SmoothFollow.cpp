@@ -1,4 +1,4 @@
-#include "framework/SmoothFollow.h"
+#include "framework/widgets/SmoothFollow.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/CloneMap.h"

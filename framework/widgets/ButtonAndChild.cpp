@@ -1,4 +1,4 @@
-#include "framework/ButtonAndChild.h"
+#include "framework/widgets/ButtonAndChild.h"
 
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "framework/CamaraShakeControl.h"
+#include "framework/widgets/CamaraShakeControl.h"
 
 #include <algorithm>
 

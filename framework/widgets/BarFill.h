@@ -6,7 +6,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/UiImage.h"
-#include "framework/TextMeshOutLine.h"
+#include "framework/widgets/TextMeshOutLine.h"
 
 class BarFill : public engine::Component {
  public:

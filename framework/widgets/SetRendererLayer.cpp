@@ -1,4 +1,4 @@
-#include "framework/SetRendererLayer.h"
+#include "framework/widgets/SetRendererLayer.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"

@@ -1,4 +1,4 @@
-#include "framework/ParticleFollow.h"
+#include "framework/widgets/ParticleFollow.h"
 
 #include "engine/scene/CloneMap.h"
 

@@ -1,4 +1,4 @@
-#include "framework/ProcessBar.h"
+#include "framework/widgets/ProcessBar.h"
 
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/GameObject.h"

@@ -1,4 +1,4 @@
-#include "framework/TextMeshOutLine.h"
+#include "framework/widgets/TextMeshOutLine.h"
 
 #include "engine/scene/CloneMap.h"
 

@@ -1,4 +1,4 @@
-#include "framework/ParticleControl.h"
+#include "framework/widgets/ParticleControl.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"

@@ -1,4 +1,4 @@
-#include "framework/TweenAlpha2.h"
+#include "framework/widgets/TweenAlpha2.h"
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/CloneMap.h"

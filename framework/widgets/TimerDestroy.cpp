@@ -1,4 +1,4 @@
-#include "framework/TimerDestroy.h"
+#include "framework/widgets/TimerDestroy.h"
 
 #include "framework/SelfDestroy.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/EventTranslator.h"
+#include "engine/window/EventTranslator.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include "engine/render/MainCamera.h"
 
@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/render/EventTranslator.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/window/EventTranslator.h"
 
 namespace engine {
 

@@ -1,5 +1,5 @@
 // The window's frame hooks: SDL events into the App's input, quit and pause; screenshots.
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>

@@ -1,4 +1,4 @@
-#include "framework/BarFill.h"
+#include "framework/widgets/BarFill.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "framework/UI_TextIncreaseAnimation.h"
+#include "framework/widgets/UI_TextIncreaseAnimation.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "framework/Follow.h"
+#include "framework/widgets/Follow.h"
 
 #include "engine/core/Time.h"
 #include "engine/scene/CloneMap.h"

@@ -1,4 +1,4 @@
-#include "framework/MonsterProgressBar.h"
+#include "framework/widgets/MonsterProgressBar.h"
 
 #include <algorithm>
 

@@ -12,6 +12,8 @@
 #include "app/DeveloperConsole.h"
 #include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
+#include "app/WindowPlacement.h"
+#include "app/replay/ReplayCheck.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
@@ -21,8 +23,11 @@
 #include "engine/core/Paths.h"
 #include "engine/core/ProcessMemory.h"
 #include "engine/gui/ImmediateGui.h"
-#include "engine/render/Window.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/window/Window.h"
 #include "game/GameData.h"
+#include "game/PlayerSettings.h"
+#include "game/ReplayFile.h"
 #include "screens/ScreenPreview.h"
 
 namespace {
@@ -73,6 +78,28 @@ bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, 
   return true;
 }
 
+// --replay FILE: the recorded run takes the place of --song, --autoplay, --bot and --seed.
+// Usage errors give 2; a file that is not a playable replay gives 1.
+int ReadReplayOption(const engine::CommandLine& commandLine, bool headless) {
+  const std::optional<std::string> file = commandLine.Value("replay");
+  if (!file) return 0;
+  for (const char* other : {"song", "autoplay", "bot", "seed", "screen"}) {
+    if (commandLine.Has(other)) {
+      std::cerr << "netswish: --replay plays the run the file holds; it does not go with --" << other << '\n';
+      return 2;
+    }
+  }
+  ReplayFile::Decoded decoded = ReplayFile::Load(*file);
+  if (!decoded.replay) {
+    std::cerr << "netswish: " << *file << ' ' << decoded.error << '\n';
+    return 1;
+  }
+  app::AutoplayConfig& config = app::AutoplayDriver::config;
+  config.replay = std::make_shared<const Replay>(std::move(*decoded.replay));
+  config.quitWhenOver = headless;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,10 +110,12 @@ int main(int argc, char** argv) {
   commandLine.AddFlag("deliver-notifications", "show the notifications that are due and exit (the desktop's timer)");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
-                        "open one screen with sample data: main, play, result, revive, pause, shop or loading");
+                        "open one screen with sample data: main, play, result, revive, pause, shop, loading, "
+                        "settings or calibration");
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
+  commandLine.AddOption("replay", "FILE", "watch a recorded run again (headless: print its summary line and exit)");
   commandLine.AddFlag("developer", "show the developer console's frame-rate box from the start (` toggles it)");
   commandLine.AddOption("console", "LINE",
                         "run a console command once the game has started and print its result, then quit (repeatable)");
@@ -116,7 +145,8 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
   if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
-    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop or loading, not '" << *previewScreen
+    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, loading, settings or calibration, not '"
+              << *previewScreen
               << "'\n";
     return 2;
   }
@@ -134,6 +164,7 @@ int main(int argc, char** argv) {
     std::cerr << "netswish: " << error << '\n';
     return 2;
   }
+  if (const int status = ReadReplayOption(commandLine, options.headless); status != 0) return status;
   if (auto notifications = commandLine.Value("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
     return app::RunNotificationsOption(*notifications);
@@ -145,6 +176,12 @@ int main(int argc, char** argv) {
 
   engine::App app(options.ToAppSettings());
   if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
+  if (const auto& replay = app::AutoplayDriver::config.replay) {
+    if (const std::string why = app::WhyUnplayable(*replay); !why.empty()) {
+      std::cerr << "netswish: " << *commandLine.Value("replay") << ' ' << why << '\n';
+      return 1;
+    }
+  }
   // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -158,17 +195,32 @@ int main(int argc, char** argv) {
   // A window; headless only an off-screen canvas, for a screenshot or to measure drawing.
   engine::Window* window = nullptr;
   if (!options.headless || options.screenshot || options.frameStats) {
-    window = &app.AddSubsystem<engine::Window>(
-        app, engine::WindowSettings{.title = "Net Swish",
-                                    .width = options.windowSize ? options.windowSize->first : 0,
-                                    .height = options.windowSize ? options.windowSize->second : 0,
-                                    .offscreen = options.headless,
-                                    .keepLastFrame = options.screenshot.has_value(),
-                                    .clearColor = engine::Color::Hex(0x1b2a4a),
-                                    .barColor = engine::Color::Hex(0x0b1324)});
+    engine::WindowSettings windowSettings{.title = "Net Swish",
+                                          .width = options.windowSize ? options.windowSize->first : 0,
+                                          .height = options.windowSize ? options.windowSize->second : 0,
+                                          .offscreen = options.headless,
+                                          .keepLastFrame = options.screenshot.has_value(),
+                                          .clearColor = engine::Color::Hex(0x1b2a4a),
+                                          .barColor = engine::Color::Hex(0x0b1324)};
+    // A real window opens where the last launch left it (a preview's data folder is new).
+    if (!options.headless) {
+      app::WindowPlacement::Apply(engine::SettingsStore::Instance(), windowSettings, options.windowSize.has_value());
+    }
+    window = &app.AddSubsystem<engine::Window>(app, windowSettings);
     if (!window->Ok()) {
       std::cerr << "netswish: could not open a window (use --headless to run without one)\n";
       return 1;
+    }
+    if (!options.headless) {
+      // F11 and Alt+Enter change it as the settings panel does; the place is kept at quit.
+      window->AddFullScreenListener([](bool on) { PlayerSettings().SetFullScreen(on); });
+      app.AddHook(engine::FramePhase::Shutdown, [window] {
+        if (const auto placement = window->GetPlacement()) {
+          engine::SettingsStore& store = engine::SettingsStore::Instance();
+          app::WindowPlacement::Store(store, *placement);
+          store.Save();
+        }
+      });
     }
   }
 

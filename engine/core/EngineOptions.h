@@ -24,6 +24,7 @@ struct EngineOptions {
   std::optional<std::filesystem::path> wav;
   // Window pixels, WIDTH x HEIGHT; unset picks the window's default.
   std::optional<std::pair<int, int>> windowSize;
+  std::optional<std::uint64_t> seed;
   LogVerbosity verbosity = LogVerbosity::Info;
   // Print the frame-time figures at exit (headless: draw every frame at the window size).
   bool frameStats = false;

@@ -5,7 +5,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/PictureRaster.h"
 #include "engine/render/Rasterizer.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

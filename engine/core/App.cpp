@@ -85,7 +85,13 @@ void App::RunFrame() {
   const double frameStart = SteadySeconds();
   displayWait_ = 0;
 
-  if (clock_.Simulated()) background_.WaitIdle();
+  if (clock_.Simulated()) {
+    // Only a simulated clock waits for this work (a real one goes on while it runs): the
+    // wait is not the frame's own work.
+    const double before = SteadySeconds();
+    background_.WaitIdle();
+    displayWait_ += SteadySeconds() - before;
+  }
   clock_.BeginFrame();
   SyncRoutineClock();
   RunHooks(FramePhase::BeginFrame);

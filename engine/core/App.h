@@ -108,8 +108,9 @@ class App {
   void Shutdown();
 
   // Frame timing: the window notes the time it spent waiting for the display (vsync, the
-  // frame cap), which is not the frame's work. The last frame's work in seconds of the real
-  // clock, from the frame's start to its end less that wait, goes to the frame observer.
+  // frame cap), which is not the frame's work, and so is a simulated clock's wait for
+  // background work. The last frame's work in seconds of the real clock, from the frame's
+  // start to its end less those waits, goes to the frame observer.
   void NoteDisplayWait(double seconds) { displayWait_ += seconds; }
   [[nodiscard]] double LastFrameWorkSeconds() const { return lastFrameWork_; }
   void SetFrameObserver(std::function<void(double workSeconds)> observer) { frameObserver_ = std::move(observer); }

@@ -18,7 +18,7 @@ PictureWorker::~PictureWorker() {
 void PictureWorker::Post(Job job) {
   {
     std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(job));
+    queue_.push_back({std::move(job), BackgroundWork::Begin()});
   }
   wake_.notify_one();
 }
@@ -28,14 +28,12 @@ std::optional<PictureWorker::Result> PictureWorker::Take() {
   if (done_.empty()) return std::nullopt;
   Result result = std::move(done_.front());
   done_.pop_front();
-  doneBytes_ -= BytesOf(result);
-  wake_.notify_one();  // the worker may have paused for room
   return result;
 }
 
 void PictureWorker::WaitIdle() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return (queue_.empty() && !running_) || Full(); });
+  idle_.wait(lock, [this] { return queue_.empty() && !running_; });
 }
 
 std::size_t PictureWorker::Outstanding() const {
@@ -50,31 +48,27 @@ bool PictureWorker::Busy(const std::string& file) const {
 
 bool PictureWorker::BusyWith(const std::string& file) const {
   if (running_ && running_->file == file) return true;
-  for (const Job& job : queue_) {
-    if (job.file == file) return true;
+  for (const Queued& queued : queue_) {
+    if (queued.job.file == file) return true;
   }
   return false;
 }
 
 void PictureWorker::WaitFor(const std::string& file) {
   std::unique_lock lock(mutex_);
-  finished_.wait(lock, [&] { return !BusyWith(file) || Full(); });
+  finished_.wait(lock, [&] { return !BusyWith(file); });
 }
-
-std::size_t PictureWorker::BytesOf(const Result& result) {
-  return result.surface ? static_cast<std::size_t>(result.surface->pitch) * static_cast<std::size_t>(result.surface->h) : 0;
-}
-
-bool PictureWorker::Full() const { return doneBytes_ > kHeldBytes; }
 
 void PictureWorker::Run(std::stop_token stop) {
   for (;;) {
     Job job;
+    BackgroundWork::Ticket ticket;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, stop, [this] { return !queue_.empty() && !Full(); });
+      wake_.wait(lock, stop, [this] { return !queue_.empty(); });
       if (stop.stop_requested()) return;
-      job = std::move(queue_.front());
+      job = std::move(queue_.front().job);
+      ticket = std::move(queue_.front().ticket);
       queue_.pop_front();
       running_ = job;
     }
@@ -99,11 +93,11 @@ void PictureWorker::Run(std::stop_token stop) {
     {
       std::lock_guard lock(mutex_);
       running_.reset();
-      doneBytes_ += BytesOf(result);
       done_.push_back(std::move(result));
-      if (queue_.empty() || Full()) idle_.notify_all();
+      if (queue_.empty()) idle_.notify_all();
       finished_.notify_all();
     }
+    ticket.Done();  // the result is there for the main thread
   }
 }
 

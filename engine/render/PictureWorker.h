@@ -1,8 +1,8 @@
 #pragma once
 // A thread that rasterises pictures for the sprite cache (engine-internal), so a frame never
 // waits for an SVG. Jobs run in the order posted; their results wait until the main thread
-// takes them, and the worker pauses while more than kHeldBytes of them wait (the pixels
-// would otherwise be held twice over, as results and as textures).
+// takes them. Each job holds a BackgroundWork ticket until its result is ready, so a
+// simulated clock's next frame waits for it.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Math.h"
 #include "engine/render/SdlHandles.h"
 
@@ -23,6 +24,10 @@ class PictureWorker {
     int width = 0;  // pixels; see RasterisePicture (0 sides follow the picture's aspect)
     int height = 0;
   };
+  struct Queued {
+    Job job;
+    BackgroundWork::Ticket ticket;
+  };
   struct Result {
     Job job;
     SurfaceHandle surface;  // null on failure
@@ -30,8 +35,6 @@ class PictureWorker {
     std::string error;
     std::optional<Vec2> naturalSize;  // the picture's own size, when it could be learnt
   };
-
-  static constexpr std::size_t kHeldBytes = std::size_t{24} << 20;
 
   PictureWorker();
   ~PictureWorker();
@@ -41,30 +44,27 @@ class PictureWorker {
   void Post(Job job);
   // The oldest finished job, if any; never blocks.
   [[nodiscard]] std::optional<Result> Take();
-  // Blocks until no job is waiting or running (or the results held stop the worker: take
-  // them and wait again).
+  // Blocks until no job is waiting or running.
   void WaitIdle();
   // Jobs posted and not yet taken.
   [[nodiscard]] std::size_t Outstanding() const;
   // Whether a job for `file` is waiting or running.
   [[nodiscard]] bool Busy(const std::string& file) const;
-  // Blocks until no job for `file` is waiting or running (or the worker has paused, full).
+  // Blocks until no job for `file` is waiting or running.
   void WaitFor(const std::string& file);
 
  private:
   void Run(std::stop_token stop);
   [[nodiscard]] bool BusyWith(const std::string& file) const;  // with the lock held
-  [[nodiscard]] bool Full() const;                              // likewise
-  [[nodiscard]] static std::size_t BytesOf(const Result& result);
+
 
   mutable std::mutex mutex_;
   std::condition_variable_any wake_;
   std::condition_variable idle_;
   std::condition_variable finished_;
-  std::deque<Job> queue_;
+  std::deque<Queued> queue_;
   std::optional<Job> running_;
   std::deque<Result> done_;
-  std::size_t doneBytes_ = 0;
   std::jthread thread_;
 };
 

@@ -74,7 +74,9 @@ SDL_Texture* SpriteCache::Get(const std::string& file, int width, int height) {
     return nearest;
   }
   // Nothing of it yet: the worker may be on it.
-  if (worker_.Busy(file)) ++waitedDraws_;
+  if (worker_.Busy(file) || std::any_of(waiting_.begin(), waiting_.end(), [&](const Key& k) { return std::get<0>(k) == file; })) {
+    ++waitedDraws_;
+  }
   Settle(file);
   if (failed_.contains(file)) return nullptr;
   const Key settled = KeyFor(file, width, height);
@@ -132,7 +134,49 @@ void SpriteCache::NoteSteady(const Key& key) {
 void SpriteCache::Request(const Key& key, bool prepared) {
   if (prepared) preparedKeys_.insert(key);
   if (!requested_.insert(key).second) return;
-  worker_.Post({std::get<0>(key), std::get<1>(key), std::get<2>(key)});
+  waiting_.push_back(key);
+  Pump();
+}
+
+std::size_t SpriteCache::EstimatedBytes(const Key& key) const {
+  int w = std::get<1>(key);
+  int h = std::get<2>(key);
+  if (w <= 0 || h <= 0) w = h = std::max({w, h, 256});
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+
+void SpriteCache::Pump(const std::string* file) {
+  const auto post = [this](const Key& key) {
+    const std::size_t bytes = EstimatedBytes(key);
+    inFlight_[key] = bytes;
+    inFlightBytes_ += bytes;
+    worker_.Post({std::get<0>(key), std::get<1>(key), std::get<2>(key)});
+  };
+  if (file) {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+      if (std::get<0>(*it) == *file) {
+        post(*it);
+        it = waiting_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  while (!waiting_.empty() && (inFlightBytes_ < kInFlightBytes || inFlight_.empty())) {
+    post(waiting_.front());
+    waiting_.pop_front();
+  }
+}
+
+void SpriteCache::WaitForWorker() {
+  while (!waiting_.empty()) {
+    const std::size_t bytes = EstimatedBytes(waiting_.front());
+    inFlight_[waiting_.front()] = bytes;
+    inFlightBytes_ += bytes;
+    worker_.Post({std::get<0>(waiting_.front()), std::get<1>(waiting_.front()), std::get<2>(waiting_.front())});
+    waiting_.pop_front();
+  }
+  worker_.WaitIdle();
 }
 
 void SpriteCache::Prepare(const std::vector<Need>& needs) {
@@ -156,6 +200,10 @@ void SpriteCache::Insert(PictureWorker::Result result) {
   const std::string& file = result.job.file;
   const Key asked{file, result.job.width, result.job.height};
   requested_.erase(asked);
+  if (const auto it = inFlight_.find(asked); it != inFlight_.end()) {
+    inFlightBytes_ -= it->second;
+    inFlight_.erase(it);
+  }
   if (result.naturalSize) naturalSizes_.emplace(file, *result.naturalSize);
   if (!result.surface) {
     Failed(file, result.error);
@@ -182,19 +230,21 @@ SpriteCache::Key SpriteCache::MadeKey(const Key& asked, const SDL_Surface& surfa
   return {file, surface.w, surface.h};
 }
 
-void SpriteCache::Upload(std::size_t maxBytes) {
+std::size_t SpriteCache::Upload(std::size_t maxBytes) {
   std::size_t uploaded = 0;
   while (uploaded < maxBytes || uploaded == 0) {
     std::optional<PictureWorker::Result> result = worker_.Take();
-    if (!result) return;
+    if (!result) break;
     if (result->surface) uploaded += static_cast<std::size_t>(result->surface->pitch) * result->surface->h;
     Insert(std::move(*result));
   }
+  Pump();
+  return uploaded;
 }
 
 void SpriteCache::Settle(const std::string& file) {
-  // Results come in order: take them all, so those of `file` are among them (taking them
-  // also makes room for a worker that paused with its hands full).
+  // Results come in order: take them all, so those of `file` are among them.
+  Pump(&file);
   for (;;) {
     while (std::optional<PictureWorker::Result> result = worker_.Take()) Insert(std::move(*result));
     if (!worker_.Busy(file)) return;

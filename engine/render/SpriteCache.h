@@ -14,6 +14,7 @@
 // cache is over its memory budget. A file that cannot be read is logged once and skipped.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -49,13 +50,17 @@ class SpriteCache {
   // ones are rasterised on the worker.
   void Prepare(const std::vector<Need>& needs);
   // Rasterisations asked for and not yet turned into textures.
-  [[nodiscard]] bool Preparing() const { return worker_.Outstanding() > 0; }
-  // Blocks until the worker has nothing left to do (a simulated clock's frames wait for it,
-  // so what is drawn does not depend on how fast the machine is).
-  void WaitForWorker() { worker_.WaitIdle(); }
+  [[nodiscard]] bool Preparing() const { return !waiting_.empty() || worker_.Outstanding() > 0; }
+  // Hands every rasterisation asked for to the worker and blocks until it is done.
+  void WaitForWorker();
   // Makes textures of finished rasterisations until about `maxBytes` are uploaded (at least
-  // one). Main thread, before drawing.
-  void Upload(std::size_t maxBytes);
+  // one), then gives the worker more to do. Main thread, before drawing.
+  // Returns the bytes uploaded.
+  std::size_t Upload(std::size_t maxBytes);
+
+  // Pixels handed to the worker and not yet taken back: what it does ahead is bounded, so
+  // the pixels are not held twice over (as results and as textures) for a whole scene.
+  static constexpr std::size_t kInFlightBytes = std::size_t{24} << 20;
   // Marks the end of a frame and evicts textures.
   void EndFrame();
 
@@ -93,6 +98,10 @@ class SpriteCache {
   [[nodiscard]] Key KeyFor(const std::string& file, int width, int height) const;
   [[nodiscard]] static Key MadeKey(const Key& asked, const SDL_Surface& surface);
   void Request(const Key& key, bool prepared);
+  // Posts waiting rasterisations while the worker holds less than kInFlightBytes; `file`
+  // (when given) goes at once.
+  void Pump(const std::string* file = nullptr);
+  [[nodiscard]] std::size_t EstimatedBytes(const Key& key) const;
   // Uploads every finished rasterisation of `file`, waiting for the worker when it is
   // still busy with one.
   void Settle(const std::string& file);
@@ -111,7 +120,10 @@ class SpriteCache {
   std::map<std::string, Vec2> naturalSizes_;
   std::set<std::string> failed_;
   std::set<std::string> unpreparedLogged_;
-  std::set<Key> requested_;  // on the worker
+  std::set<Key> requested_;  // waiting to be posted, or on the worker
+  std::deque<Key> waiting_;
+  std::map<Key, std::size_t> inFlight_;
+  std::size_t inFlightBytes_ = 0;
   std::set<Key> preparedKeys_;
   std::map<Key, Steady> steady_;
   std::set<const SDL_Texture*> opaque_;

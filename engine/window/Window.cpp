@@ -303,12 +303,19 @@ bool Window::HoldForPictures() {
       PrepareScenePictures();  // in the background: the old textures stand in meanwhile
     }
   }
-  if (app_->GetClock().Simulated() && sprites.Preparing()) {
-    const Uint64 before = SDL_GetPerformanceCounter();
-    sprites.WaitForWorker();
-    app_->NoteDisplayWait(Seconds(SDL_GetPerformanceCounter() - before));
+  if (app_->GetClock().Simulated()) {
+    // The worker's jobs are waited for (the same wait as at the frame's start) and uploaded
+    // up to the frame's share, so a small scene is drawn at once and every run alike.
+    std::size_t uploaded = 0;
+    while (sprites.Preparing() && uploaded < kUploadBytesPerFrame) {
+      const Uint64 before = SDL_GetPerformanceCounter();
+      app_->Background().WaitIdle();
+      app_->NoteDisplayWait(Seconds(SDL_GetPerformanceCounter() - before));
+      uploaded += sprites.Upload(kUploadBytesPerFrame - uploaded);
+    }
+  } else {
+    sprites.Upload(kUploadBytesPerFrame);
   }
-  sprites.Upload(kUploadBytesPerFrame);
   if (holding_ && (!sprites.Preparing() ||
                    (!app_->GetClock().Simulated() &&
                     Seconds(SDL_GetPerformanceCounter()) - holdStarted_ > kMostHoldSeconds))) {

@@ -19,8 +19,8 @@
 // scale, and the window keeps showing the frame it last showed (the previous scene's cover)
 // until they are all in, at most a second; when the window's scale changes they are
 // rasterised again in the background while the old ones, scaled, stand in. On a simulated
-// clock the frame waits for that worker instead, so what is drawn never depends on the
-// machine's speed (the wait is not counted as the frame's work).
+// clock each frame waits for that worker's jobs (BackgroundWork), so what is drawn never
+// depends on the machine's speed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>

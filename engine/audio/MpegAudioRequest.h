@@ -1,14 +1,16 @@
 #pragma once
 // The MPEG audio request: fetches an MP3 from a URL (http, https or file) with UrlRequest,
-// then decodes it into a clip on a worker thread. Poll it once per frame on the main thread:
+// then opens it as a streamed clip on a worker thread (Mp3Decoder::Open). Poll it once per
+// frame on the main thread:
 //
 //   auto request = engine::MpegAudioRequest::Get(url);
 //   ... each frame: bar.Set(request->progress());
 //                   if (request->isDone()) { if (auto clip = request->clip()) Use(clip); }
 //
-// The decoded clip is handed to the audio device when the decode finishes, so playing it
-// later costs nothing. It is done when the download failed (isNetworkError()), or when the decode finished with a
-// clip or failed (isError() without isNetworkError(); the downloaded bytes stay available).
+// A URL whose clip is still held somewhere (the audio's ClipShelf) is done at once with that
+// clip. It is done when the download failed (isNetworkError()), or when the decode finished
+// with a clip or failed (isError() without isNetworkError(); the downloaded bytes stay
+// available).
 // The decode's outcome is taken no earlier than the frame after it started, so a headless
 // run sees it on the same frame however fast the machine decodes. Nothing here throws;
 // main thread only.

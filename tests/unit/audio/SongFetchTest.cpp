@@ -344,6 +344,8 @@ TEST_F(SongFetch, FailedFetchesCacheNothing) {
       logged.clear();
     }
     SoundManager::fetchSettings = SongFetchSettings{};
+    // Each case serves other bytes at the same address; a clip still held would be reused.
+    manager->loadedMp3.reset();
     c.prepare();
     catalogue.links[6] = c.url;
     manager->LoadMusic(6);

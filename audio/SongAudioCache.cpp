@@ -22,15 +22,28 @@ bool SongAudioCache::FileExists(const std::string& fileName) {
 }
 
 bool SongAudioCache::Store(const std::string& fileName, std::span<const std::uint8_t> bytes) {
-  const auto written = engine::WriteFileAtomic(CachePath(fileName), bytes);
+  return WriteAndMark(CachePath(fileName), fileName, bytes, engine::SettingsStore::Instance());
+}
+
+bool SongAudioCache::WriteAndMark(const std::filesystem::path& path, const std::string& fileName,
+                                  std::span<const std::uint8_t> bytes, engine::SettingsStore& store) {
+  const auto written = engine::WriteFileAtomic(path, bytes);
   if (!written) {
     engine::Log::Error("Song cache: could not write ", fileName, " (", written.error, "); the song is not cached");
     return false;
   }
-  auto& store = engine::SettingsStore::Instance();
   store.SetInt(fileName, 1);
   store.Save();
   return true;
+}
+
+void SongAudioCache::StoreInBackground(const std::string& fileName, std::shared_ptr<const std::vector<std::uint8_t>> bytes) {
+  if (!bytes) return;
+  // On the store's disk thread, in order with its saves: the file, then its marker.
+  engine::SettingsStore::Instance().RunInBackground(
+      [path = CachePath(fileName), fileName, bytes = std::move(bytes)](engine::SettingsStore& store) {
+        (void)WriteAndMark(path, fileName, *bytes, store);
+      });
 }
 
 void SongAudioCache::Forget(const std::string& fileName, const std::string& why, bool fileIsBad) {

@@ -201,7 +201,7 @@ engine::Routine SoundManager::Load_music(int indexSong) {
       engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
       engine::Log::Info(request->bytes().size());
       // A failed write is logged; the run still starts with the clip it has.
-      (void)SongAudioCache::Store(fileName, request->bytes());
+      SongAudioCache::StoreInBackground(fileName, request->sharedBytes());
     }
     engine::Log::Info("Result: Succced ", clip->Length());
     if (current) {

@@ -122,6 +122,11 @@ const std::vector<std::uint8_t>& MpegAudioRequest::bytes() const {
   return bytes_ ? *bytes_ : NoBytes();
 }
 
+std::shared_ptr<const std::vector<std::uint8_t>> MpegAudioRequest::sharedBytes() const {
+  Advance();
+  return bytes_;
+}
+
 void MpegAudioRequest::Release() {
   if (download_) {
     download_->Release();

@@ -53,6 +53,8 @@ class MpegAudioRequest {
   // The downloaded bytes, exactly as served, once the download succeeded (also when the
   // decode failed); empty otherwise.
   [[nodiscard]] const std::vector<std::uint8_t>& bytes() const;
+  // The same bytes, shared (a clip keeps them; a background write can hold them too).
+  [[nodiscard]] std::shared_ptr<const std::vector<std::uint8_t>> sharedBytes() const;
 
   // Aborts the download or the decode and frees the bytes; a clip already taken stays valid.
   // Afterwards the request is done; one that had not finished reports "Request released".

@@ -52,6 +52,8 @@ void PlayerWalk::StoreReturningPlayer(const UserData& record) {
 }
 
 UserData PlayerWalk::StoredRecord() {
+  // Saves are committed on the store's disk thread: what the disk holds once they are in.
+  engine::SettingsStore::Instance().WaitForBackground();
   engine::SettingsStore store(data / "settings.db");
   UserData::ReadResult read = UserData::FromJson(store.GetString(TagDefine::saveData));
   EXPECT_TRUE(read.record.has_value()) << read.error;

@@ -159,6 +159,8 @@ class SongFetch : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     ASSERT_FALSE(SoundManager::isMusicLoading) << "the fetch never ended";
+    // The cache is written on the settings store's disk thread: what it holds once written.
+    engine::SettingsStore::Instance().WaitForBackground();
   }
 
   bool Logged(const std::string& start, std::optional<engine::LogLevel> level = std::nullopt) {

@@ -84,7 +84,10 @@ void Audio::RemoveStream(int handle) {
 void Audio::FeedStreams(std::int64_t mixFrames) {
   if (streams_.empty() || !device_) return;
   device_->MakeCurrent();
-  for (const auto& [handle, stream] : streams_) stream->Feed(mixFrames, device_->Frequency());
+  double waited = 0;
+  for (const auto& [handle, stream] : streams_) waited += stream->Feed(mixFrames, device_->Frequency());
+  // Only the loop-back device, mixing ahead of a simulated clock, ever waits for a decoder.
+  app_.NoteWait(waited);
 }
 
 void Audio::RenderFrames(std::int64_t frames) {

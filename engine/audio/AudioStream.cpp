@@ -3,6 +3,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -59,20 +60,36 @@ std::int64_t AudioStream::QueuedAhead() const {
   return total - offset;
 }
 
-bool AudioStream::QueueNext(bool wait, bool fadeIn) {
-  if (free_.empty() || endQueued_) return false;
+bool AudioStream::QueueNext(bool wait) {
+  if (free_.empty()) return false;
+  if (held_) {
+    StreamDecoder::Chunk chunk = std::move(*held_);
+    held_.reset();
+    Queue(std::move(chunk), false);
+    return true;
+  }
+  if (endQueued_) return false;
   std::optional<StreamDecoder::Chunk> chunk = decoder_.Take(wait);
   if (!chunk) return false;
-  if (!chunk->error.empty() && !errorLogged_) {
+  Queue(std::move(*chunk), false);
+  return true;
+}
+
+void AudioStream::Queue(StreamDecoder::Chunk chunk, bool fadeIn) {
+  if (!chunk.error.empty() && !errorLogged_) {
     errorLogged_ = true;
-    Log::Error("Audio: '", clip_->Name(), "' stopped playing early: ", chunk->error);
+    Log::Error("Audio: '", clip_->Name(), "' stopped playing early: ", chunk.error);
   }
-  const std::int64_t frames = static_cast<std::int64_t>(chunk->pcm.size()) / clip_->Channels();
+  const std::int64_t frames = static_cast<std::int64_t>(chunk.pcm.size()) / clip_->Channels();
+  if (frames > 0 && free_.empty()) {
+    held_ = std::move(chunk);  // queued as soon as a buffer comes back
+    return;
+  }
   if (fadeIn) {
     const std::int64_t ramp = std::min(frames, kFadeFrames);
     for (std::int64_t f = 0; f < ramp; ++f) {
       for (int c = 0; c < clip_->Channels(); ++c) {
-        auto& sample = chunk->pcm[static_cast<std::size_t>(f * clip_->Channels() + c)];
+        auto& sample = chunk.pcm[static_cast<std::size_t>(f * clip_->Channels() + c)];
         sample = static_cast<std::int16_t>(sample * f / kFadeFrames);
       }
     }
@@ -81,30 +98,32 @@ bool AudioStream::QueueNext(bool wait, bool fadeIn) {
     const unsigned buffer = free_.back();
     free_.pop_back();
     const ALenum format = clip_->Channels() == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
-    alBufferData(buffer, format, chunk->pcm.data(), static_cast<ALsizei>(chunk->pcm.size() * sizeof(std::int16_t)),
+    alBufferData(buffer, format, chunk.pcm.data(), static_cast<ALsizei>(chunk.pcm.size() * sizeof(std::int16_t)),
                  clip_->Frequency());
     alSourceQueueBuffers(source_, 1, &buffer);
-    if (!queued_.empty() && chunk->start < queued_.back().start) wrapQueued_ = true;
-    queued_.push_back({buffer, chunk->start, frames});
+    if (!queued_.empty() && chunk.start < queued_.back().start) wrapQueued_ = true;
+    queued_.push_back({buffer, chunk.start, frames});
   }
-  if (chunk->last) {
-    if (loop_ && chunk->error.empty() && clip_->Samples() > 0) {
-      decoder_.Restart(0);  // the next pass follows without a gap
+  if (chunk.last) {
+    if (loop_ && chunk.error.empty() && clip_->Samples() > 0) {
+      // The next pass follows without a gap; its first chunk is decoded here.
+      Queue(decoder_.Restart(0), false);
     } else {
       endQueued_ = true;
     }
   }
-  return true;
 }
 
 void AudioStream::Start(std::int64_t frame, bool loop, bool fadeIn) {
   Unqueue(true);
+  held_.reset();
   loop_ = loop;
   endQueued_ = false;
   wrapQueued_ = false;
-  decoder_.Restart(std::clamp<std::int64_t>(frame, 0, std::max<std::int64_t>(clip_->Samples() - 1, 0)));
-  // Two chunks in before the source starts: a frame's mix never reaches past them.
-  if (QueueNext(true, fadeIn && frame > 0)) (void)QueueNext(true);
+  // The first (short) chunk in before the source starts; the rest follows as it is decoded,
+  // and the loop-back device's mix waits for what it needs (Feed).
+  Queue(decoder_.Restart(std::clamp<std::int64_t>(frame, 0, std::max<std::int64_t>(clip_->Samples() - 1, 0))),
+        fadeIn && frame > 0);
 }
 
 void AudioStream::SetLoop(bool loop) {
@@ -123,22 +142,28 @@ void AudioStream::SetLoop(bool loop) {
     if (state == AL_PAUSED) alSourcePause(source_);
   } else if (loop && endQueued_) {
     endQueued_ = false;
-    decoder_.Restart(0);
+    Queue(decoder_.Restart(0), false);
   }
 }
 
-void AudioStream::Feed(std::int64_t mixFrames, int mixRate) {
+double AudioStream::Feed(std::int64_t mixFrames, int mixRate) {
   Unqueue(false);
   std::int64_t mustCover = 0;
   if (mixFrames > 0 && mixRate > 0) {
     ALfloat pitch = 1;
     alGetSourcef(source_, AL_PITCH, &pitch);
+    // The resampler reads a few frames past what it mixes.
+    constexpr std::int64_t kPadding = 256;
     mustCover = static_cast<std::int64_t>(std::ceil(static_cast<double>(mixFrames) * pitch * clip_->Frequency() / mixRate)) +
-                StreamDecoder::kChunkFrames;
+                kPadding;
   }
-  while (!free_.empty() && !endQueued_) {
+  double waited = 0;
+  while (!free_.empty() && (!endQueued_ || held_)) {
     const bool wait = mustCover > 0 && QueuedAhead() < mustCover;
-    if (!QueueNext(wait)) break;
+    const auto before = std::chrono::steady_clock::now();
+    const bool queued = QueueNext(wait);
+    if (wait) waited += std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+    if (!queued) break;
   }
   ALint state = AL_STOPPED;
   alGetSourcei(source_, AL_SOURCE_STATE, &state);
@@ -152,6 +177,7 @@ void AudioStream::Feed(std::int64_t mixFrames, int mixRate) {
       alSourcePlay(source_);
     }
   }
+  return waited;
 }
 
 double AudioStream::Position(double offset) const {

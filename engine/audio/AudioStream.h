@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -27,7 +28,8 @@ class AudioStream {
   AudioStream(const AudioStream&) = delete;
   AudioStream& operator=(const AudioStream&) = delete;
 
-  // Stops the source and queues the clip from `frame`; the first chunk is in when it returns.
+  // Stops the source and queues the clip from `frame`; the first (short) chunk is in when it
+  // returns.
   // `fadeIn` ramps the first kFadeFrames up from silence, as OpenAL does for a whole clip
   // played from the middle (no click where the wave is cut).
   void Start(std::int64_t frame, bool loop, bool fadeIn = false);
@@ -35,9 +37,9 @@ class AudioStream {
   void SetLoop(bool loop);
   // Unqueues what was played and queues what is decoded. With `mixFrames` > 0 (the loop-back
   // device is about to mix that many output frames at `mixRate`) it waits for the decoder
-  // until what they take, at the source's pitch, lies queued ahead with a chunk to spare;
-  // 0 queues only what is ready.
-  void Feed(std::int64_t mixFrames, int mixRate);
+  // until what they take, at the source's pitch, lies queued ahead (and the few frames the
+  // resampler reads beyond); 0 queues only what is ready. Returns the seconds it waited.
+  double Feed(std::int64_t mixFrames, int mixRate);
   // The play position in clip frames for the source's offset (frames since the first
   // queued buffer's start).
   [[nodiscard]] double Position(double offset) const;
@@ -53,7 +55,9 @@ class AudioStream {
     std::int64_t frames;
   };
   void Unqueue(bool all);
-  bool QueueNext(bool wait, bool fadeIn = false);
+  bool QueueNext(bool wait);
+  // Hands a decoded chunk to a free buffer (when there is one) and queues it.
+  void Queue(StreamDecoder::Chunk chunk, bool fadeIn);
   [[nodiscard]] std::int64_t QueuedAhead() const;
 
   std::shared_ptr<const AudioClip> clip_;
@@ -61,6 +65,7 @@ class AudioStream {
   StreamDecoder decoder_;
   std::vector<unsigned> free_;
   std::deque<Queued> queued_;
+  std::optional<StreamDecoder::Chunk> held_;  // decoded, waiting for a free buffer
   bool loop_ = false;
   bool endQueued_ = false;
   bool wrapQueued_ = false;  // a loop's second pass is already queued

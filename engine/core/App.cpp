@@ -83,14 +83,14 @@ void App::RunFrame() {
   App* outer = current;
   current = this;
   const double frameStart = SteadySeconds();
-  displayWait_ = 0;
+  wait_ = 0;
 
   if (clock_.Simulated()) {
     // Only a simulated clock waits for this work (a real one goes on while it runs): the
     // wait is not the frame's own work.
     const double before = SteadySeconds();
     background_.WaitIdle();
-    displayWait_ += SteadySeconds() - before;
+    wait_ += SteadySeconds() - before;
   }
   clock_.BeginFrame();
   SyncRoutineClock();
@@ -120,7 +120,7 @@ void App::RunFrame() {
 
   world_->FlushDestroyed();
   scenes_->ProcessPendingLoad();
-  lastFrameWork_ = std::max(0.0, SteadySeconds() - frameStart - displayWait_);
+  lastFrameWork_ = std::max(0.0, SteadySeconds() - frameStart - wait_);
   if (frameObserver_) frameObserver_(lastFrameWork_);
   current = outer;
 }

@@ -109,9 +109,9 @@ class App {
 
   // Frame timing: the window notes the time it spent waiting for the display (vsync, the
   // frame cap), which is not the frame's work, and so is a simulated clock's wait for
-  // background work. The last frame's work in seconds of the real clock, from the frame's
+  // background work (decodes, rasterisations, file reads: a real clock goes on meanwhile). The last frame's work in seconds of the real clock, from the frame's
   // start to its end less those waits, goes to the frame observer.
-  void NoteDisplayWait(double seconds) { displayWait_ += seconds; }
+  void NoteWait(double seconds) { wait_ += seconds; }
   [[nodiscard]] double LastFrameWorkSeconds() const { return lastFrameWork_; }
   void SetFrameObserver(std::function<void(double workSeconds)> observer) { frameObserver_ = std::move(observer); }
 
@@ -141,7 +141,7 @@ class App {
   bool shutDown_ = false;
   int exitCode_ = 0;
   App* previous_ = nullptr;
-  double displayWait_ = 0;
+  double wait_ = 0;  // this frame's time spent waiting (see NoteWait)
   double lastFrameWork_ = 0;
   std::function<void(double)> frameObserver_;
 };

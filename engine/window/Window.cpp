@@ -310,7 +310,7 @@ bool Window::HoldForPictures() {
     while (sprites.Preparing() && uploaded < kUploadBytesPerFrame) {
       const Uint64 before = SDL_GetPerformanceCounter();
       app_->Background().WaitIdle();
-      app_->NoteDisplayWait(Seconds(SDL_GetPerformanceCounter() - before));
+      app_->NoteWait(Seconds(SDL_GetPerformanceCounter() - before));
       uploaded += sprites.Upload(kUploadBytesPerFrame - uploaded);
     }
   } else {
@@ -430,7 +430,7 @@ void Window::Present() {
       const double elapsed = lastPresentTicks_ ? Seconds(now - lastPresentTicks_) : kFrameCapSeconds;
       if (elapsed < kFrameCapSeconds) {
         SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
-        app_->NoteDisplayWait(Seconds(SDL_GetPerformanceCounter() - now));
+        app_->NoteWait(Seconds(SDL_GetPerformanceCounter() - now));
       }
       lastPresentTicks_ = SDL_GetPerformanceCounter();
     }
@@ -444,7 +444,7 @@ void Window::Present() {
     SDL_RenderFlush(renderer);
     const Uint64 before = SDL_GetPerformanceCounter();
     SDL_RenderPresent(renderer);  // off-screen this flushes the queued draws to the surface
-    if (vsyncActive_) app_->NoteDisplayWait(static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency);
+    if (vsyncActive_) app_->NoteWait(static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency);
   };
   if (sdl_->frameTarget) {
     SDL_SetRenderTarget(renderer, nullptr);
@@ -459,7 +459,7 @@ void Window::Present() {
     const double elapsed = lastPresentTicks_ ? static_cast<double>(now - lastPresentTicks_) / frequency : kFrameCapSeconds;
     if (elapsed < kFrameCapSeconds) {
       SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
-      app_->NoteDisplayWait(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
+      app_->NoteWait(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
     }
     lastPresentTicks_ = SDL_GetPerformanceCounter();
   }

@@ -49,7 +49,7 @@ TEST(FrameStats, AppMeasuresEachFrameWithoutTheDisplayWait) {
   std::vector<double> seen;
   app.SetFrameObserver([&seen](double seconds) { seen.push_back(seconds); });
   // A frame that waits 50 ms for the display, as vsync would, is measured without it.
-  const int hook = app.AddHook(FramePhase::Present, [&app] { app.NoteDisplayWait(0.05); });
+  const int hook = app.AddHook(FramePhase::Present, [&app] { app.NoteWait(0.05); });
   app.RunFrame();
   app.RemoveHook(hook);
   app.RunFrame();

@@ -34,11 +34,16 @@ PlayerWalk::~PlayerWalk() {
   engine::Reachability::SetOverride(std::nullopt);
 }
 
-void PlayerWalk::Launch() {
+void PlayerWalk::Launch(bool drawn) {
+  window_ = nullptr;
   app.reset();
   engine::AppSettings settings;
   settings.dataDir = data.Path();
   app = std::make_unique<testing_support::HeadlessApp>(settings);
+  if (drawn) {
+    window_ = &app->App().AddSubsystem<engine::Window>(
+        app->App(), engine::WindowSettings{.width = 450, .height = 800, .offscreen = true});
+  }
   GameData::SetContentBaseUrl(std::string("file://") + NETSWISH_CONTENT_SERVER_DIR);
   app::RegisterScenes(app->App());
   app->App().Scenes().LoadSceneNow(app::kStartScene);

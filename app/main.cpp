@@ -9,6 +9,8 @@
 #include <iostream>
 
 #include "app/AutoplayDriver.h"
+#include "app/DeveloperConsole.h"
+#include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -16,9 +18,9 @@
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/gui/ImmediateGui.h"
 #include "engine/render/Window.h"
 #include "game/GameData.h"
-#include "platform/NotificationService.h"
 #include "screens/ScreenPreview.h"
 
 namespace {
@@ -74,13 +76,19 @@ bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, 
 int main(int argc, char** argv) {
   engine::CommandLine commandLine("netswish", "Net Swish: catch every ball on the beat.");
   engine::EngineOptions::Register(commandLine);
-  commandLine.AddFlag("notifications", "print the scheduled local notifications and exit");
+  commandLine.AddOptionalValue("notifications", "on|off",
+                               "print the scheduled local notifications and exit; on or off switches them");
+  commandLine.AddFlag("deliver-notifications", "show the notifications that are due and exit (the desktop's timer)");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
                         "open one screen with sample data: main, play, result, revive, pause, shop or loading");
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
+  commandLine.AddFlag("developer", "show the developer console's frame-rate box from the start (` toggles it)");
+  commandLine.AddOption("console", "LINE",
+                        "run a console command once the game has started and print its result, then quit (repeatable)");
+  commandLine.AddFlag("console-stay", "keep running after the --console lines");
 
   std::string error;
   engine::EngineOptions options;
@@ -97,17 +105,21 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetVerbosity(options.verbosity);
-  if (auto url = commandLine.Value("content-url")) {
-    if (!url->starts_with("http://") && !url->starts_with("https://") && !url->starts_with("file://")) {
-      std::cerr << "netswish: --content-url needs an http://, https:// or file:// address, not '" << *url << "'\n";
-      return 2;
-    }
-    GameData::SetContentBaseUrl(*url);
+  const std::optional<std::string> contentUrl = commandLine.Value("content-url");
+  if (contentUrl && !contentUrl->starts_with("http://") && !contentUrl->starts_with("https://") &&
+      !contentUrl->starts_with("file://")) {
+    std::cerr << "netswish: --content-url needs an http://, https:// or file:// address, not '" << *contentUrl
+              << "'\n";
+    return 2;
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
   if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
     std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop or loading, not '" << *previewScreen
               << "'\n";
+    return 2;
+  }
+  if (previewScreen && commandLine.Has("console")) {
+    std::cerr << "netswish: --console runs in the game, not in a --screen preview\n";
     return 2;
   }
   // A preview's sample record never touches the player's own data folder.
@@ -120,13 +132,17 @@ int main(int argc, char** argv) {
     std::cerr << "netswish: " << error << '\n';
     return 2;
   }
-  if (commandLine.Has("notifications")) {
+  if (auto notifications = commandLine.Value("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
-    std::cout << platform::NotificationService(platform::NotificationService::DefaultFile()).FormatTable();
-    return 0;
+    return app::RunNotificationsOption(*notifications);
+  }
+  if (commandLine.Has("deliver-notifications")) {
+    engine::Paths::Configure(options.assetsDir, options.dataDir);
+    return app::DeliverDueNotifications();
   }
 
   engine::App app(options.ToAppSettings());
+  if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
   // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -151,8 +167,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The developer GUI draws over the window's frame; it costs nothing while nothing is shown.
+  if (window) (void)app.AddSubsystem<engine::ImmediateGui>(app, *window);
+
   // Open the sound device (or the loop-back device) before the first scene plays anything.
   (void)engine::Audio::Get();
+
+  // Made before the first scene so that it keeps every line of the log from the start.
+  const app::ConsoleOptions console{.developer = commandLine.Has("developer"),
+                                    .lines = commandLine.Values("console"),
+                                    .stay = commandLine.Has("console-stay"),
+                                    .song = app::AutoplayDriver::config.song};
+  app::AttachDeveloperConsole(app, console);
 
   app::RegisterScenes(app);
   if (previewScreen) {
@@ -169,7 +195,9 @@ int main(int argc, char** argv) {
   // A screenshot that was asked for but not written fails the run (it was logged).
   if (window && options.screenshot && !window->SaveScreenshot(*options.screenshot) && exitCode == 0) exitCode = 1;
 
-  if (options.headless) {
+  // A console script's output is its results alone.
+  const bool scriptOnly = !console.lines.empty() && !console.stay;
+  if (options.headless && !scriptOnly) {
     const engine::Clock& clock = app.GetClock();
     std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f\n", static_cast<long long>(clock.FrameCount()),
                 clock.GameTime(), clock.WallSeconds());

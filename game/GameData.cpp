@@ -1,7 +1,9 @@
 #include "game/GameData.h"
 
 #include <ctime>
+#include <string_view>
 
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
@@ -20,8 +22,10 @@ const std::vector<int> kBallPrice{0, 3, -1, 4, -1, 5, -1, 6, -1, 7, -1, 8, -1, 9
 
 std::string contentBaseUrl;
 
-// The content server's folder built with the game, beside the packaged assets.
+// The build's content server (NETSWISH_CONTENT_URL), else the content server's folder built
+// with the game, beside the packaged assets.
 std::string DefaultContentUrl() {
+  if (const std::string_view built = NETSWISH_DEFAULT_CONTENT_URL; !built.empty()) return std::string(built);
   std::filesystem::path assets = engine::Paths::Assets().lexically_normal();
   if (!assets.has_filename()) assets = assets.parent_path();  // "…/assets/"
   return "file://" + (assets.parent_path() / "content-server").string();
@@ -39,6 +43,25 @@ struct CatalogueInit {
   CatalogueInit() { GameData::ResetCatalogue(); }
 };
 const CatalogueInit catalogueInit;
+
+// A new App is a new run of the game: no record until the game scene loads it, no run, the
+// content server of the App's own folders (a --content-url is set after the App is made),
+// the built-in catalogue.
+const engine::AppReset forgetWithEveryApp{[] {
+  GameData::userData.reset();
+  GameData::curSongIndex = -1;
+  GameData::music_songname.clear();
+  GameData::music_songfile.clear();
+  GameData::StarBonusThrow = 0;
+  GameData::StarBonusEarned = 0;
+  GameData::isReviveYet = false;
+  GameData::revive = {};
+  GameData::isRevive = false;
+  GameData::countLoop = 0;
+  GameData::timeScaleBackup = 1;
+  contentBaseUrl.clear();
+  GameData::ResetCatalogue();
+}};
 
 }  // namespace
 
@@ -137,22 +160,6 @@ bool GameData::Save() {
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   store.SetString(TagDefine::saveData, userData->ToJson());
   return store.Save();
-}
-
-void GameData::ResetForTests() {
-  userData.reset();
-  curSongIndex = -1;
-  music_songname.clear();
-  music_songfile.clear();
-  StarBonusThrow = 0;
-  StarBonusEarned = 0;
-  isReviveYet = false;
-  revive = {};
-  isRevive = false;
-  countLoop = 0;
-  timeScaleBackup = 1;
-  contentBaseUrl.clear();
-  ResetCatalogue();
 }
 
 int GameData::GetIndexSong(int index) {

@@ -16,6 +16,10 @@ void CommandLine::AddOption(std::string name, std::string valueName, std::string
   specs_.push_back({std::move(name), std::move(valueName), std::move(help)});
 }
 
+void CommandLine::AddOptionalValue(std::string name, std::string valueName, std::string help) {
+  specs_.push_back({std::move(name), std::move(valueName), std::move(help), true});
+}
+
 const CommandLine::Spec* CommandLine::Find(std::string_view name) const {
   const auto it = std::find_if(specs_.begin(), specs_.end(), [&](const Spec& s) { return s.name == name; });
   return it == specs_.end() ? nullptr : &*it;
@@ -45,13 +49,16 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         error = "option '--" + spec->name + "' takes no value";
         return false;
       }
-      values_[spec->name] = "";
+      values_[spec->name].emplace_back();
       continue;
     }
     if (inlineValue) {
-      values_[spec->name] = *inlineValue;
+      values_[spec->name].push_back(*inlineValue);
+    } else if (spec->valueOptional) {
+      const bool next = i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--");
+      values_[spec->name].emplace_back(next ? argv[++i] : "");
     } else if (i + 1 < argc) {
-      values_[spec->name] = argv[++i];
+      values_[spec->name].emplace_back(argv[++i]);
     } else {
       error = "option '--" + spec->name + "' needs a value (" + spec->valueName + ")";
       return false;
@@ -64,17 +71,26 @@ bool CommandLine::Has(std::string_view name) const { return values_.find(name) !
 
 std::optional<std::string> CommandLine::Value(std::string_view name) const {
   const auto it = values_.find(name);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
+  if (it == values_.end() || it->second.empty()) return std::nullopt;
+  return it->second.back();
+}
+
+std::vector<std::string> CommandLine::Values(std::string_view name) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::string CommandLine::Usage() const {
   std::ostringstream out;
   out << "Usage: " << program_ << " [options]\n" << summary_ << "\n\nOptions:\n";
   size_t width = 0;
-  for (const Spec& s : specs_) width = std::max(width, s.name.size() + (s.valueName.empty() ? 0 : s.valueName.size() + 1));
   for (const Spec& s : specs_) {
-    std::string left = "--" + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
+    const size_t value = s.valueName.empty() ? 0 : s.valueName.size() + (s.valueOptional ? 3 : 1);
+    width = std::max(width, s.name.size() + value);
+  }
+  for (const Spec& s : specs_) {
+    const std::string value = s.valueName.empty() ? "" : s.valueOptional ? " [" + s.valueName + "]" : " " + s.valueName;
+    std::string left = "--" + s.name + value;
     out << "  " << left << std::string(width + 4 - left.size() + 2, ' ') << s.help << '\n';
   }
   return out.str();

@@ -13,13 +13,14 @@ int Insert(Entries& entries, int id, int priority, Handler handler) {
   return id;
 }
 
-// Runs handlers from a copy, so a handler may add or remove handlers.
+// Runs handlers from a copy, so a handler may add or remove handlers; true when one consumed it.
 template <class Entries, class Event>
-void Deliver(const Entries& entries, const Event& event) {
+bool Deliver(const Entries& entries, const Event& event) {
   const auto copy = entries;
   for (const auto& entry : copy) {
-    if (entry.handler(event)) return;
+    if (entry.handler(event)) return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -49,10 +50,15 @@ void Input::Dispatch() {
   keyQueue_.clear();
   for (const KeyEvent& event : keys) {
     const size_t i = Index(event.key);
-    if (event.down && !event.repeat && !held_[i]) pressed_[i] = true;
-    if (!event.down && held_[i]) released_[i] = true;
-    held_[i] = event.down;
-    Deliver(keyHandlers_, event);
+    const bool consumed = Deliver(keyHandlers_, event);
+    if (event.down) {
+      if (consumed) continue;
+      if (!event.repeat && !held_[i]) pressed_[i] = true;
+      held_[i] = true;
+    } else {
+      if (held_[i]) released_[i] = true;
+      held_[i] = false;
+    }
   }
   const auto pointers = std::move(pointerQueue_);
   pointerQueue_.clear();

@@ -2,7 +2,9 @@
 // Pointer and key input. Producers (the window, a bot, a test) push events; once per frame
 // the App dispatches them. Pointer handlers run in priority order, highest first, and the
 // first that returns true consumes the event: the UI canvas registers above the play area,
-// so widgets see a press before the court does.
+// so widgets see a press before the court does. A key press a handler consumed does not
+// reach the polled key state (GetKey, GetKeyDown) either; a release always does, so no key
+// stays held.
 //
 // Pointer positions are in canvas reference pixels: x 0..750 left to right, y 0..1334 top
 // to bottom, whatever the window's size (the window maps its letterboxed pixels).
@@ -57,7 +59,8 @@ class Input {
   int AddWheelHandler(int priority, WheelHandler handler);
   void RemoveHandler(int id);
 
-  // Delivers the queued events (keys, then pointers, then wheel scrolls); also updates the per-frame key and pointer state.
+  // Delivers the queued events (keys, then pointers, then wheel scrolls); also updates the
+  // per-frame key and pointer state.
   void Dispatch();
 
   [[nodiscard]] bool GetKey(Key key) const { return held_[Index(key)]; }

@@ -81,6 +81,8 @@ bool Window::Ok() const { return sdl_->renderer != nullptr; }
 
 Rasterizer& Window::GetRasterizer() { return *sdl_->rasterizer; }
 
+SDL_Renderer* Window::NativeRenderer() const { return sdl_->renderer.get(); }
+
 bool Window::Open() {
   // The App handles Ctrl-C itself; touches and the mouse stay apart.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

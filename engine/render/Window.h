@@ -22,6 +22,7 @@
 #include "engine/render/Painter.h"
 
 union SDL_Event;
+struct SDL_Renderer;
 
 namespace engine {
 
@@ -80,6 +81,10 @@ class Window : public Subsystem {
 
   // The drawing back end and its caches (engine-internal; only valid when Ok()).
   [[nodiscard]] Rasterizer& GetRasterizer();
+  // SDL's renderer (engine-internal, for the developer GUI); null when not Ok().
+  [[nodiscard]] SDL_Renderer* NativeRenderer() const;
+  // Window pixels per SDL window coordinate (above 1 on high-density screens).
+  [[nodiscard]] float PixelsPerPoint() const;
 
  private:
   struct Sdl;  // the SDL objects, kept out of this header so users need no SDL
@@ -88,7 +93,6 @@ class Window : public Subsystem {
   bool MakeFrameTarget();
   // The window's (or off-screen surface's) size in pixels.
   [[nodiscard]] PixelRect OutputSize() const;
-  [[nodiscard]] float PixelsPerPoint() const;
 
   struct Listener {
     int id;

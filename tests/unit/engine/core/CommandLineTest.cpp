@@ -35,6 +35,17 @@ TEST(CommandLine, ReadsFlagsAndValuesInBothSpellings) {
   EXPECT_EQ(p.options.windowSize, std::make_pair(1280, 720));
 }
 
+TEST(CommandLine, KeepsEveryValueOfARepeatedOption) {
+  engine::CommandLine cl("netswish", "test");
+  cl.AddOption("console", "LINE", "a line");
+  const std::vector<const char*> args{"netswish", "--console", "stars 5", "--console=help", "--console", ""};
+  std::string error;
+  ASSERT_TRUE(cl.Parse(static_cast<int>(args.size()), args.data(), error)) << error;
+  EXPECT_EQ(cl.Values("console"), (std::vector<std::string>{"stars 5", "help", ""}));
+  EXPECT_EQ(cl.Value("console"), "");
+  EXPECT_TRUE(cl.Values("other").empty());
+}
+
 TEST(CommandLine, RejectsBadInputWithAReason) {
   const struct {
     std::vector<const char*> args;
@@ -69,6 +80,38 @@ TEST(CommandLine, UsageListsEveryOption) {
                            "--assets-dir DIR", "--log-level LEVEL", "--window-size WxH", "--song N"}) {
     EXPECT_NE(usage.find(name), std::string::npos) << name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CommandLine, AnOptionalValueIsTakenUnlessTheNextArgumentIsAnOption) {
+  const struct {
+    std::vector<const char*> args;
+    std::optional<std::string> value;
+    bool headless;
+  } cases[] = {
+      {{"--notifications"}, "", false},
+      {{"--notifications", "off"}, "off", false},
+      {{"--notifications=on"}, "on", false},
+      {{"--notifications", "--headless"}, "", true},
+      {{"--headless"}, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "netswish");
+    engine::CommandLine cl("netswish", "test");
+    cl.AddFlag("headless", "no window");
+    cl.AddOptionalValue("notifications", "on|off", "the notifications");
+    std::string error;
+    ASSERT_TRUE(cl.Parse(static_cast<int>(args.size()), args.data(), error)) << error;
+    EXPECT_EQ(cl.Value("notifications"), c.value) << args.back();
+    EXPECT_EQ(cl.Has("headless"), c.headless) << args.back();
+  }
+  engine::CommandLine cl("netswish", "test");
+  cl.AddOptionalValue("notifications", "on|off", "the notifications");
+  EXPECT_NE(cl.Usage().find("--notifications [on|off]"), std::string::npos) << cl.Usage();
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ struct Synth {
 };
 
 constexpr int kChannels = 16;
+constexpr uint8_t kClosedHat = 42, kPedalHat = 44, kOpenHat = 46;
 
 // `outputs` stereo outputs: with 16, every MIDI channel renders into its own.
 bool Open(Synth& s, const std::filesystem::path& soundfont, int outputs, std::string& error) {
@@ -179,6 +180,15 @@ bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path&
   std::array<int, kChannels> roleOfChannel;
   roleOfChannel.fill(-1);
   out.present.fill(false);
+  // The soundfont's open hi-hat rings for two seconds whatever the hats do next; a drummer's
+  // closes under the next hat stroke. Open hats play on a drum channel of their own whose
+  // notes end (and stop within a tenth of a second) at the next stroke of the hats.
+  int chokeChannel = -1;
+  for (int c = kChannels - 1; c >= 0 && chokeChannel < 0; --c) {
+    bool used = c == kDrumChannel;
+    for (const Part& p : song.parts) used = used || p.channel == c;
+    if (!used) chokeChannel = c;
+  }
   std::vector<SynthEvent> events;
   for (const Part& p : song.parts) {
     const MixRole role = MixRoleOf(p.role);
@@ -187,10 +197,29 @@ bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path&
     events.push_back({0, 1, p.channel, 7, p.volume, SynthEvent::Cc});
     events.push_back({0, 1, p.channel, 10, p.pan, SynthEvent::Cc});
     events.push_back({0, 1, p.channel, p.program, 0, SynthEvent::Program});
+    const bool drums = p.channel == kDrumChannel;
+    std::vector<uint32_t> hats;
+    if (drums) {
+      for (const Note& n : p.notes)
+        if (n.key == kClosedHat || n.key == kPedalHat || n.key == kOpenHat) hats.push_back(n.tick);
+      if (chokeChannel >= 0) {
+        roleOfChannel[static_cast<size_t>(chokeChannel)] = static_cast<int>(role);
+        events.push_back({0, 1, chokeChannel, 7, p.volume, SynthEvent::Cc});
+        events.push_back({0, 1, chokeChannel, 10, p.pan, SynthEvent::Cc});
+        events.push_back({0, 1, chokeChannel, p.program, 1, SynthEvent::Program});
+      }
+    }
     for (const Note& n : p.notes) {
-      const double early = attacks.Delay(p.channel == kDrumChannel, p.program, n.key);
-      events.push_back({frameOf(n.tick, early), 2, p.channel, n.key, n.velocity, SynthEvent::NoteOn});
-      events.push_back({frameOf(n.tick + std::max<uint32_t>(n.length, 1), early), 0, p.channel, n.key, 0, SynthEvent::NoteOff});
+      const double early = attacks.Delay(drums, p.program, n.key);
+      int channel = p.channel;
+      uint32_t endTick = n.tick + std::max<uint32_t>(n.length, 1);
+      if (drums && n.key == kOpenHat && chokeChannel >= 0) {
+        channel = chokeChannel;
+        auto next = std::upper_bound(hats.begin(), hats.end(), n.tick);
+        endTick = std::min<uint32_t>(next == hats.end() ? n.tick + kTicksPerBar / 2 : *next, n.tick + kTicksPerBar / 2);
+      }
+      events.push_back({frameOf(n.tick, early), 2, channel, n.key, n.velocity, SynthEvent::NoteOn});
+      events.push_back({frameOf(endTick, early), 0, channel, n.key, 0, SynthEvent::NoteOff});
     }
   }
   std::stable_sort(events.begin(), events.end(), [](const SynthEvent& a, const SynthEvent& b) {
@@ -238,6 +267,14 @@ bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path&
       case SynthEvent::NoteOff: fluid_synth_noteoff(s.synth, e.channel, e.a); break;
       case SynthEvent::Cc: fluid_synth_cc(s.synth, e.channel, e.a, e.b); break;
       case SynthEvent::Program:
+        if (e.b == 1) {
+          // The open hats' channel: a drum channel whose notes stop short when they end.
+          fluid_synth_set_channel_type(s.synth, e.channel, CHANNEL_TYPE_DRUM);
+          fluid_synth_bank_select(s.synth, e.channel, 128);
+          SelectProgram(s, e.channel, e.a);
+          fluid_synth_set_gen(s.synth, e.channel, GEN_VOLENVRELEASE, -4800.0f);
+          break;
+        }
         SelectProgram(s, e.channel, e.a);
         // Many of the soundfont's pitched presets ring on for seconds after their note ends:
         // their tails overlap into dozens of voices no one hears under the next notes. Half

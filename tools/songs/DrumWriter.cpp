@@ -29,6 +29,7 @@ uint8_t FillKey(char c) {
 }
 
 bool IsBackbeat(uint8_t key) { return key == 35 || key == 36 || key == 37 || key == 38 || key == 39 || key == 40; }
+bool IsTom(uint8_t key) { return key == 41 || key == 43 || key == 45 || key == 47 || key == 48 || key == 50; }
 
 // One voice of the song's kit: its key and its verse and chorus patterns, with the drawn
 // steps kept open so variation bars can draw them again.
@@ -86,7 +87,9 @@ Part DrumWriter::Write(const SongPlan& plan, Rng rng) {
   fills.push_back(OwnFill(rng, drums.fillSounds));
   int fillTurn = 0;
 
+  // Cymbals and hand percussion sit under the kick, snare and toms, as a drummer plays them.
   auto hit = [&](int bar, int step, uint8_t key, int velocity) {
+    if (!IsBackbeat(key) && !IsTom(key) && key != 49) velocity -= 12;
     part.notes.push_back({plan.StepTick(bar, step), kTicksPerStep, key, Humanize(velocity, 7, rng.Next())});
   };
   for (int bar = 0; bar < plan.bars; ++bar) {

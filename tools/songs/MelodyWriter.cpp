@@ -57,6 +57,23 @@ int SnapToChord(int degree, const ChordSlot& chord, int low, int high) {
   return best;
 }
 
+// A chord tone for a strong beat: the nearest to `degree`, but not `avoid` (the note before)
+// when another lies within a third, taking the one in the melody's direction on a tie.
+int ChordToneFor(int degree, const ChordSlot& chord, int low, int high, int avoid, int direction) {
+  int best = SnapToChord(degree, chord, low, high);
+  if (best != avoid) return best;
+  int bestDistance = 100;
+  for (int d = low; d <= high; ++d) {
+    if (d == avoid || SnapToChord(d, chord, low, high) != d) continue;
+    const int distance = std::abs(d - degree) * 2 + ((d - degree) * direction < 0 ? 1 : 0);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = d;
+    }
+  }
+  return std::abs(best - degree) <= 2 ? best : avoid;
+}
+
 // The rhythm of a unit as note starts and lengths, built beat by beat from rhythm cells.
 // `ending` holds the unit's last beats as one long note (a phrase comes to rest).
 std::vector<std::pair<int, int>> MakeRhythm(Rng& rng, const Feel& feel, bool ending, bool pickup) {
@@ -115,27 +132,27 @@ Unit MakePitches(Rng& rng, const std::vector<std::pair<int, int>>& rhythm, const
   Unit unit;
   int degree = start;
   int leap = 0;
+  int towards = 1;
   for (size_t i = 0; i < rhythm.size(); ++i) {
     const auto [step, length] = rhythm[i];
     const double t = static_cast<double>(step) / 32.0;
     const int target = feel.low + static_cast<int>(std::lround(ContourAt(contour, t) * (feel.high - feel.low)));
+    const int before = degree;
     if (i > 0) {
-      const int towards = target > degree ? 1 : target < degree ? -1 : (rng.Chance(0.5) ? 1 : -1);
+      towards = target > degree ? 1 : target < degree ? -1 : (rng.Chance(0.5) ? 1 : -1);
       if (leap != 0) {
         degree -= leap > 0 ? 1 : -1;  // after a leap, a step back
         leap = 0;
-      } else if (std::abs(target - degree) > 2 && rng.Chance(0.35)) {
+      } else if (std::abs(target - degree) > 2 && rng.Chance(0.4)) {
         leap = target - degree;
         degree = target;
-      } else if (rng.Chance(0.12)) {
-        // the same note again
-      } else {
+      } else if (!rng.Chance(0.06)) {  // now and then the same note again
         degree += towards * (rng.Chance(0.7) ? 1 : 2);
       }
     }
     degree = std::clamp(degree, feel.low, feel.high);
     const ChordSlot& chord = step < 16 ? chordA : chordB;
-    if (step % 8 == 0 || length >= 4) degree = SnapToChord(degree, chord, feel.low, feel.high);
+    if (step % 8 == 0 || length >= 4) degree = ChordToneFor(degree, chord, feel.low, feel.high, i > 0 ? before : 1000, towards);
     unit.push_back({step, length, degree});
   }
   MelodyNote& last = unit.back();
@@ -227,9 +244,9 @@ MelodyWriter::Result MelodyWriter::Write(const SongPlan& plan, Rng rng, std::opt
   // Each section kind sits in its own part of the range and moves in its own way; the chorus
   // rides highest with the longest notes, the verse talks in the middle.
   std::map<SectionKind, Feel> feels;
-  feels[SectionKind::Verse] = {grid, lead.density, lead.syncopation * 0.7, 0.25, lo + span / 6, lo + span * 2 / 3};
-  feels[SectionKind::PreChorus] = {grid, lead.density * 1.2, lead.syncopation * 0.5, 0.15, lo + span / 3, lo + span * 5 / 6};
-  feels[SectionKind::Chorus] = {std::max(grid, 2) == 4 ? 4 : 2, lead.density * 0.8, lead.syncopation * 1.4, 0.45, lo + span / 3, hi};
+  feels[SectionKind::Verse] = {grid, lead.density, lead.syncopation * 0.7, 0.25, lo, lo + span * 3 / 5};
+  feels[SectionKind::PreChorus] = {grid, lead.density * 1.2, lead.syncopation * 0.5, 0.15, lo + span * 3 / 10, lo + span * 17 / 20};
+  feels[SectionKind::Chorus] = {std::max(grid, 2) == 4 ? 4 : 2, lead.density * 0.8, lead.syncopation * 1.4, 0.45, lo + span * 2 / 5, hi};
   feels[SectionKind::Bridge] = {std::max(grid, 2), lead.density * 0.5, lead.syncopation, 0.6, lo, lo + span * 3 / 4};
   feels[SectionKind::Solo] = {grid == 4 ? 2 : 1, std::min(1.0, lead.density * 1.6), lead.syncopation, 0.1, lo, hi};
 

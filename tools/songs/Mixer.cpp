@@ -84,6 +84,22 @@ MixReport Mixer::Mix(RoleStems& stems, const Arrangement& song, const MixSetting
     if (report.present[r]) report.levelsLu[r] = placed[r] - mix;
   }
 
+  // Parts panned to one side are meant to be answered from the other; should the whole still
+  // lean more than half a decibel one way, the louder side comes down to meet the other.
+  double leftEnergy = 0, rightEnergy = 0;
+  for (size_t i = 0; i < n; ++i) {
+    leftEnergy += static_cast<double>(out.left[i]) * out.left[i];
+    rightEnergy += static_cast<double>(out.right[i]) * out.right[i];
+  }
+  if (leftEnergy > 0 && rightEnergy > 0) {
+    report.balanceDb = 10.0 * std::log10(leftEnergy / rightEnergy);
+    if (std::fabs(report.balanceDb) > 0.5) {
+      std::vector<float>& louder = report.balanceDb > 0 ? out.left : out.right;
+      const float gain = static_cast<float>(std::pow(10.0, -std::fabs(report.balanceDb) / 20.0));
+      for (float& v : louder) v *= gain;
+    }
+  }
+
   // An intro far under the song's loudest section is ridden up, as an engineer would with its
   // fader, back to unity over its last beat.
   const std::vector<double> sections = SectionLoudness(out, song);

@@ -1,7 +1,8 @@
 #pragma once
 // Mixes a song's role stems into one stereo render: every stem is narrowed until its sides
 // can no longer cancel its centre, set to its style's level against the full mix, and sent
-// to one room; an intro that would sit far under the song's loudest section is lifted.
+// to one room; a mix leaning to one side is centred, and an intro that would sit far under
+// the song's loudest section is lifted.
 #include <array>
 
 #include "tools/songs/Arrangement.h"
@@ -27,6 +28,7 @@ struct MixReport {
   std::array<double, kMixRoles> sideScale{};     // 1 when the stem kept its width
   std::array<bool, kMixRoles> present{};
   double introLiftDb = 0;
+  double balanceDb = 0;  // left over right before the mix was centred
 };
 
 class Mixer {

@@ -40,7 +40,7 @@ Style DnbStyle() {
   s.harmony.bridge = {"3 4 5 4", "5 3 4 4", "3 5 1 4", "2 5 3 4", "5 5 3 4"};
   s.lead.programs = {80, 81, 85, 87, 11, 98, 73, 54};
   s.lead.counterPrograms = {9, 11, 98, 108, 8};
-  s.lead.grids = {4, 2};
+  s.lead.grids = {2};
   s.lead.density = 0.45;
   s.lead.syncopation = 0.3;
   s.form.orders = {"IVCDCO", "IVCVCDCO", "IDVCDCO", "IVCBCCO", "IVVCDCO"};

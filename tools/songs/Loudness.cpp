@@ -130,10 +130,12 @@ void Loudness::RemoveDc(StereoBuffer& audio) {
   }
 }
 
-LoudnessReport Loudness::Normalize(StereoBuffer& audio, double targetLufs, double ceilingDbtp) {
-  RemoveDc(audio);
+namespace {
+
+// One pass: the gain to the target, then the look-ahead limiter on the true peak.
+void GainAndLimit(StereoBuffer& audio, double targetLufs, double ceilingDbtp) {
   LoudnessReport before = MeasureFrames(audio, 0, audio.Frames());
-  if (before.integratedLufs <= -69) return Measure(audio);
+  if (before.integratedLufs <= -69) return;
   const float gain = static_cast<float>(std::pow(10.0, (targetLufs - before.integratedLufs) / 20.0));
   const float ceiling = static_cast<float>(std::pow(10.0, ceilingDbtp / 20.0));
   const size_t n = audio.Frames();
@@ -171,6 +173,17 @@ LoudnessReport Loudness::Normalize(StereoBuffer& audio, double targetLufs, doubl
     float total = gain * g;
     audio.left[i] = std::clamp(audio.left[i] * total, -ceiling, ceiling);
     audio.right[i] = std::clamp(audio.right[i] * total, -ceiling, ceiling);
+  }
+}
+
+}  // namespace
+
+LoudnessReport Loudness::Normalize(StereoBuffer& audio, double targetLufs, double ceilingDbtp) {
+  RemoveDc(audio);
+  // Limiting a peaky song takes loudness with it; a second or third pass makes that up.
+  for (int pass = 0; pass < 3; ++pass) {
+    GainAndLimit(audio, targetLufs, ceilingDbtp);
+    if (std::fabs(MeasureFrames(audio, 0, audio.Frames()).integratedLufs - targetLufs) < 0.2) break;
   }
   return Measure(audio);
 }

@@ -89,9 +89,10 @@ bool SongPipeline::Build(const SongDescription& song, const PipelineSettings& se
   Loudness::Normalize(master, settings.targetLufs, settings.limiterCeilingDbtp);
 
   // Encoding can raise peaks between samples; while the decoded file peaks over the limit, the
-  // master goes down by the excess and is encoded again.
+  // master's limiter goes down by the excess (its loudness stays) and it is encoded again.
   StereoBuffer decoded;
   double truePeak = 0;
+  double ceiling = settings.limiterCeilingDbtp;
   for (int attempt = 0;; ++attempt) {
     if (!Mp3Encoder::Encode(master, settings.mp3Quality, out.mp3, why)) {
       error = "encoding: " + why;
@@ -111,11 +112,8 @@ bool SongPipeline::Build(const SongDescription& song, const PipelineSettings& se
       error = engine::Concat("the encoded audio still peaks at ", truePeak, " dBTP");
       return false;
     }
-    const float gain = static_cast<float>(std::pow(10.0, (settings.maxTruePeakDbtp - 0.2 - truePeak) / 20.0));
-    for (size_t i = 0; i < master.Frames(); ++i) {
-      master.left[i] *= gain;
-      master.right[i] *= gain;
-    }
+    ceiling -= truePeak - settings.maxTruePeakDbtp + 0.2;
+    Loudness::Normalize(master, settings.targetLufs, ceiling);
   }
 
   const ChartSettings chartSettings{.gentleStart = song.index == 0};

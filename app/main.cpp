@@ -12,6 +12,7 @@
 #include "app/DeveloperConsole.h"
 #include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
+#include "app/replay/ReplayCheck.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
@@ -19,8 +20,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/gui/ImmediateGui.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "game/GameData.h"
+#include "game/ReplayFile.h"
 #include "screens/ScreenPreview.h"
 
 namespace {
@@ -71,6 +73,28 @@ bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, 
   return true;
 }
 
+// --replay FILE: the recorded run takes the place of --song, --autoplay, --bot and --seed.
+// Usage errors give 2; a file that is not a playable replay gives 1.
+int ReadReplayOption(const engine::CommandLine& commandLine, bool headless) {
+  const std::optional<std::string> file = commandLine.Value("replay");
+  if (!file) return 0;
+  for (const char* other : {"song", "autoplay", "bot", "seed", "screen"}) {
+    if (commandLine.Has(other)) {
+      std::cerr << "netswish: --replay plays the run the file holds; it does not go with --" << other << '\n';
+      return 2;
+    }
+  }
+  ReplayFile::Decoded decoded = ReplayFile::Load(*file);
+  if (!decoded.replay) {
+    std::cerr << "netswish: " << *file << ' ' << decoded.error << '\n';
+    return 1;
+  }
+  app::AutoplayConfig& config = app::AutoplayDriver::config;
+  config.replay = std::make_shared<const Replay>(std::move(*decoded.replay));
+  config.quitWhenOver = headless;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +109,7 @@ int main(int argc, char** argv) {
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
+  commandLine.AddOption("replay", "FILE", "watch a recorded run again (headless: print its summary line and exit)");
   commandLine.AddFlag("developer", "show the developer console's frame-rate box from the start (` toggles it)");
   commandLine.AddOption("console", "LINE",
                         "run a console command once the game has started and print its result, then quit (repeatable)");
@@ -132,6 +157,7 @@ int main(int argc, char** argv) {
     std::cerr << "netswish: " << error << '\n';
     return 2;
   }
+  if (const int status = ReadReplayOption(commandLine, options.headless); status != 0) return status;
   if (auto notifications = commandLine.Value("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
     return app::RunNotificationsOption(*notifications);
@@ -143,6 +169,12 @@ int main(int argc, char** argv) {
 
   engine::App app(options.ToAppSettings());
   if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
+  if (const auto& replay = app::AutoplayDriver::config.replay) {
+    if (const std::string why = app::WhyUnplayable(*replay); !why.empty()) {
+      std::cerr << "netswish: " << *commandLine.Value("replay") << ' ' << why << '\n';
+      return 1;
+    }
+  }
   // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

@@ -12,8 +12,8 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/gui/ImmediateGui.h"
-#include "engine/render/Window.h"
 #include "engine/scene/World.h"
+#include "engine/window/Window.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/FontLibrary.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 namespace engine {
 

@@ -17,7 +17,7 @@
 #include "console/GMCommandMobileConsole.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/net/Reachability.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
 #include "tests/support/HeadlessApp.h"

@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/gui/ImmediateGui.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {

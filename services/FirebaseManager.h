@@ -1,16 +1,17 @@
 #pragma once
 // Firebase start-up and the game's calls into it: the dependency check, then analytics
 // collection, remote configuration (one fetch per start-up, activated on success) and push
-// messages (logged). Firebase answers on worker threads; this class touches only its own
-// flags there and hands everything else to the main thread through DoOnMainThread.
+// messages (logged). Firebase answers on worker threads; there this class only logs and
+// hands the answer to the main thread through DoOnMainThread, where every field is read and
+// written (so `isFirebaseAnalyticInitSuccess` is set the frame after the answer).
 //
 // The service itself comes from the scene's services (FirebaseServices); without one the
 // dependency check answers "unavailable".
-#include <atomic>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/Orbrook/Utils/SingletonMono.h"
 #include "services/AnalyticParams.h"
@@ -25,8 +26,8 @@ class FirebaseManager : public Orbrook::Utils::SingletonMono<FirebaseManager> {
   bool enableFirebaseRemoteConfig = true;
   bool enableFirebaseAnalytic = true;
   float remoteConfigFetchTimeExpire = 12;  // hours
-  std::atomic<bool> isFirebaseAnalyticInitSuccess = false;
-  std::atomic<DependencyStatus> dependencyStatus = DependencyStatus::UnavailableOther;
+  bool isFirebaseAnalyticInitSuccess = false;
+  DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
 
   // Raised on the main thread: Firebase has started (true); a fetch ended (whether it went well).
   // Add answers an id for Remove.
@@ -72,13 +73,13 @@ class FirebaseManager : public Orbrook::Utils::SingletonMono<FirebaseManager> {
   void UnsubscribeMessaging();
   static void OnMessageReceived(const platform::PushMessage& message);
   static void OnTokenReceived(const std::string& token);
-  void OnFetchEnded(platform::FetchOutcome outcome);  // worker thread
-  void OnFetchEndedOnMainThread(bool error);
+  void OnFetchEnded(bool error);
   static void Raise(std::map<int, Callback>& callbacks, bool value);
 
   inline static std::map<int, Callback> onCheckFirebaseDependencyFinish;
   inline static std::map<int, Callback> onRemoteConfigFetchComplete;
   inline static int nextCallbackId_ = 1;
+  std::vector<FirebaseServices::Parameter> parameters_;  // reused by every event
   int messageSubscription_ = 0;
   int tokenSubscription_ = 0;
   bool messagingSubscribed_ = false;

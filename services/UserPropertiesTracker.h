@@ -108,5 +108,6 @@ class UserPropertiesTracker : public engine::Component {
   [[nodiscard]] FirebaseServices* Firebase() const;
 
   Clock clock_;
+  bool paused_ = false;
   inline static engine::Ref<UserPropertiesTracker> instance;
 };

@@ -124,9 +124,10 @@ void EventStore::Record(std::string_view backend, std::string_view kind, std::st
 bool EventStore::Flush() {
   std::unique_lock lock(mutex_);
   const std::uint64_t target = buffered_;
+  const std::uint64_t answers = answersQueued_;
   flushWanted_ = true;
   wake_.notify_all();
-  flushed_.wait(lock, [&] { return written_ >= target; });
+  flushed_.wait(lock, [&] { return written_ >= target && answersApplied_ >= answers; });
   return lastWriteOk_;
 }
 
@@ -151,6 +152,7 @@ void EventStore::BatchAnswered(const EventBatch& batch, bool accepted) {
   {
     std::lock_guard lock(mutex_);
     acceptedBatches_.push_back(batch.ids);
+    ++answersQueued_;
     flushWanted_ = true;
   }
   wake_.notify_all();
@@ -167,6 +169,7 @@ void EventStore::Run() {
     std::vector<std::vector<std::int64_t>> accepted;
     accepted.swap(acceptedBatches_);
     const std::uint64_t taken = buffered_;
+    const std::uint64_t answers = answersQueued_;
     const bool wantBatch = batchWanted_ && !readyBatch_;
     const bool stop = stopping_;
     flushWanted_ = false;
@@ -180,6 +183,7 @@ void EventStore::Run() {
 
     lock.lock();
     written_ = taken;
+    answersApplied_ = answers;
     lastWriteOk_ = ok;
     if (readyBatch_) batchWanted_ = false;
     flushed_.notify_all();

@@ -58,8 +58,8 @@ class EventStore {
 
   // Buffers one record, stamped with the time now; no disk work.
   void Record(std::string_view backend, std::string_view kind, std::string_view name, nlohmann::ordered_json params);
-  // Blocks until every record buffered before the call is on disk (or dropped because the
-  // file cannot be written: then false).
+  // Blocks until every record buffered and every accepted batch reported before the call is
+  // on disk (or dropped because the file cannot be written: then false).
   bool Flush();
 
   // The id of this run, shared by every row it writes.
@@ -112,6 +112,8 @@ class EventStore {
   bool batchWanted_ = false;
   std::optional<EventBatch> readyBatch_;
   std::vector<std::vector<std::int64_t>> acceptedBatches_;
+  std::uint64_t answersQueued_ = 0;   // accepted batches ever reported
+  std::uint64_t answersApplied_ = 0;  // of those, marked sent (or failed to be)
 
   // Worker thread only.
   sqlite3* db_ = nullptr;

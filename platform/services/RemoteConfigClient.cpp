@@ -181,8 +181,8 @@ void RemoteConfigClient::OnRequestDone(engine::UrlRequest& request, std::functio
     answer.info.lastFetchFailureReason = FetchFailureReason::Throttled;
     answer.info.throttledEndTimeMs = now + static_cast<std::int64_t>(settings_.throttleSeconds * 1000);
   } else if (request.isError()) {
-    // An answer with an error status completes; no answer at all is a fault.
-    if (request.status() == 0) answer.outcome = FetchOutcome::Faulted;
+    // An answer with an error status completes; no whole answer at all is a fault.
+    if (request.status() < 400) answer.outcome = FetchOutcome::Faulted;
     engine::Log::Warning("Remote configuration: fetch failed (", request.error(), ")");
   } else {
     Values values;

@@ -1,5 +1,6 @@
 #include "services/FirebaseManager.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <iomanip>
 #include <sstream>
@@ -168,8 +169,9 @@ void FirebaseManager::LogEvent(const std::string& name, const AnalyticParams& pa
     parameter.name = ValidateFirebaseName(key);
     if (const auto* whole = std::get_if<std::int64_t>(&value)) {
       parameter.value = *whole;
-    } else if (const auto* single = std::get_if<float>(&value)) {
-      parameter.value = static_cast<double>(*single);
+    } else if (std::holds_alternative<float>(value)) {
+      // By its shortest text, so 0.1f goes as 0.1 and not 0.10000000149.
+      parameter.value = std::strtod(TextOf(value).c_str(), nullptr);
     } else if (const auto* number = std::get_if<double>(&value)) {
       parameter.value = *number;
     } else {

@@ -2,10 +2,25 @@
 
 #include <exception>
 
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace Orbrook::Utils {
+namespace {
+
+// Work handed over in an earlier run of the game is not this run's.
+const engine::AppReset forgetWithEveryApp{[] {
+  std::deque<DoOnMainThread::Task> dropped;
+  DoOnMainThread::Swap(dropped);
+}};
+
+}  // namespace
+
+void DoOnMainThread::Swap(std::deque<Task>& other) {
+  std::lock_guard lock(lock_);
+  tasks.swap(other);
+}
 
 void DoOnMainThread::QueueOnMainThread(Task task) {
   if (!task) return;

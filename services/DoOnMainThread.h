@@ -25,6 +25,8 @@ class DoOnMainThread : public SingletonMono<DoOnMainThread> {
   static void RunQueued();
   // Tasks waiting; for tests.
   [[nodiscard]] static std::size_t Pending();
+  // Exchanges the waiting tasks with `other` (a new run of the game drops the old ones).
+  static void Swap(std::deque<Task>& other);
 
  protected:
   void Awake() override;

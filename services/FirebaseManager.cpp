@@ -6,6 +6,7 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "framework/Development.h"
@@ -36,6 +37,15 @@ bool CanShowLog() {
   return !manager || manager->IsCanShowLog();
 }
 
+}  // namespace
+
+void FirebaseManager::ForgetCallbacks() {
+  onCheckFirebaseDependencyFinish.clear();
+  onRemoteConfigFetchComplete.clear();
+}
+
+namespace {
+const engine::AppReset forgetWithEveryApp{[] { FirebaseManager::ForgetCallbacks(); }};
 }  // namespace
 
 int FirebaseManager::AddCheckFirebaseDependencyFinish(Callback callback) {

@@ -35,6 +35,8 @@ class FirebaseManager : public Orbrook::Utils::SingletonMono<FirebaseManager> {
   static void RemoveCheckFirebaseDependencyFinish(int id);
   static int AddRemoteConfigFetchComplete(Callback callback);
   static void RemoveRemoteConfigFetchComplete(int id);
+  // Drops every callback (each new App: a new run of the game).
+  static void ForgetCallbacks();
 
   [[nodiscard]] bool IsFirebaseAnalyticInitSuccess() const { return isFirebaseAnalyticInitSuccess; }
 

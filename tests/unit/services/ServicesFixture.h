@@ -25,7 +25,6 @@
 class ServicesFixture : public ::testing::Test {
  protected:
   ServicesFixture() {
-    GameData::ResetForTests();
     GameData::ResetCatalogue();
     Development::SetActiveLog(true);
     logHook_ = engine::Log::AddHook([this](engine::LogLevel level, std::string_view message) {
@@ -37,7 +36,6 @@ class ServicesFixture : public ::testing::Test {
   ~ServicesFixture() override {
     engine::Log::RemoveHook(logHook_);
     Development::SetActiveLog(true);
-    GameData::ResetForTests();
   }
 
   // The scene's stand-ins, reading remote configuration and messages from `contentBaseUrl`

@@ -170,6 +170,7 @@ class AdHelper : public engine::Component {
 
   UserPropertiesTracker* tracker_ = nullptr;
   bool interstitialOpen_ = false;  // an interstitial request waits for its outcome
+  bool rewardOpen_ = false;        // a rewarded request waits for its outcome (not handed over)
   bool closedByPlayer_ = false;
   engine::RoutineHandle reloadRoutine_;
   inline static engine::Ref<AdHelper> instance_;

@@ -60,4 +60,5 @@ class AdsManager : public MySingletonMono<AdsManager>, public AdRequests {
   [[nodiscard]] Orbrook::Utils::AdHelper* Helper() const;
 
   int handlerIds_[4] = {0, 0, 0, 0};
+  bool closedByPlayer_ = false;
 };

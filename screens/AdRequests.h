@@ -21,6 +21,9 @@ class AdRequests {
                                Callback cb_failed) {
     if (cb_failed) cb_failed();
   }
+  // Whether the request that last failed ended because the player closed its video before
+  // the reward: the screens then go on without telling them videos are unavailable.
+  [[nodiscard]] virtual bool LastFailureClosedByPlayer() const { return false; }
 
   // The registered implementation, or the default. The implementation must outlive its
   // registration; pass nullptr to clear it.

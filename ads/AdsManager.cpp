@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
+#include "engine/scene/World.h"
 #include "framework/Development.h"
 #include "framework/MyUtils.h"
 #include "game/GameData.h"
@@ -135,6 +136,11 @@ void AdsManager::OnDisable() {
     helper->onRewardVideoWatched.Remove(handlerIds_[3]);
   }
   MySingletonMono<AdsManager>::OnDisable();
+}
+
+void AdsManager::OnDestroy() {
+  GetWorld().Services().Withdraw<AdRequests>(this);
+  if (&AdRequests::Get() == this) AdRequests::Set(nullptr);
 }
 
 // Test buttons.

@@ -54,6 +54,7 @@ class AdsManager : public MySingletonMono<AdsManager>, public AdRequests {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   void RestoreMusic();

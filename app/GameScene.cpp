@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/AdsLink.h"
 #include "app/AutoplayDriver.h"
 #include "app/PlayScreenLink.h"
 #include "app/SoundManagerMusic.h"
@@ -52,6 +53,7 @@ void BuildGameScene(engine::World& world) {
   CourtBuilder::Build(world, &control, &play);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
   screens::BuildGameScreens(world);
+  BuildAdLayer(world);
   if (engine::App* app = engine::App::Current()) platform::NotificationService::Instance().AttachTo(*app);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdsLink.h"
 #include "app/AutoplayDriver.h"
 #include "app/SceneIndex.h"
 #include "engine/audio/Audio.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
+  commandLine.AddOption("ads", "SPEC",
+                        "ad network switches for this run, e.g. fill=0.5,latency=2,show-fail=0.2,silent");
 
   std::string error;
   engine::EngineOptions options;
@@ -149,6 +152,11 @@ int main(int argc, char** argv) {
       std::cerr << "netswish: could not open a window (use --headless to run without one)\n";
       return 1;
     }
+  }
+
+  if (!app::ConfigureAdNetwork(app, commandLine.Value("ads"), error)) {
+    std::cerr << "netswish: --ads: " << error << '\n';
+    return 2;
   }
 
   // Open the sound device (or the loop-back device) before the first scene plays anything.

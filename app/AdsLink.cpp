@@ -1,0 +1,44 @@
+#include "app/AdsLink.h"
+
+#include "ads/AdHelper.h"
+#include "ads/AdsManager.h"
+#include "engine/core/App.h"
+#include "engine/scene/World.h"
+#include "game/GameData.h"
+#include "platform/ads/AdNetwork.h"
+
+namespace app {
+
+bool ConfigureAdNetwork(engine::App& app, const std::optional<std::string>& spec, std::string& error) {
+  platform::ads::AdNetworkSettings settings = platform::ads::AdNetworkSettings::FromStore({});
+  if (spec) {
+    auto parsed = platform::ads::AdNetworkSettings::Parse(*spec, settings, error);
+    if (!parsed) return false;
+    settings = std::move(*parsed);
+  }
+  settings.serverUrl = GameData::ContentBaseUrl();
+  platform::ads::AdNetwork::Of(app).Configure(std::move(settings));
+  return true;
+}
+
+void BuildAdLayer(engine::World& world) {
+  if (engine::App* app = engine::App::Current()) {
+    platform::ads::AdNetwork& network = platform::ads::AdNetwork::Of(*app);
+    if (network.Settings().serverUrl.empty()) {
+      platform::ads::AdNetworkSettings settings = network.Settings();
+      settings.serverUrl = GameData::ContentBaseUrl();
+      network.Configure(std::move(settings));
+    }
+    world.Services().Provide<platform::ads::AdSdk>(network);
+  }
+  // The helper first: the facade joins its completion callbacks when it is enabled.
+  auto& helper = world.CreateObject("AdHelper").AddComponent<Orbrook::Utils::AdHelper>();
+  // Service start-up initialises the helper 0.1 s after the scene starts; until it is part
+  // of the scene, the ad layer does it itself with the desktop network's key.
+  helper.Invoke("Initialize", 0.1, [&helper] { helper.Initialize("netswish-desktop", nullptr); });
+  AdsManager& facade = world.CreateObject("AdsManager").AddComponent<AdsManager>();
+  world.Services().Provide<AdRequests>(facade);
+  AdRequests::Set(&facade);
+}
+
+}  // namespace app

@@ -84,7 +84,6 @@ void AdHelper::Initialize(std::string keyIronsource, UserPropertiesTracker* user
   if (initialized) return;
   initialized = true;
   if (!adsProvidersMap.empty()) return;
-  tracker_ = userPropertiesTracker;
   if (std::find(adsProviders.begin(), adsProviders.end(), "IronSource") != adsProviders.end()) {
     engine::SceneServices& services = GetWorld().Services();
     if (auto* sdk = services.Find<platform::ads::AdSdk>()) {
@@ -522,8 +521,8 @@ void AdHelper::Report(const std::string& name, const AdParams* params) {
 }
 
 void AdHelper::Count(AdReports::Counter counter) {
-  if (counter == AdReports::Counter::None || !tracker_) return;
-  if (AdReports* reports = Reports()) reports->Count(*tracker_, counter);
+  if (counter == AdReports::Counter::None) return;
+  if (AdReports* reports = Reports()) reports->Count(counter);
 }
 
 void AdHelper::ReportFullAds(const std::string& name, const AdParams* params, AdReports::Counter counter) {

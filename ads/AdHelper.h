@@ -168,7 +168,6 @@ class AdHelper : public engine::Component {
   void Count(AdReports::Counter counter);
   [[nodiscard]] AdReports* Reports() const;
 
-  UserPropertiesTracker* tracker_ = nullptr;
   bool interstitialOpen_ = false;  // an interstitial request waits for its outcome
   bool rewardOpen_ = false;        // a rewarded request waits for its outcome (not handed over)
   bool closedByPlayer_ = false;

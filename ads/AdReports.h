@@ -39,9 +39,9 @@ class AdReports {
   virtual void fullads_event(int songindex, Item_Source item_source, const std::string& name) = 0;
   virtual void videoads_event(int songindex, Item_Source item_source, const std::string& type,
                               const std::string& name) = 0;
-  // One more on `counter` in `tracker` (the tracker the helper was initialised with).
-  virtual void Count(UserPropertiesTracker& tracker, Counter counter) = 0;
-  // The provider's advertiser id as the tracker's user id.
+  // One more on `counter` in the user-property tracker.
+  virtual void Count(Counter counter) = 0;
+  // The provider's advertiser id as the user id of `tracker` (the one start-up passed).
   virtual void SetUID(UserPropertiesTracker& tracker, const std::string& uid) = 0;
 };
 

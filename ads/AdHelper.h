@@ -51,6 +51,8 @@ class AdHelper : public engine::Component {
 
   // The singleton; when there is none the engine log gets an error and null is returned.
   [[nodiscard]] static AdHelper* Instance();
+  // Whether there is one, without the error line.
+  [[nodiscard]] static bool IsInstanceValid() { return static_cast<bool>(instance_); }
 
   // Creates and starts the providers named in adsProviders; runs once.
   void Initialize(std::string keyIronsource, UserPropertiesTracker* userPropertiesTracker);

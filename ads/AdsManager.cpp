@@ -57,7 +57,7 @@ void AdsManager::ShowVideoAds(int indexSong_, Item_Source item_Source_, RewardTy
     if (callback_failed) callback_failed();
     return;
   }
-  if (SoundManager* sound = SoundManager::Instance(); sound && !sound->channels.empty()) sound->PauseBGM(0, 1);
+  PauseMusic();
   UI_LoadingAds::Show();
   helper->ShowRewardVideo(video_type, [this] { OnCompleteVideoAds(); }, [this] { onCompleteFailed(); });
 }
@@ -77,7 +77,7 @@ void AdsManager::ShowIntertitial(int indexSong_, Item_Source item_Source_, Callb
     if (callback_failed) callback_failed();
     return;
   }
-  if (SoundManager* sound = SoundManager::Instance(); sound && !sound->channels.empty()) sound->PauseBGM(0, 1);
+  PauseMusic();
   UI_LoadingAds::Show();
   helper->ShowInterstitial([this] { OnCompleteVideoAds(); }, [this] { onCompleteFailed(); },
                            Orbrook::Utils::ClickShowAdsType::NoRewardCallIntertitial);
@@ -85,10 +85,21 @@ void AdsManager::ShowIntertitial(int indexSong_, Item_Source item_Source_, Callb
 
 bool AdsManager::LastFailureClosedByPlayer() const { return closedByPlayer_; }
 
+// PauseBGM(0, 1), with the fade run here so that an ad over before it ends can stop it:
+// otherwise the fade would pause the music again after the restore.
+void AdsManager::PauseMusic() {
+  SoundManager* sound = SoundManager::Instance();
+  if (!sound || sound->channels.empty() || !sound->channels[0]->IsPlaying()) return;
+  StopRoutine(pauseFade_);
+  pauseFade_ = StartRoutine(sound->Handle_PauseBGM(0, 1));
+}
+
 void AdsManager::RestoreMusic() {
   if (GameData::isRevive) return;  // the revived run starts its music itself
   SoundManager* sound = SoundManager::Instance();
   if (!sound || sound->channels.empty()) return;
+  StopRoutine(pauseFade_);
+  pauseFade_ = {};
   sound->ResumeBGM(0);
   sound->StartRoutine(sound->SmoothUpVolumn(1, 0, 1));
 }
@@ -106,8 +117,7 @@ void AdsManager::OnCompleteVideoAds() {
 void AdsManager::onCompleteFailed() {
   engine::Log::Info("Ads reward fail");
   RestoreMusic();
-  AdHelper* helper = AdHelper::Instance();
-  closedByPlayer_ = helper && helper->LastFailureClosedByPlayer();
+  closedByPlayer_ = AdHelper::IsInstanceValid() && AdHelper::Instance()->LastFailureClosedByPlayer();
   const Callback failed = std::exchange(callback_failed, nullptr);
   callback_succeed = nullptr;
   if (failed) failed();
@@ -120,8 +130,8 @@ void AdsManager::OnCompleteFail() { RestoreMusic(); }
 
 void AdsManager::OnEnable() {
   MySingletonMono<AdsManager>::OnEnable();
+  if (!AdHelper::IsInstanceValid()) return;
   AdHelper* helper = AdHelper::Instance();
-  if (!helper) return;
   handlerIds_[0] = helper->onIntertitialFailed.Add([this] { OnCompleteFail(); });
   handlerIds_[1] = helper->onRewardVideoFailed.Add([this] { onCompleteFailed(); });
   handlerIds_[2] = helper->onIntertitialWatched.Add([this] { OnCompleteIntertitialAds(); });
@@ -129,7 +139,7 @@ void AdsManager::OnEnable() {
 }
 
 void AdsManager::OnDisable() {
-  if (AdHelper* helper = AdHelper::Instance()) {
+  if (AdHelper* helper = AdHelper::IsInstanceValid() ? AdHelper::Instance() : nullptr) {
     helper->onIntertitialFailed.Remove(handlerIds_[0]);
     helper->onRewardVideoFailed.Remove(handlerIds_[1]);
     helper->onIntertitialWatched.Remove(handlerIds_[2]);

@@ -57,9 +57,11 @@ class AdsManager : public MySingletonMono<AdsManager>, public AdRequests {
   void OnDestroy() override;
 
  private:
+  void PauseMusic();
   void RestoreMusic();
   [[nodiscard]] Orbrook::Utils::AdHelper* Helper() const;
 
   int handlerIds_[4] = {0, 0, 0, 0};
   bool closedByPlayer_ = false;
+  engine::RoutineHandle pauseFade_;
 };

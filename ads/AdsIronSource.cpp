@@ -86,7 +86,8 @@ bool AdsIronSource::InitBanner() {
 
 void AdsIronSource::OnAppPaused(bool isPaused) { sdk_.OnApplicationPause(isPaused); }
 
-bool AdsIronSource::IsRewardVideoAvailable() { return sdk_.IsRewardedVideoAvailable(); }
+// Only once its unit is started here: the network may hold a video from an earlier scene.
+bool AdsIronSource::IsRewardVideoAvailable() { return isInitRewardVideoAds && sdk_.IsRewardedVideoAvailable(); }
 
 void AdsIronSource::ShowInterstitial() {
   if (showingInterstitial || requestingInterstitial) return;  // a load is under way
@@ -115,7 +116,7 @@ void AdsIronSource::RequestInterstial(bool thenShow) {
 }
 
 void AdsIronSource::ShowRewardVideo() {
-  if (!sdk_.IsRewardedVideoAvailable() || !sdk_.ShowRewardedVideo()) OnRewardedVideoAdShowFailed.Invoke();
+  if (!IsRewardVideoAvailable() || !sdk_.ShowRewardedVideo()) OnRewardedVideoAdShowFailed.Invoke();
 }
 
 bool AdsIronSource::ShowBanner(AdsBannerSize size, AdsBannerPosition position, const std::string& placement) {

@@ -49,6 +49,8 @@ class AdOverlay : public engine::Component {
   // Seconds until the reward (rewarded) or until closing works (interstitial); 0 after.
   [[nodiscard]] double Remaining() const;
   [[nodiscard]] bool Ended() const { return ended_; }
+  // The video's clip is playing on the overlay's own source.
+  [[nodiscard]] bool SoundPlaying() const { return sound_ && sound_->IsPlaying(); }
   // The app went to the background: the video and its sound wait.
   void SetPaused(bool paused);
   // Closes it as the close button does, when closing is allowed; false otherwise.

@@ -150,7 +150,6 @@ void AdsManager::OnDisable() {
 
 void AdsManager::OnDestroy() {
   GetWorld().Services().Withdraw<AdRequests>(this);
-  if (&AdRequests::Get() == this) AdRequests::Set(nullptr);
 }
 
 // Test buttons.

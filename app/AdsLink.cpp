@@ -38,7 +38,6 @@ void BuildAdLayer(engine::World& world) {
   helper.Invoke("Initialize", 0.1, [&helper] { helper.Initialize("netswish-desktop", nullptr); });
   AdsManager& facade = world.CreateObject("AdsManager").AddComponent<AdsManager>();
   world.Services().Provide<AdRequests>(facade);
-  AdRequests::Set(&facade);
 }
 
 }  // namespace app

@@ -8,6 +8,7 @@
 #include "content/data/NoteGeneration.h"
 #include "content/loading/ContentLocation.h"
 #include "content/synth/BinaryContentLoadError.h"
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/net/FileUrl.h"
 #include "engine/net/UrlRequest.h"
@@ -21,6 +22,12 @@ std::string Reason(const std::exception& error) {
   }
   return error.what();
 }
+
+// A new App has loaded no content yet.
+const engine::AppReset forgetLoadWithEveryApp{[] {
+  Samples::isLoading = false;
+  Samples::isSucess = false;
+}};
 
 }  // namespace
 

@@ -16,7 +16,6 @@
 #include "gameplay/AutoplayBot.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
-#include "gameplay/GameplayLinks.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdOverlay.h"
 #include "tests/integration/screens/PlayerWalk.h"
@@ -35,7 +34,7 @@ class AdsWalk : public PlayerWalk {
     return label ? label->text : engine::Concat("<", path, " not shown>");
   }
   [[nodiscard]] BallCreatorControl& Spawner() const { return *BallCreatorControl::Instance(); }
-  [[nodiscard]] BasketControl& Basket() const { return *GameplayLinks::Basket(); }
+  [[nodiscard]] BasketControl& Basket() const { return *Spawner().basket; }
   [[nodiscard]] engine::AudioSource& Music() const { return *SoundManager::Instance()->getChannel(0); }
   [[nodiscard]] platform::ads::AdOverlay* Ad() const {
     engine::GameObject* shown = At("AdOverlay");

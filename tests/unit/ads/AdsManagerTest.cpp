@@ -32,7 +32,7 @@ class AdsManagerTest : public ScreensFixture {
     world.Services().Provide<Orbrook::Utils::AdReports>(reports);
     helper = &world.CreateObject("AdHelper").AddComponent<AdHelper>();
     facade = &world.CreateObject("AdsManager").AddComponent<AdsManager>();
-    AdRequests::Set(facade);
+    world.Services().Provide<AdRequests>(*facade);
     helper->Initialize("app-key", nullptr);
     app.RunSeconds(2.1);  // the provider's preload and its late video unit
     sdk.interstitialReady = true;

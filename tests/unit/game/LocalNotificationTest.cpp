@@ -10,7 +10,9 @@ namespace {
 
 class LocalNotificationTest : public GameFixture {
  protected:
-  LocalNotificationTest() {
+  LocalNotificationTest() { Open(); }
+  // The game's record and its notification scheduler, as the game scene makes them.
+  void Open() {
     GameData::Load();
     notification = &app.World().CreateObject("LocalNotification").AddComponent<LocalNotification>();
   }
@@ -54,7 +56,8 @@ TEST_F(LocalNotificationTest, BatchIsScheduledOncePerInstallation) {
   EXPECT_NEAR(static_cast<double>(all.back().fireTime - start), 165600 + 68 * 39600, 2);
 
   // Survives a restart, and a second opening schedules nothing.
-  platform::NotificationService::ResetInstance();
+  Restart();
+  Open();
   EXPECT_EQ(Scheduled().size(), all.size());
   notification->DoIT();
   EXPECT_EQ(Scheduled().size(), all.size());
@@ -76,7 +79,7 @@ TEST_F(LocalNotificationTest, SongWhoseTimeHasPassedGetsATimeInThePast) {
   EXPECT_NE(all[0].title.find(GameData::TitleOf(4)), std::string::npos);
 }
 
-TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
+TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndOnesOverADayLateDropped) {
   auto& service = platform::NotificationService::Instance();
   service.RegisterNotificationChannel({.id = "channel_id"});
   std::vector<std::string> shown;
@@ -85,8 +88,8 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
     return true;
   });
   const std::int64_t now = 1'800'000'000;
-  service.SendNotification({.channelId = "channel_id", .title = "late", .fireTime = now - 61});
-  service.SendNotification({.channelId = "channel_id", .title = "due", .fireTime = now - 60});
+  service.SendNotification({.channelId = "channel_id", .title = "late", .fireTime = now - 24 * 3600 - 1});
+  service.SendNotification({.channelId = "channel_id", .title = "due", .fireTime = now - 24 * 3600});
   service.SendNotification({.channelId = "channel_id", .title = "later", .fireTime = now + 10});
   EXPECT_EQ(service.DeliverDue(now), 1);
   EXPECT_EQ(shown, (std::vector<std::string>{"due"}));
@@ -95,8 +98,8 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
   ASSERT_EQ(service.Scheduled().size(), 1u);
   EXPECT_NE(service.FormatTable().find("later"), std::string::npos);
 
-  platform::NotificationService::ResetInstance();  // the schedule on disk agrees
-  EXPECT_EQ(platform::NotificationService::Instance().Scheduled().size(), 1u);
+  // The schedule on disk agrees.
+  EXPECT_EQ(platform::NotificationService(platform::NotificationService::DefaultFile()).Scheduled().size(), 1u);
 }
 
 TEST_F(LocalNotificationTest, WhileTheGameRunsDueOnesAreShownOrLogged) {
@@ -123,7 +126,8 @@ TEST_F(LocalNotificationTest, WhileTheGameRunsDueOnesAreShownOrLogged) {
 TEST_F(LocalNotificationTest, UnreadableScheduleFileIsMovedAside) {
   const auto file = platform::NotificationService::DefaultFile();
   std::ofstream(file) << "{\"notifications\":[{\"title\":";
-  platform::NotificationService::ResetInstance();
+  Restart();  // the game reads it when it starts
+  Open();
   EXPECT_TRUE(Scheduled().empty());
   EXPECT_EQ(LogCount("is unreadable"), 1);
   EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable"));

@@ -1,6 +1,8 @@
-#include "game/GameSongCatalogue.h"
+#include "app/wiring/GameSongCatalogue.h"
 
 #include "game/GameData.h"
+
+namespace app {
 
 std::string GameSongCatalogue::FileStem(int indexSong) const {
   if (indexSong < 0 || indexSong >= static_cast<int>(GameData::SongFileList.size())) return {};
@@ -13,3 +15,5 @@ std::string GameSongCatalogue::Link(int indexSong) const {
 }
 
 int GameSongCatalogue::CurrentSongIndex() const { return GameData::curSongIndex; }
+
+}  // namespace app

@@ -3,9 +3,13 @@
 // the song of the current run, from GameData.
 #include "audio/SongAudioCatalogue.h"
 
-class GameSongCatalogue : public SongAudioCatalogue {
+namespace app {
+
+class GameSongCatalogue final : public SongAudioCatalogue {
  public:
   [[nodiscard]] std::string FileStem(int indexSong) const override;
   [[nodiscard]] std::string Link(int indexSong) const override;
   [[nodiscard]] int CurrentSongIndex() const override;
 };
+
+}  // namespace app

@@ -6,6 +6,7 @@
 #include "engine/scene/World.h"
 #include "game/GameData.h"
 #include "platform/ads/AdNetwork.h"
+#include "platform/ads/HouseAdsPlugin.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ bool ConfigureAdNetwork(engine::App& app, const std::optional<std::string>& spec
     settings = std::move(*parsed);
   }
   settings.serverUrl = GameData::ContentBaseUrl();
+  platform::ads::HouseAdsPlugin::Of(app).SetServer(settings.serverUrl);
   platform::ads::AdNetwork::Of(app).Configure(std::move(settings));
   return true;
 }

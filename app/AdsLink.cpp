@@ -1,5 +1,6 @@
 #include "app/AdsLink.h"
 
+#include "app/wiring/AdReportsLink.h"
 #include "ads/AdHelper.h"
 #include "ads/AdsManager.h"
 #include "engine/core/App.h"
@@ -33,6 +34,8 @@ void BuildAdLayer(engine::World& world) {
     }
     world.Services().Provide<platform::ads::AdSdk>(network);
   }
+  auto& reports = world.Services().Emplace<Orbrook::Utils::AdReports, AdReportsLink>();
+  world.Services().Provide<Orbrook::Utils::AdUnitSettings>(reports);
   // The helper first: the facade joins its completion callbacks when it is enabled.
   auto& helper = world.CreateObject("AdHelper").AddComponent<Orbrook::Utils::AdHelper>();
   // Service start-up initialises the helper 0.1 s after the scene starts; until it is part

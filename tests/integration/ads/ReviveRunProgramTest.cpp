@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -62,6 +64,17 @@ TEST(ReviveRunProgram, WithoutAnAdTheRunEndsAtTheOffer) {
     EXPECT_EQ(run.values.at("revive_offered"), "1") << run.summary;
     EXPECT_EQ(run.values.at("revived"), "0") << environment << " " << options;
     EXPECT_EQ(run.values.at("lives"), "0") << run.summary;
+  }
+}
+
+TEST(AdPreviewProgram, EachAdPreviewDrawsItsPicture) {
+  for (const char* name : {"interstitial", "video", "adloading"}) {
+    testing_support::TempDir out;
+    const std::string picture = (out / "ad.png").string();
+    const std::string command = std::string("'") + NETSWISH_GAME + "' --headless --log-level quiet --screen " + name +
+                                " --screenshot '" + picture + "' > /dev/null";
+    EXPECT_EQ(std::system(command.c_str()), 0) << name;
+    EXPECT_GT(std::filesystem::file_size(picture), 10000u) << name;
   }
 }
 

@@ -4,6 +4,8 @@
 // doubled, the interstitials before a next song and before Home, the ad server down and
 // the device offline.
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "audio/SoundManager.h"
 #include "ads/AdHelper.h"
@@ -26,7 +28,34 @@ const std::string kList = "Canvas_Main/Content/SongList/Content/";
 
 class AdsWalk : public PlayerWalk {
  protected:
-  AdsWalk() { engine::Reachability::SetOverride(true); }
+  AdsWalk() {
+    engine::Reachability::SetOverride(true);
+    // The analytics routing's output, as it writes every event to the log.
+    logHook_ = engine::Log::AddHook([this](engine::LogLevel, std::string_view line) {
+      static constexpr std::string_view kName = "==========EVENT NAME: ";
+      static constexpr std::string_view kParameter = "PARA NAME: ";
+      if (line.starts_with(kName)) {
+        std::string_view name = line.substr(kName.size());
+        events.emplace_back(name.substr(0, name.find('=')));
+      } else if (line.starts_with(kParameter) && !events.empty()) {
+        const std::string_view rest = line.substr(kParameter.size());
+        const size_t split = rest.find(" - PARA VALUE: ");
+        events.back() += engine::Concat(" ", rest.substr(0, split), "=", rest.substr(split + 15));
+      }
+    });
+  }
+  ~AdsWalk() override { engine::Log::RemoveHook(logHook_); }
+
+  // The ad helper's own reports from the routing's output, in order: the ad events that do
+  // not carry the song of the game's second report.
+  [[nodiscard]] std::vector<std::string> AdReports() const {
+    std::vector<std::string> found;
+    for (const std::string& event : events) {
+      const bool ad = event.starts_with("fullads_") || event.starts_with("videoads_") || event.starts_with("bannerads_");
+      if (ad && event.find(" song_id=") == std::string::npos) found.push_back(event);
+    }
+    return found;
+  }
 
   [[nodiscard]] std::string Text(std::string_view path) const {
     engine::GameObject* object = At(path);
@@ -106,6 +135,9 @@ class AdsWalk : public PlayerWalk {
     app->RunFrames(2);  // the network's events arrive at the next frame
     EXPECT_TRUE(RunUntil([&] { return !LoadingShown(); }, 1)) << "the loading cover fades out";
   }
+
+  std::vector<std::string> events;
+  int logHook_ = 0;
   void Decline() {
     ASSERT_TRUE(RunUntil([&] { return At("UI_Revive/NoThanks") != nullptr; }, 5));
     Click("UI_Revive/NoThanks");
@@ -121,11 +153,16 @@ TEST_F(AdsWalk, TheVideoRevivesTheRunWhichPlaysOnFromItsCheckpointAndDoublesTheS
   ASSERT_TRUE(RunUntil([&] { return At("UI_Revive/Revive/Continue") != nullptr; }, 3));
   RunSeconds(1);
   WaitForAVideo();
+  events.clear();
   Click("UI_Revive/Revive/Continue");
   EXPECT_TRUE(LoadingShown());
   WaitForAd(platform::ads::AdOverlay::Kind::Rewarded);
   EXPECT_TRUE(Music().IsPaused() || !Music().IsPlaying()) << "the song waits under the ad";
   WatchTheVideo();
+  EXPECT_EQ(AdReports(), (std::vector<std::string>{"videoads_enter", "videoads_click reward=Continue",
+                                                   "videoads_show reward=Continue ClickType=RewardAds",
+                                                   "videoads_show reward=Continue ClickType=RewardAds", "videoads_end",
+                                                   "videoads_finish reward=Continue ClickType=RewardAds"}));
   EXPECT_TRUE(InState(State::Play));
   EXPECT_EQ(Basket().life, 5);
   EXPECT_GE(Spawner().indexCur, checkpoint);
@@ -161,6 +198,7 @@ TEST_F(AdsWalk, ASongUnlockedByVideoPlaysAndAVideoClosedEarlyGivesNothing) {
   // Closed two seconds in: still locked, no notice, the ad and its loading cover gone and
   // the menu music back.
   WaitForAVideo();
+  events.clear();
   Click(entry + "/Video");
   WaitForAd(platform::ads::AdOverlay::Kind::Rewarded);
   RunSeconds(2);
@@ -173,6 +211,10 @@ TEST_F(AdsWalk, ASongUnlockedByVideoPlaysAndAVideoClosedEarlyGivesNothing) {
   EXPECT_EQ(Notices("Video ads isn't available!"), 0);
   EXPECT_NE(At(entry + "/Video"), nullptr);
   EXPECT_EQ(StoredRecord().CheckUnlock(song), -1);
+  EXPECT_EQ(AdReports(), (std::vector<std::string>{"videoads_enter", "videoads_click reward=",
+                                                   "videoads_show reward= ClickType=RewardAds",
+                                                   "videoads_show reward= ClickType=RewardAds"}))
+      << "a song unlock reports its reward as empty, and a closed video neither ends nor finishes";
 
   // Watched to the end: unlocked and saved, and it plays.
   WaitForAVideo();
@@ -207,6 +249,7 @@ TEST_F(AdsWalk, InterstitialsComeBeforeANextSongAndBeforeHomeFromTheThirdResult)
   if (At(next + "Buy")) Click(next + "Buy");
   ASSERT_TRUE(RunUntil([&] { return At(next + "Play") != nullptr; }, 5));
   RunSeconds(1);
+  events.clear();
   Click(next + "Play");
   WaitForAd(platform::ads::AdOverlay::Kind::Interstitial);
   EXPECT_EQ(Text("AdOverlay/Card/Tag"), "AD");
@@ -218,6 +261,11 @@ TEST_F(AdsWalk, InterstitialsComeBeforeANextSongAndBeforeHomeFromTheThirdResult)
   EXPECT_EQ(Text("AdOverlay/Close"), "X");
   Click("AdOverlay/Close");
   EXPECT_EQ(Ad(), nullptr);
+  app->RunFrames(2);
+  EXPECT_EQ(AdReports(), (std::vector<std::string>{"fullads_enter", "fullads_click", "fullads_request",
+                                                   "fullads_user_all_show",
+                                                   "fullads_show ClickType=NoRewardCallIntertitial",
+                                                   "fullads_finish ClickType=NoRewardCallIntertitial"}));
   ASSERT_TRUE(RunUntil([&] { return InState(State::LoadToPlay); }, 3));
   ASSERT_TRUE(RunUntilLoaded());
 
@@ -245,8 +293,12 @@ TEST_F(AdsWalk, WithTheAdServerDownOrOfflineTheVideoIsNotAvailableAndTheGameGoes
   ASSERT_TRUE(RunUntil([&] { return Music().IsPlaying(); }, 10, std::chrono::milliseconds(1)));
   const int song = GameData::GetSongUnlockByAds();
   const std::string entry = kList + "Song" + std::to_string(song);
+  events.clear();
   Click(entry + "/Video");
   ASSERT_TRUE(RunUntil([&] { return Notices("Video ads isn't available!") == 1; }, 20));
+  EXPECT_EQ(AdReports(), (std::vector<std::string>{"videoads_enter", "videoads_click reward=", "videoads_fail_load",
+                                                   "fullads_enter", "fullads_click", "fullads_request",
+                                                   "fullads_user_all_show", "fullads_fail_load"}));
   EXPECT_EQ(Ad(), nullptr);
   RunSeconds(1.5);
   EXPECT_FALSE(LoadingShown());

@@ -1,5 +1,7 @@
 #include "app/wiring/AdReportsLink.h"
 
+#include "engine/core/App.h"
+#include "engine/scene/World.h"
 #include "services/AnalyticControl.h"
 #include "services/AnalyticService.h"
 #include "services/GameInitialManager.h"
@@ -31,7 +33,9 @@ void AdReportsLink::videoads_event(int songindex, Item_Source item_source, const
 }
 
 void AdReportsLink::Count(Counter counter) {
-  UserPropertiesTracker* tracker = UserPropertiesTracker::Instance();
+  // Looked up quietly: a scene without service start-up counts nothing.
+  engine::App* app = engine::App::Current();
+  UserPropertiesTracker* tracker = app ? app->GetWorld().FindObjectOfType<UserPropertiesTracker>() : nullptr;
   if (!tracker) return;
   switch (counter) {
     case Counter::InterstitialClick:

@@ -37,10 +37,8 @@ void BuildAdLayer(engine::World& world) {
   auto& reports = world.Services().Emplace<Orbrook::Utils::AdReports, AdReportsLink>();
   world.Services().Provide<Orbrook::Utils::AdUnitSettings>(reports);
   // The helper first: the facade joins its completion callbacks when it is enabled.
-  auto& helper = world.CreateObject("AdHelper").AddComponent<Orbrook::Utils::AdHelper>();
-  // Service start-up initialises the helper 0.1 s after the scene starts; until it is part
-  // of the scene, the ad layer does it itself with the desktop network's key.
-  helper.Invoke("Initialize", 0.1, [&helper] { helper.Initialize("netswish-desktop", nullptr); });
+  // Service start-up initialises it 0.1 s after the scene starts.
+  world.CreateObject("AdHelper").AddComponent<Orbrook::Utils::AdHelper>();
   AdsManager& facade = world.CreateObject("AdsManager").AddComponent<AdsManager>();
   world.Services().Provide<AdRequests>(facade);
 }

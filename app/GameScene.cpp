@@ -4,6 +4,7 @@
 #include "app/AutoplayDriver.h"
 #include "app/CourtScene.h"
 #include "app/NotificationTimer.h"
+#include "app/ServiceStartup.h"
 #include "app/wiring/PlayScreenLink.h"
 #include "app/wiring/ScreensLink.h"
 #include "engine/core/App.h"
@@ -37,6 +38,7 @@ void BuildGameScene(engine::World& world) {
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
   CanvasManager& manager = screens::BuildGameScreens(world);
   ProvideScreenServices(world, manager, scene.court);
+  BuildServiceObjects(world, manager);
   BuildAdLayer(world);
   if (engine::App* app = engine::App::Current()) {
     platform::NotificationService& notifications = platform::NotificationService::Instance();

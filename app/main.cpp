@@ -11,8 +11,10 @@
 #include "app/AdPreview.h"
 #include "app/AdsLink.h"
 #include "app/AutoplayDriver.h"
+#include "app/EventsCommand.h"
 #include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
+#include "app/ServiceStartup.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
@@ -88,6 +90,9 @@ int main(int argc, char** argv) {
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
   commandLine.AddOption("ads", "SPEC",
                         "ad network switches for this run, e.g. fill=0.5,latency=2,show-fail=0.2,silent");
+  commandLine.AddOptionalValue("events", "N", "print the last N recorded analytics events (default 20) and exit");
+  commandLine.AddFlag("no-analytics", "record and send no analytics event in this run");
+  commandLine.AddOption("analytics-url", "URL", "post the recorded analytics events to this collector (http:// or https://)");
 
   std::string error;
   engine::EngineOptions options;
@@ -132,6 +137,17 @@ int main(int argc, char** argv) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
     return app::RunNotificationsOption(*notifications);
   }
+  if (auto events = commandLine.Value("events")) {
+    engine::Paths::Configure(options.assetsDir, options.dataDir);
+    return app::PrintRecordedEvents(*events);
+  }
+  app::ServicesOptions services{.analytics = !commandLine.Has("no-analytics"),
+                                .collectorUrl = commandLine.Value("analytics-url")};
+  if (services.collectorUrl && !services.collectorUrl->starts_with("http://") &&
+      !services.collectorUrl->starts_with("https://")) {
+    std::cerr << "netswish: --analytics-url needs an http:// or https:// address\n";
+    return 2;
+  }
   if (commandLine.Has("deliver-notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
     return app::DeliverDueNotifications();
@@ -170,6 +186,9 @@ int main(int argc, char** argv) {
 
   // Open the sound device (or the loop-back device) before the first scene plays anything.
   (void)engine::Audio::Get();
+
+  // The outside services' stand-ins, before the game scene starts them.
+  if (!previewScreen) app::EnsureDesktopServices(app, services);
 
   app::RegisterScenes(app);
   if (previewScreen) {

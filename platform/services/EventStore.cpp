@@ -299,7 +299,10 @@ void EventStore::Prune(std::int64_t nowMs) {
     sqlite3_stmt* erase = nullptr;
     if (sqlite3_prepare_v2(db_, "DELETE FROM events WHERE id IN (SELECT id FROM events ORDER BY id LIMIT ?1)", -1,
                            &erase, nullptr) == SQLITE_OK) {
-      sqlite3_bind_int64(erase, 1, rowCount_ - static_cast<std::int64_t>(settings_.maxEvents));
+      // Down to nine tenths of the bound, so a full store drops (and logs) now and then, not
+      // with every write.
+      const auto limit = static_cast<std::int64_t>(settings_.maxEvents);
+      sqlite3_bind_int64(erase, 1, rowCount_ - limit + limit / 10);
       if (sqlite3_step(erase) == SQLITE_DONE) dropped = sqlite3_changes(db_);
     }
     sqlite3_finalize(erase);

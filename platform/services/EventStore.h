@@ -6,8 +6,8 @@
 // Recording never touches the disk on the calling thread: records wait in a buffer and a
 // worker writes them in one transaction about once a second, and when Flush is called or the
 // store closes. A kill loses at most the records of the last second; a written row is never
-// half there. The store is bounded: beyond `maxEvents` rows, or older than `maxAgeSeconds`,
-// the oldest rows are dropped with a log line.
+// half there. The store is bounded: beyond `maxEvents` rows the oldest are dropped down to
+// nine tenths of the bound, and rows older than `maxAgeSeconds` go, each time with a log line.
 //
 // For a collector (CollectorUpload) the worker also prepares batches of unsent rows, oldest
 // first, and marks a batch sent once the collector has accepted it.

@@ -2,10 +2,14 @@
 // --song N and --autoplay: opens song N as soon as the game scene is up (instead of waiting
 // on the main screen) and, with --autoplay, lets the bot play it through pointer events.
 // When the run is over it prints the run's one-line summary and, headless, ends the
-// program (exit 0; 1 when the song could not be loaded). A revive offer is declined.
+// program (exit 0; 1 when the song could not be loaded). The perfect bot declines a revive
+// offer; the human bot takes it, as a player would: it taps Continue, watches the video to
+// its end and closes it (an interstitial shown instead, once it can be closed), all through
+// pointer events, and plays on from the checkpoint when the video paid.
 #include <optional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "gameplay/AutoplayBot.h"
 
 class RunReport;
@@ -31,11 +35,17 @@ class AutoplayDriver : public engine::Component {
 
  private:
   void Finish(int exitCode);
+  void TakeReviveOffer();
+  // Presses and releases a second finger on the centre of `object` (the bot's drag keeps
+  // the first).
+  void Tap(engine::GameObject& object);
   RunReport* report_ = nullptr;
   bool asked_ = false;
   bool started_ = false;
   bool done_ = false;
   int frames_ = 0;
+  bool reviving_ = false;
+  double waitUntil_ = -1;  // unscaled time of the bot's next tap, as a player's reaction
 };
 
 }  // namespace app

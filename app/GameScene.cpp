@@ -1,5 +1,6 @@
 #include "app/GameScene.h"
 
+#include "app/AdsLink.h"
 #include "app/AutoplayDriver.h"
 #include "app/CourtScene.h"
 #include "app/NotificationTimer.h"
@@ -38,6 +39,7 @@ void BuildGameScene(engine::World& world) {
   CanvasManager& manager = screens::BuildGameScreens(world);
   ProvideScreenServices(world, manager, scene.court);
   BuildServiceObjects(world, manager);
+  BuildAdLayer(world);
   if (engine::App* app = engine::App::Current()) {
     platform::NotificationService& notifications = platform::NotificationService::Instance();
     notifications.AttachTo(*app);

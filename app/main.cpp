@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdPreview.h"
+#include "app/AdsLink.h"
 #include "app/AutoplayDriver.h"
 #include "app/EventsCommand.h"
 #include "app/NotificationCommands.h"
@@ -81,10 +83,13 @@ int main(int argc, char** argv) {
   commandLine.AddFlag("deliver-notifications", "show the notifications that are due and exit (the desktop's timer)");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
-                        "open one screen with sample data: main, play, result, revive, pause, shop or loading");
+                        "open one screen with sample data: main, play, result, revive, pause, shop, loading, "
+                        "interstitial, video or adloading");
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
+  commandLine.AddOption("ads", "SPEC",
+                        "ad network switches for this run, e.g. fill=0.5,latency=2,show-fail=0.2,silent");
   commandLine.AddOptionalValue("events", "N", "print the last N recorded analytics events (default 20) and exit");
   commandLine.AddFlag("no-analytics", "record and send no analytics event in this run");
   commandLine.AddOption("analytics-url", "URL", "post the recorded analytics events to this collector (http:// or https://)");
@@ -112,9 +117,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
-  if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
-    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop or loading, not '" << *previewScreen
-              << "'\n";
+  if (previewScreen && !screens::IsPreviewName(*previewScreen) && !app::IsAdPreviewName(*previewScreen)) {
+    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, loading, interstitial, video or "
+                 "adloading, not '"
+              << *previewScreen << "'\n";
     return 2;
   }
   // A preview's sample record never touches the player's own data folder.
@@ -173,6 +179,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!app::ConfigureAdNetwork(app, commandLine.Value("ads"), error)) {
+    std::cerr << "netswish: --ads: " << error << '\n';
+    return 2;
+  }
+
   // Open the sound device (or the loop-back device) before the first scene plays anything.
   (void)engine::Audio::Get();
 
@@ -184,7 +195,11 @@ int main(int argc, char** argv) {
     // With a screenshot the preview ends itself once the screen has settled.
     const double quitAfter = options.screenshot && !options.frames && !options.seconds ? 1.0 : 0.0;
     app.Scenes().Register(app::kPreviewScene, "Preview", [name = *previewScreen, quitAfter](engine::World& world) {
-      screens::BuildPreviewScene(world, name, quitAfter);
+      if (app::IsAdPreviewName(name)) {
+        app::BuildAdPreview(world, name, quitAfter);
+      } else {
+        screens::BuildPreviewScene(world, name, quitAfter);
+      }
     });
     app.Scenes().LoadSceneNow(app::kPreviewScene);
   } else {

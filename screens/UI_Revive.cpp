@@ -117,7 +117,9 @@ void UI_Revive::Ads_succeed() {
 
 void UI_Revive::Ads_failed() {
   GameData::isRevive = false;
-  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Video ads isn't available!");
+  if (ScoreEffect* effect = ScoreEffect::Instance(); effect && !AdCalls::LastFailureClosedByPlayer(*this)) {
+    effect->Spawn_notify({}, "Video ads isn't available!");
+  }
   if (GameControl* game = GameControl::Instance()) game->NoThanks();
   SoundManager::Play_btn_click();
 }

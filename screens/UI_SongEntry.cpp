@@ -235,5 +235,7 @@ void UI_SongEntry::Ads_succeed() {
 }
 
 void UI_SongEntry::Ads_failed() {
-  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Video ads isn't available!");
+  if (ScoreEffect* effect = ScoreEffect::Instance(); effect && !AdCalls::LastFailureClosedByPlayer(*this)) {
+    effect->Spawn_notify({}, "Video ads isn't available!");
+  }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "ads/AdHelper.h"
 #include "engine/core/Log.h"
 #include "framework/Development.h"
 #include "services/AnalyticValue.h"
@@ -49,8 +50,9 @@ engine::Routine GameInitialManager::InitialServiceRoutine() {
 void GameInitialManager::InitialService() {
   ShowLog("GameInitialManager:InitialService");
   Development::SetActiveLog(initSettingData->enable_log_analytics);
-  UserPropertiesTracker* tracker = UserPropertiesTracker::Instance();
-  (void)tracker;
+  if (Orbrook::Utils::AdHelper* ads = Orbrook::Utils::AdHelper::Instance()) {
+    ads->Initialize(initSettingData->ironsrc_android_key, UserPropertiesTracker::Instance());
+  }
   if (AppsFlyerService* appsFlyer = AppsFlyerService::Instance()) appsFlyer->Init();
   ShowLog("Finish Initilal all third party services");
 }

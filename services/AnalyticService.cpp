@@ -16,7 +16,8 @@ namespace {
 nlohmann::ordered_json EngineParams(const AnalyticParams* data) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   if (!data) return params;
-  for (const auto& [key, value] : *data) {
+  for (const AnalyticParams::Entry& entry : *data) {
+    const std::string& key = entry.first;
     std::visit(
         [&params, &key](const auto& v) {
           using V = std::decay_t<decltype(v)>;
@@ -29,7 +30,7 @@ nlohmann::ordered_json EngineParams(const AnalyticParams* data) {
             params[key] = v;
           }
         },
-        value);
+        entry.second);
   }
   return params;
 }

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/SoundManager.h"
 #include <nlohmann/json.hpp>
 
 #include "ads/AdHelper.h"
+#include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/net/Reachability.h"

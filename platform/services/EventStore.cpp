@@ -379,6 +379,12 @@ std::vector<StoredEvent> EventStore::ReadLast(const fs::path& file, std::size_t 
   sqlite3_stmt* select = nullptr;
   if (code == SQLITE_OK) {
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A store just made has no table yet.
+    if (Scalar(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'events'") == 0) {
+      sqlite3_close_v2(db);
+      error = engine::Concat("no events recorded yet (", file.string(), " is empty)");
+      return rows;
+    }
     const std::string sql = engine::Concat("SELECT ", kColumns, " FROM events ORDER BY id DESC LIMIT ?1");
     code = sqlite3_prepare_v2(db, sql.c_str(), -1, &select, nullptr);
   }

@@ -16,8 +16,10 @@ namespace {
 nlohmann::ordered_json EngineParams(const AnalyticParams* data) {
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
   if (!data) return params;
-  for (const AnalyticParams::Entry& entry : *data) {
+  for (const auto& entry : *data) {
+    // A named reference: clang 14 cannot capture a structured binding.
     const std::string& key = entry.first;
+    const AnalyticValue& value = entry.second;
     std::visit(
         [&params, &key](const auto& v) {
           using V = std::decay_t<decltype(v)>;
@@ -30,7 +32,7 @@ nlohmann::ordered_json EngineParams(const AnalyticParams* data) {
             params[key] = v;
           }
         },
-        entry.second);
+        value);
   }
   return params;
 }

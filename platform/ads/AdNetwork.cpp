@@ -34,9 +34,25 @@ const AdPlacement kVideoPlacement{.name = "DefaultRewardedVideo", .rewardName = 
 
 AdNetwork::AdNetwork(engine::App& app) : app_(app) {
   hook_ = app_.AddHook(engine::FramePhase::BeginFrame, [this] { Step(); });
+  // The loads and clips go while the network thread and the audio device are still there
+  // (they are subsystems too, and may be destroyed before this one).
+  shutdownHook_ = app_.AddHook(engine::FramePhase::Shutdown, [this] { Clear(); });
 }
 
-AdNetwork::~AdNetwork() { app_.RemoveHook(hook_); }
+AdNetwork::~AdNetwork() {
+  Clear();
+  app_.RemoveHook(hook_);
+  app_.RemoveHook(shutdownHook_);
+}
+
+void AdNetwork::Clear() {
+  interstitialLoads_.clear();
+  videoLoad_.reset();
+  bannerLoad_.reset();
+  readyInterstitial_.reset();
+  readyVideo_.reset();
+  events_.clear();
+}
 
 AdNetwork& AdNetwork::Of(engine::App& app) {
   if (AdNetwork* network = app.GetSubsystem<AdNetwork>()) return *network;

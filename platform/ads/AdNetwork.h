@@ -69,6 +69,7 @@ class AdNetwork : public AdSdk, public engine::Subsystem {
   using Event = std::function<void(AdSdkListener&)>;
 
   void Step();
+  void Clear();
   void Raise(AdUnit unit, Event event);
   [[nodiscard]] std::unique_ptr<AdLoad> StartLoad(CreativeKind kind);
   [[nodiscard]] bool Draw(double share);
@@ -80,6 +81,7 @@ class AdNetwork : public AdSdk, public engine::Subsystem {
 
   engine::App& app_;
   int hook_ = 0;
+  int shutdownHook_ = 0;
   AdNetworkSettings settings_;
   std::mt19937 random_{std::random_device{}()};
   bool clientSideCallbacks_ = false;

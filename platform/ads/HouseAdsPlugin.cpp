@@ -27,9 +27,24 @@ std::vector<std::string> Fields(const std::string& text) {
 
 HouseAdsPlugin::HouseAdsPlugin(engine::App& app) : app_(app) {
   hook_ = app_.AddHook(engine::FramePhase::BeginFrame, [this] { Step(); });
+  // As the ad network: loads and clips go before the network thread and the audio device.
+  shutdownHook_ = app_.AddHook(engine::FramePhase::Shutdown, [this] { Clear(); });
 }
 
-HouseAdsPlugin::~HouseAdsPlugin() { app_.RemoveHook(hook_); }
+HouseAdsPlugin::~HouseAdsPlugin() {
+  Clear();
+  app_.RemoveHook(hook_);
+  app_.RemoveHook(shutdownHook_);
+}
+
+void HouseAdsPlugin::Clear() {
+  loads_.clear();
+  readyInterstitial_.reset();
+  readyVideo_.reset();
+  readyBanner_.reset();
+  events_.clear();
+  receiver_ = nullptr;
+}
 
 HouseAdsPlugin& HouseAdsPlugin::Of(engine::App& app) {
   if (HouseAdsPlugin* plugin = app.GetSubsystem<HouseAdsPlugin>()) return *plugin;

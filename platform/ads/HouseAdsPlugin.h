@@ -64,12 +64,14 @@ class HouseAdsPlugin : public engine::Subsystem {
     CreativeKind kind;
   };
   void Step();
+  void Clear();
   void Report(std::string text);
   void Load(CreativeKind kind);
   [[nodiscard]] std::optional<LoadedAd>& ReadyOf(CreativeKind kind);
 
   engine::App& app_;
   int hook_ = 0;
+  int shutdownHook_ = 0;
   std::string serverUrl_;
   Receiver receiver_;
   bool activated_ = false;

@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "audio/SoundManager.h"
+#include <nlohmann/json.hpp>
+
 #include "ads/AdHelper.h"
+#include "audio/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/net/Reachability.h"
@@ -20,6 +22,8 @@
 #include "gameplay/BasketControl.h"
 #include "platform/ads/AdNetwork.h"
 #include "platform/ads/AdOverlay.h"
+#include "platform/services/DesktopServices.h"
+#include "platform/services/EventStore.h"
 #include "tests/integration/screens/PlayerWalk.h"
 
 namespace {
@@ -136,6 +140,35 @@ class AdsWalk : public PlayerWalk {
     EXPECT_TRUE(RunUntil([&] { return !LoadingShown(); }, 1)) << "the loading cover fades out";
   }
 
+  // The engine analytics' recorded ad events and the ad counters, as "name {params}" and
+  // "name = value", after the first `skip` rows of the store.
+  [[nodiscard]] std::vector<std::string> RecordedAds(size_t skip = 0) {
+    auto* services = app->App().GetSubsystem<platform::DesktopServices>();
+    if (!services || !services->Store() || !services->Store()->Flush()) return {"<no event store>"};
+    std::string error;
+    const std::vector<platform::StoredEvent> rows =
+        platform::EventStore::ReadLast(services->Store()->File(), 100000, error);
+    std::vector<std::string> found;
+    for (size_t i = skip; i < rows.size(); ++i) {
+      const platform::StoredEvent& row = rows[i];
+      const bool ad = row.name.starts_with("fullads_") || row.name.starts_with("videoads_") ||
+                      row.name.starts_with("bannerads_");
+      if (!ad) continue;
+      if (row.kind == "user_property") {
+        found.push_back(row.name + " = " + nlohmann::json::parse(row.params).value("value", ""));
+      } else if (row.backend == "engine") {
+        found.push_back(row.name + " " + row.params);
+      }
+    }
+    return found;
+  }
+  [[nodiscard]] size_t RecordedCount() {
+    auto* services = app->App().GetSubsystem<platform::DesktopServices>();
+    if (!services || !services->Store() || !services->Store()->Flush()) return 0;
+    std::string error;
+    return platform::EventStore::ReadLast(services->Store()->File(), 100000, error).size();
+  }
+
   std::vector<std::string> events;
   int logHook_ = 0;
   void Decline() {
@@ -154,6 +187,7 @@ TEST_F(AdsWalk, TheVideoRevivesTheRunWhichPlaysOnFromItsCheckpointAndDoublesTheS
   RunSeconds(1);
   WaitForAVideo();
   events.clear();
+  const size_t before = RecordedCount();
   Click("UI_Revive/Revive/Continue");
   EXPECT_TRUE(LoadingShown());
   WaitForAd(platform::ads::AdOverlay::Kind::Rewarded);
@@ -163,6 +197,20 @@ TEST_F(AdsWalk, TheVideoRevivesTheRunWhichPlaysOnFromItsCheckpointAndDoublesTheS
                                                    "videoads_show reward=Continue ClickType=RewardAds",
                                                    "videoads_show reward=Continue ClickType=RewardAds", "videoads_end",
                                                    "videoads_finish reward=Continue ClickType=RewardAds"}));
+  // Recorded: each step, its counter and the game's second report with the song and screen.
+  const std::string song = R"({"song_id":"neon_driveway","song_name":")" + GameData::SongNameList[1] +
+                           R"(","level":1,"screen":"continue_game","type":"Continue","Params":5})";
+  EXPECT_EQ(RecordedAds(before),
+            (std::vector<std::string>{"videoads_enter {}", "videoads_enter " + song,
+                                      R"(videoads_click {"reward":"Continue"})", "videoads_click = 1",
+                                      "videoads_click " + song,
+                                      R"(videoads_show {"reward":"Continue","ClickType":"RewardAds"})",
+                                      "videoads_show = 1", "videoads_show " + song,
+                                      R"(videoads_show {"reward":"Continue","ClickType":"RewardAds"})",
+                                      "videoads_show = 2", "videoads_show " + song, "videoads_end {}",
+                                      "videoads_end " + song,
+                                      R"(videoads_finish {"reward":"Continue","ClickType":"RewardAds"})",
+                                      "videoads_finish = 1", "videoads_finish " + song}));
   EXPECT_TRUE(InState(State::Play));
   EXPECT_EQ(Basket().life, 5);
   EXPECT_GE(Spawner().indexCur, checkpoint);

@@ -40,7 +40,9 @@ void BuildGameScene(engine::World& world) {
   RunRecorder& recorder = world.CreateObject("Replays").AddComponent<RunRecorder>();
   if (AutoplayDriver::config.autoplay) {
     recorder.player = AutoplayDriver::config.bot == BotKind::Human ? "human" : "perfect";
-    recorder.declinesRevive = true;
+    // The perfect bot's driver declines every revive offer; the human bot takes it by its taps,
+    // which the tape records.
+    recorder.declinesRevive = AutoplayDriver::config.bot != BotKind::Human;
   }
   world.Services().Provide<RunReplays>(recorder);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();

@@ -22,11 +22,12 @@ struct BotRun {
   std::map<std::string, std::string> values;
 };
 
-// Song 3 is fast enough that the human bot loses its five lives on the way.
+// Song 3 is fast enough that the human bot loses its five lives on the way (with seed 1: the
+// run's random draws, the bot's aim among them, come from the seed).
 BotRun PlayWithHumanBot(const std::string& environment, const std::string& options) {
   testing_support::TempDir data;
   const std::string command = environment + " '" + NETSWISH_GAME +
-                              "' --headless --autoplay --bot human --song 3 --log-level quiet --data-dir '" +
+                              "' --headless --autoplay --bot human --song 3 --seed 1 --log-level quiet --data-dir '" +
                               data.Path().string() + "' " + options;
   BotRun run;
   if (FILE* pipe = popen(command.c_str(), "r")) {

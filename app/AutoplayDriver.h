@@ -6,10 +6,16 @@
 // offer; the human bot takes it, as a player would: it taps Continue, watches the video to
 // its end and closes it (an interstitial shown instead, once it can be closed), all through
 // pointer events, and plays on from the checkpoint when the video paid.
+//
+// --replay FILE: watches the recorded run instead (its song, seed and input; no bot), with
+// the same summary line as the run it repeats; a revive is declined where the recorded
+// run's driver declined it.
+#include <memory>
 #include <optional>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "game/Replay.h"
 #include "gameplay/AutoplayBot.h"
 
 class RunReport;
@@ -20,6 +26,7 @@ struct AutoplayConfig {
   std::optional<int> song;
   bool autoplay = false;
   BotKind bot = BotKind::Perfect;
+  std::shared_ptr<const Replay> replay;
   bool quitWhenOver = false;
 };
 
@@ -27,7 +34,7 @@ class AutoplayDriver : public engine::Component {
  public:
   // Set by main before the scenes are built.
   static inline AutoplayConfig config;
-  [[nodiscard]] static bool Wanted() { return config.song.has_value() || config.autoplay; }
+  [[nodiscard]] static bool Wanted() { return config.song.has_value() || config.autoplay || config.replay; }
 
  protected:
   void Awake() override;

@@ -72,7 +72,7 @@ platform::DesktopServices& EnsureDesktopServices(engine::App& app, const Service
                                              .contentBaseUrl = GameData::ContentBaseUrl(),
                                              .collectorUrl = collector,
                                              .recording = recording,
-                                             .settings = &engine::SettingsStore::Instance()});
+                                             .settings = [] { return &engine::SettingsStore::Instance(); }});
 }
 
 std::optional<std::string> ReadBuildSettings() {

@@ -89,6 +89,43 @@ std::shared_ptr<engine::MpegAudioRequest> Send(const SongSource& source) {
   return engine::MpegAudioRequest::Get(source.url, options);
 }
 
+// The sources of one song tried in order, a request to each: a cached copy that does not
+// decode is forgotten and the next source is tried; any other answer ends the walk. The
+// scene's catalogue is looked up at each step, never kept across a frame.
+//
+//   SourceWalk sources(world, indexSong, fileName, cacheByMarker);
+//   while (const auto pending = sources.Next()) { ...wait until pending->isDone()... }
+//   const auto& answer = sources.Answer();  // null when no source could serve the song
+class SourceWalk {
+ public:
+  SourceWalk(const engine::World& world, int indexSong, std::string fileName, bool cacheByMarker)
+      : world_(world), indexSong_(indexSong), fileName_(std::move(fileName)), cacheByMarker_(cacheByMarker) {}
+
+  // The next request to wait for, or null once the walk is over.
+  std::shared_ptr<engine::MpegAudioRequest> Next() {
+    if (request_) {
+      if (source_.kind != Source::Cache || request_->clip()) return nullptr;  // the answer
+      SongAudioCache::Forget(fileName_, request_->error(), !request_->isNetworkError());
+      request_->Release();
+      request_.reset();
+    }
+    source_ = NextSource(CatalogueOf(world_), indexSong_, fileName_, cacheByMarker_, source_.kind);
+    if (source_.kind == Source::None) return nullptr;
+    request_ = Send(source_);
+    return request_;
+  }
+
+  [[nodiscard]] const std::shared_ptr<engine::MpegAudioRequest>& Answer() const { return request_; }
+
+ private:
+  const engine::World& world_;
+  int indexSong_;
+  std::string fileName_;
+  bool cacheByMarker_;
+  SongSource source_;  // Source::None before the first step
+  std::shared_ptr<engine::MpegAudioRequest> request_;
+};
+
 // Clears the loading flag when a fetch's routine is stopped before it ends (its object
 // deactivated or destroyed), so nobody waits for it for ever.
 struct FetchGuard {
@@ -132,23 +169,16 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   FetchGuard guard{++fetchGeneration};
   const std::string stem = StemOf(GetWorld(), indexSong);
   const std::string fileName = SongAudioCache::FileName(stem);
-  SongSource source =
-      stem.empty() ? SongSource{} : NextSource(CatalogueOf(GetWorld()), indexSong, fileName, true, Source::None);
   if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
 
-  std::shared_ptr<engine::MpegAudioRequest> request;
-  while (source.kind != Source::None) {
-    request = Send(source);
-    while (!request->isDone()) {
-      if (guard.Current()) ReportProgress(GetWorld(), request->progress());
+  SourceWalk sources(GetWorld(), indexSong, fileName, true);
+  while (const std::shared_ptr<engine::MpegAudioRequest> pending = stem.empty() ? nullptr : sources.Next()) {
+    while (!pending->isDone()) {
+      if (guard.Current()) ReportProgress(GetWorld(), pending->progress());
       co_await engine::EndOfFrame{};
     }
-    if (source.kind != Source::Cache || request->clip()) break;
-    SongAudioCache::Forget(fileName, request->error(), !request->isNetworkError());
-    request->Release();
-    request.reset();
-    source = NextSource(CatalogueOf(GetWorld()), indexSong, fileName, true, Source::Cache);
   }
+  const std::shared_ptr<engine::MpegAudioRequest> request = sources.Answer();
 
   if (guard.Current()) ReportProgress(GetWorld(), 1);
   co_await engine::WaitForSeconds{fetchSettings.holdSeconds};
@@ -193,23 +223,16 @@ engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
   FetchGuard guard{++fetchGeneration};
   const std::string stem = StemOf(GetWorld(), indexSong);
   const std::string fileName = SongAudioCache::FileName(stem);
-  SongSource source =
-      stem.empty() ? SongSource{} : NextSource(CatalogueOf(GetWorld()), indexSong, fileName, false, Source::None);
   if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
 
-  std::shared_ptr<engine::MpegAudioRequest> request;
-  while (source.kind != Source::None) {
-    request = Send(source);
-    // A plain pointer (the frame keeps the request alive): GCC 12 destroys a lambda with
+  SourceWalk sources(GetWorld(), indexSong, fileName, false);
+  while (const std::shared_ptr<engine::MpegAudioRequest> next = stem.empty() ? nullptr : sources.Next()) {
+    // A plain pointer (the walk keeps the request alive): GCC 12 destroys a lambda with
     // non-trivial captures inside a co_await temporary twice.
-    const engine::MpegAudioRequest* pending = request.get();
+    const engine::MpegAudioRequest* pending = next.get();
     co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
-    if (source.kind != Source::Cache || request->clip()) break;
-    SongAudioCache::Forget(fileName, request->error(), !request->isNetworkError());
-    request->Release();
-    request.reset();
-    source = NextSource(CatalogueOf(GetWorld()), indexSong, fileName, false, Source::Cache);
   }
+  const std::shared_ptr<engine::MpegAudioRequest> request = sources.Answer();
 
   guard.ended = true;
   if (!guard.Current()) {

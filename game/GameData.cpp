@@ -227,7 +227,7 @@ void GameData::ScheduleNotiSong() {
   }
 }
 
-std::mt19937& GameData::Random() {
-  static std::mt19937 random{std::random_device{}()};
+engine::RandomStream& GameData::Random() {
+  static engine::RandomStream random{"song-suggestions"};
   return random;
 }

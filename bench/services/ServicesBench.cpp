@@ -33,7 +33,7 @@ void BM_LogEventSixParametersTwoBackEnds(benchmark::State& state) {
   }
   engine::App app(Headless(dir.Path()));
   auto& desktop = app.AddSubsystem<platform::DesktopServices>(
-      app, platform::DesktopServicesSettings{.dataDir = dir.Path(), .settings = &engine::SettingsStore::Instance()});
+      app, platform::DesktopServicesSettings{.dataDir = dir.Path(), .settings = [] { return &engine::SettingsStore::Instance(); }});
   app.GetWorld().Services().Provide<platform::DesktopServices>(desktop);
   app.GetWorld().Services().Emplace<FirebaseServices, DesktopFirebaseServices>(desktop);
   // Firebase Analytics started, as after the start-up's dependency check.

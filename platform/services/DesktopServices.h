@@ -7,6 +7,7 @@
 // With recording off (the player said no) there is no event store: every back end accepts
 // calls and nothing is recorded or sent.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,8 @@ struct DesktopServicesSettings {
   std::string contentBaseUrl;  // remote-config.json and messages.json are read from here
   std::string collectorUrl;    // empty: nothing leaves the machine
   bool recording = true;
-  engine::SettingsStore* settings = nullptr;  // remote-configuration cache, push token
+  // The settings store in use (remote-configuration cache, push token), asked for at each use.
+  std::function<engine::SettingsStore*()> settings;
 };
 
 class DesktopServices : public engine::Subsystem {

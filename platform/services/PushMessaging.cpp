@@ -33,15 +33,7 @@ std::optional<std::string> TextOf(const json& object, const char* key) {
 
 }  // namespace
 
-PushMessaging::PushMessaging(PushMessagingSettings settings) : settings_(std::move(settings)) {
-  if (!settings_.store) return;
-  const json seen = json::parse(settings_.store->GetString(kSeenKey), nullptr, false);
-  if (seen.is_array()) {
-    for (const json& id : seen) {
-      if (id.is_string()) seen_.push_back(id.get<std::string>());
-    }
-  }
-}
+PushMessaging::PushMessaging(PushMessagingSettings settings) : settings_(std::move(settings)) {}
 
 PushMessaging::~PushMessaging() {
   if (attached_) attached_->RemoveHook(hook_);
@@ -68,12 +60,13 @@ void PushMessaging::Unsubscribe(int subscription) {
 
 const std::string& PushMessaging::Token() {
   if (!token_.empty()) return token_;
-  if (settings_.store) token_ = settings_.store->GetString(kTokenKey);
+  engine::SettingsStore* store = Store();
+  if (store) token_ = store->GetString(kTokenKey);
   if (token_.empty()) {
     token_ = NewToken();
-    if (settings_.store) {
-      settings_.store->SetString(kTokenKey, token_);
-      settings_.store->Save();
+    if (store) {
+      store->SetString(kTokenKey, token_);
+      store->Save();
     }
   }
   return token_;
@@ -125,6 +118,16 @@ void PushMessaging::OnChecked(engine::UrlRequest& request) {
 }
 
 void PushMessaging::Deliver(const std::vector<PushMessage>& messages) {
+  engine::SettingsStore* store = Store();
+  if (!seenRead_ && store) {
+    seenRead_ = true;
+    const json seen = json::parse(store->GetString(kSeenKey), nullptr, false);
+    if (seen.is_array()) {
+      for (const json& id : seen) {
+        if (id.is_string()) seen_.push_back(id.get<std::string>());
+      }
+    }
+  }
   bool changed = false;
   for (const PushMessage& message : messages) {
     if (std::find(seen_.begin(), seen_.end(), message.id) != seen_.end()) continue;
@@ -136,9 +139,9 @@ void PushMessaging::Deliver(const std::vector<PushMessage>& messages) {
   }
   if (!changed) return;
   if (seen_.size() > kSeenKept) seen_.erase(seen_.begin(), seen_.end() - static_cast<std::ptrdiff_t>(kSeenKept));
-  if (settings_.store) {
-    settings_.store->SetString(kSeenKey, json(seen_).dump());
-    settings_.store->Save();
+  if (store) {
+    store->SetString(kSeenKey, json(seen_).dump());
+    store->Save();
   }
 }
 

@@ -28,8 +28,10 @@ class SettingsStore;
 namespace platform {
 
 struct PushMessagingSettings {
-  std::string url;                         // empty: no messages
-  engine::SettingsStore* store = nullptr;  // token and delivered ids; null: kept for this run only
+  std::string url;  // empty: no messages
+  // The settings store in use, asked for at each use (main thread): the token and the ids
+  // delivered; empty or null: kept for this run only.
+  std::function<engine::SettingsStore*()> store;
   double checkEverySeconds = 600;
   engine::UrlRequestOptions request{.maxBytes = std::size_t{1} << 20};
 };
@@ -69,9 +71,11 @@ class PushMessaging {
   void StartCheck();
   void OnChecked(engine::UrlRequest& request);
   void Deliver(const std::vector<PushMessage>& messages);
+  [[nodiscard]] engine::SettingsStore* Store() const { return settings_.store ? settings_.store() : nullptr; }
 
   PushMessagingSettings settings_;
   bool registration_ = false;
+  bool seenRead_ = false;
   std::string token_;
   std::map<int, MessageHandler> messageHandlers_;
   std::map<int, TokenHandler> tokenHandlers_;

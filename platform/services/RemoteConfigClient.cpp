@@ -120,15 +120,16 @@ bool RemoteConfigClient::Parse(std::string_view text, Values& values, std::strin
 
 std::optional<RemoteConfigClient::Answer> RemoteConfigClient::FromCache(double cacheExpirySeconds,
                                                                          std::int64_t nowMs) const {
-  if (!settings_.cache || !(cacheExpirySeconds > 0)) return std::nullopt;
-  const std::string time = settings_.cache->GetString(kCachedTimeKey);
+  engine::SettingsStore* cache = Cache();
+  if (!cache || !(cacheExpirySeconds > 0)) return std::nullopt;
+  const std::string time = cache->GetString(kCachedTimeKey);
   char* end = nullptr;
   const long long fetchedMs = std::strtoll(time.c_str(), &end, 10);
   if (time.empty() || *end != '\0' || fetchedMs <= 0 || fetchedMs > nowMs) return std::nullopt;
   if (static_cast<double>(nowMs - fetchedMs) >= cacheExpirySeconds * 1000) return std::nullopt;
   Values cached;
   std::string error;
-  if (!Parse(settings_.cache->GetString(kCachedValuesKey), cached, error)) return std::nullopt;
+  if (!Parse(cache->GetString(kCachedValuesKey), cached, error)) return std::nullopt;
   Answer answer{.outcome = FetchOutcome::Completed, .fetched = std::move(cached)};
   answer.info = Info();
   answer.info.lastFetchStatus = LastFetchStatus::Success;
@@ -191,8 +192,8 @@ void RemoteConfigClient::OnRequestDone(engine::UrlRequest& request, std::functio
       answer.info.lastFetchStatus = LastFetchStatus::Success;
       answer.info.lastFetchFailureReason = FetchFailureReason::Invalid;
       answer.info.fetchTimeMs = now;
+      KeepInCache(values, now);
       answer.fetched = std::move(values);
-      answer.cache = true;
     } else {
       engine::Log::Warning("Remote configuration: the fetched file is unusable (", error, ")");
     }
@@ -201,8 +202,16 @@ void RemoteConfigClient::OnRequestDone(engine::UrlRequest& request, std::functio
   AnswerOnWorker(std::move(answer), std::move(onEnd));
 }
 
+void RemoteConfigClient::KeepInCache(const Values& values, std::int64_t fetchTimeMs) const {
+  engine::SettingsStore* cache = Cache();
+  if (!cache) return;
+  cache->SetString(kCachedValuesKey, ValuesJson(values));
+  cache->SetString(kCachedTimeKey, std::to_string(fetchTimeMs));
+  cache->Save();
+}
+
 void RemoteConfigClient::AnswerOnWorker(Answer answer, std::function<void(FetchOutcome)> onEnd) {
-  // Earlier answers are short (a parse and a settings save): let them finish first.
+  // Earlier answers are short: let them finish first.
   for (std::thread& earlier : answers_) earlier.join();
   answers_.clear();
   answers_.emplace_back([this, answer = std::move(answer), onEnd = std::move(onEnd)]() mutable {
@@ -210,11 +219,6 @@ void RemoteConfigClient::AnswerOnWorker(Answer answer, std::function<void(FetchO
       std::lock_guard lock(mutex_);
       info_ = answer.info;
       if (answer.fetched) fetched_ = *answer.fetched;
-    }
-    if (answer.cache && answer.fetched && settings_.cache) {
-      settings_.cache->SetString(kCachedValuesKey, ValuesJson(*answer.fetched));
-      settings_.cache->SetString(kCachedTimeKey, std::to_string(answer.info.fetchTimeMs));
-      settings_.cache->Save();
     }
     if (onEnd) onEnd(answer.outcome);
   });

@@ -12,8 +12,10 @@
 //   - completed, status pending: another fetch was still running;
 //   - faulted: no answer at all (no server, a refused connection, a stall);
 //   - cancelled: the client went away first.
-// Fetched values replace nothing until ActivateFetched. Info, GetValue and Keys may be read
-// from any thread; the rest belongs to the main thread.
+// Fetched values replace nothing until ActivateFetched. The answer is read and kept in the
+// settings store on the main thread (when requests are polled); the worker thread only
+// reports it. Info, GetValue and Keys may be read from any thread; the rest belongs to the
+// main thread.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,9 +37,13 @@ class SettingsStore;
 
 namespace platform {
 
+// The settings store in use, asked for on the main thread at each use (the App closes it at
+// shutdown and a later use opens it again); null: nothing is kept.
+using SettingsStoreAccess = std::function<engine::SettingsStore*()>;
+
 struct RemoteConfigSettings {
-  std::string url;                             // empty: every fetch is faulted
-  engine::SettingsStore* cache = nullptr;      // keeps the last fetched values; may be null
+  std::string url;             // empty: every fetch is faulted
+  SettingsStoreAccess cache;   // keeps the last fetched values; may be empty
   engine::UrlRequestOptions request{.maxBytes = std::size_t{1} << 20};
   double throttleSeconds = 60;                 // after a 429
 };
@@ -76,13 +82,14 @@ class RemoteConfigClient {
     FetchOutcome outcome = FetchOutcome::Completed;
     RemoteConfigInfo info;
     std::optional<Values> fetched;
-    bool cache = false;  // keep `fetched` in the settings store
   };
 
   void OnRequestDone(engine::UrlRequest& request, std::function<void(FetchOutcome)> onEnd);
   // Applies `answer` on a worker thread, then runs `onEnd` there.
   void AnswerOnWorker(Answer answer, std::function<void(FetchOutcome)> onEnd);
   [[nodiscard]] std::optional<Answer> FromCache(double cacheExpirySeconds, std::int64_t nowMs) const;
+  void KeepInCache(const Values& values, std::int64_t fetchTimeMs) const;
+  [[nodiscard]] engine::SettingsStore* Cache() const { return settings_.cache ? settings_.cache() : nullptr; }
 
   RemoteConfigSettings settings_;
   mutable std::mutex mutex_;

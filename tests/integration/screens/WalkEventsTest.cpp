@@ -9,13 +9,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AdHelper.h"
 #include "engine/core/App.h"
+#include "engine/net/Reachability.h"
+#include "engine/storage/SettingsStore.h"
+#include "engine/ui/Label.h"
 #include "engine/core/Paths.h"
 #include "engine/scene/World.h"
 #include "game/GameData.h"
 #include "gameplay/AutoplayBot.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/services/DesktopServices.h"
 #include "tests/integration/screens/PlayerWalk.h"
 
@@ -54,11 +59,16 @@ class WalkEvents : public PlayerWalk {
     EXPECT_EQ(error, "");
     return rows;
   }
-  // The engine's events, impressions apart (they come whenever an entry has been in view 2 s).
+  // The song events and the revive screen's: impressions apart (they come whenever an entry
+  // has been in view 2 s), and the ad steps apart (the ad walk reads those).
+  static bool IsMoment(const StoredEvent& row) {
+    return row.kind == "event" && row.name != "song_impression" && !row.name.starts_with("fullads_") &&
+           !row.name.starts_with("videoads_") && !row.name.starts_with("bannerads_");
+  }
   static std::vector<StoredEvent> Moments(const std::vector<StoredEvent>& rows) {
     std::vector<StoredEvent> moments;
     for (const StoredEvent& row : rows) {
-      if (row.backend == "engine" && row.kind == "event" && row.name != "song_impression") moments.push_back(row);
+      if (row.backend == "engine" && IsMoment(row)) moments.push_back(row);
     }
     return moments;
   }
@@ -158,7 +168,7 @@ TEST_F(WalkEvents, ASessionRecordsTheGamesEventsInOrderWithTheirParameters) {
   // it had answered), with its own value forms.
   std::vector<std::string> firebase;
   for (const StoredEvent& row : rows) {
-    if (row.backend != "firebase" || row.kind != "event" || row.name == "song_impression") continue;
+    if (row.backend != "firebase" || !IsMoment(row)) continue;
     firebase.push_back(row.name);
     if (row.name == "song_fail") {
       EXPECT_EQ(Params(row)["Params"], "11");
@@ -173,10 +183,73 @@ TEST_F(WalkEvents, ASessionRecordsTheGamesEventsInOrderWithTheirParameters) {
   }
   EXPECT_EQ(attribution, (std::vector<std::string>{"app_launch", "af_open_session", "app_launch", "af_open_session"}));
 
-  // The time in the foreground, added at the quit.
+  // The user properties: the ad network's user id at each start-up, and the time in the
+  // foreground added at the quit.
+  std::vector<std::string> properties;
+  for (const StoredEvent& row : rows) {
+    if (row.kind == "user_property") properties.push_back(row.name);
+  }
+  EXPECT_EQ(properties, (std::vector<std::string>{"uid", "uid", "total_time"}));
   ASSERT_EQ(rows.back().kind, "user_property");
   EXPECT_EQ(rows.back().name, "total_time");
   EXPECT_GT(std::stof(Params(rows.back())["value"].get<std::string>()), 60.0f);
+}
+
+// Online, the revive offer taken and its video watched: the revive between the offer and the
+// run going on, and the video's counters as user properties, kept across the restart.
+TEST_F(WalkEvents, ARevivedRunReportsTheReviveAndCountsTheVideo) {
+  engine::Reachability::SetOverride(true);
+  UserData record = UserData::NewRecord();
+  record.coin = 5;
+  StoreReturningPlayer(record);
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return At("Canvas_Main/Content/SongList/Content/Song1/Play") != nullptr; }, 12));
+  ASSERT_TRUE(RunUntil([&] { return At("UI_Waitting/Container") == nullptr; }, 12));
+  Click("Canvas_Main/Content/SongList/Content/Song1/Play");
+  ASSERT_TRUE(RunUntilLoaded());
+  Spawner().SetSeed(5);
+  SlidePastTheTutorial();
+  LoseTheLives();
+  ASSERT_TRUE(RunUntil([&] { return At("UI_Revive/Revive/Continue") != nullptr; }, 3));
+  RunSeconds(1);  // the offer's buttons fade in
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        return Orbrook::Utils::AdHelper::IsInstanceValid() && Orbrook::Utils::AdHelper::Instance()->RewardVideoAvailable();
+      },
+      10, std::chrono::microseconds(500)));
+  Click("UI_Revive/Revive/Continue");
+  ASSERT_TRUE(RunUntil([&] { return At("AdOverlay") != nullptr; }, 5, std::chrono::microseconds(500)));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        engine::GameObject* countdown = At("AdOverlay/Card/Countdown");
+        auto* label = countdown ? countdown->GetComponentInChildren<engine::Label>() : nullptr;
+        return label && label->text == "Reward earned";
+      },
+      16));
+  Click("AdOverlay/Close");
+  ASSERT_TRUE(RunUntilState(State::Play, 2));
+  const int song = GameData::curSongIndex;
+  app.reset();
+
+  const std::vector<StoredEvent> rows = Recorded();
+  std::vector<std::string> names;
+  for (const StoredEvent& row : Moments(rows)) names.push_back(row.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"song_start", "song_click", "song_ap", "song_fail",
+                                             "continue_impression", "song_revive"}));
+  const StoredEvent revive = Moments(rows).back();
+  EXPECT_EQ(revive.params, Json({{"song_id", Stem(song)}, {"song_name", GameData::SongNameList[song]},
+                                 {"level", song}, {"unlock", "Default"}, {"Params", 4}}).dump());
+  std::vector<std::string> counters;
+  for (const StoredEvent& row : rows) {
+    if (row.kind == "user_property" && row.backend == "firebase" && row.name.starts_with("videoads_")) {
+      counters.push_back(row.name + "=" + Params(row)["value"].get<std::string>());
+    }
+  }
+  EXPECT_EQ(counters, (std::vector<std::string>{"videoads_click=1", "videoads_show=1", "videoads_show=2",
+                                                "videoads_finish=1"}));
+  engine::SettingsStore store(data / "settings.db");
+  EXPECT_EQ(store.GetInt("videoads_show"), 2);
+  EXPECT_EQ(store.GetInt("videoads_finish"), 1);
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class PushMessagingTest : public ::testing::Test {
   }
 
   PushMessagingSettings Settings() {
-    return PushMessagingSettings{.url = server_.Url("/messages.json"), .store = &store_, .checkEverySeconds = 60};
+    return PushMessagingSettings{.url = server_.Url("/messages.json"), .store = [this] { return &store_; }, .checkEverySeconds = 60};
   }
 
   testing_support::LocalHttpServer server_;

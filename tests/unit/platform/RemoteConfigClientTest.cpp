@@ -80,7 +80,7 @@ class RemoteConfigClientTest : public ::testing::Test {
   }
 
   RemoteConfigSettings Settings(const std::string& path) {
-    return RemoteConfigSettings{.url = server_.Url(path), .cache = &store_, .request = {.stallSeconds = 1}};
+    return RemoteConfigSettings{.url = server_.Url(path), .cache = [this] { return &store_; }, .request = {.stallSeconds = 1}};
   }
 
   testing_support::LocalHttpServer server_;
@@ -137,7 +137,7 @@ TEST_F(RemoteConfigClientTest, EachFailureEndsTheFetchOnceWithItsOutcomeAndStatu
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    RemoteConfigClient client(RemoteConfigSettings{.url = c.url, .cache = &store_, .request = {.stallSeconds = 1}});
+    RemoteConfigClient client(RemoteConfigSettings{.url = c.url, .cache = [this] { return &store_; }, .request = {.stallSeconds = 1}});
     client.SetDefaults({{"orb_test_value", "default value"}});
     const std::optional<Ended> ended = Fetch(client, 0);
     ASSERT_TRUE(ended);

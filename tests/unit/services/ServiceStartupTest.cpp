@@ -80,8 +80,8 @@ TEST_F(ServiceStartupTest, ANormalStartFetchesActivatesAndLogsTheRemoteValues) {
                          "info: RemoteConfig Fetching data...",
                          "info: RemoteConfig configured and ready!",
                          "warning: GameInitialManager->SetDefaultValueForRemoteConfig",
-                         "info: Firebase RemoteConfig Fetch completed successfully!, Developer to do with Firebase "
-                         "Remote Config Here",
+                         ("info: Firebase RemoteConfig Fetch completed successfully!, Developer to do with Firebase "
+                          "Remote Config Here"),
                          "info: RemoteConfig Remote data loaded and ready (last fetch time ",
                          "warning: GameInitialManager->OnRemoteConfigFetchComplete:True"};
   for (std::size_t i = 0; i < std::size(order); ++i) {

@@ -44,7 +44,7 @@ class ServicesFixture : public ::testing::Test {
     desktop = &app.App().AddSubsystem<platform::DesktopServices>(
         app.App(), platform::DesktopServicesSettings{.dataDir = app.DataDir().Path(),
                                                      .contentBaseUrl = contentBaseUrl,
-                                                     .settings = &engine::SettingsStore::Instance()});
+                                                     .settings = [] { return &engine::SettingsStore::Instance(); }});
     app.World().Services().Provide<platform::DesktopServices>(*desktop);
     app.World().Services().Emplace<FirebaseServices, DesktopFirebaseServices>(*desktop);
   }

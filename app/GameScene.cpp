@@ -40,7 +40,8 @@ void BuildGameScene(engine::World& world) {
   RunRecorder& recorder = world.CreateObject("Replays").AddComponent<RunRecorder>();
   if (AutoplayDriver::config.autoplay) {
     recorder.player = AutoplayDriver::config.bot == BotKind::Human ? "human" : "perfect";
-    recorder.declinesRevive = true;
+    // The human bot takes the offer through the pointer (its taps are on the tape).
+    recorder.declinesRevive = AutoplayDriver::config.bot != BotKind::Human;
   }
   world.Services().Provide<RunReplays>(recorder);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();

@@ -78,7 +78,7 @@ TEST(AdPreviewProgram, EachAdPreviewDrawsItsPicture) {
   }
 }
 
-TEST(ReviveRunProgram, ABadAdSpecIsAUsageError) {
+TEST(ReviveRunProgram, ABadAdSwitchIsAUsageError) {
   const BotRun run = PlayWithHumanBot("NETSWISH_OFFLINE=0", "--ads fill=2 2>/dev/null");
   EXPECT_EQ(run.exitCode, 2);
 }

@@ -89,8 +89,13 @@ void AutoplayDriver::Update() {
     if (report_) report_->reviveOffered = true;
     offerOpen_ = true;
     if (config.replay) {
-      // A replay does what the recorded run's driver did.
-      if (config.replay->declinesRevive) game->NoThanks();
+      // A replay does what the recorded run's driver did; a revive it took comes back from
+      // the recorded taps.
+      if (config.replay->declinesRevive) {
+        game->NoThanks();
+      } else {
+        reviving_ = true;
+      }
     } else if (config.autoplay && config.bot == BotKind::Human) {
       TakeReviveOffer();
     } else if (config.autoplay) {

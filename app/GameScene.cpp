@@ -40,7 +40,8 @@ void BuildGameScene(engine::World& world) {
   RunRecorder& recorder = world.CreateObject("Replays").AddComponent<RunRecorder>();
   if (AutoplayDriver::config.autoplay) {
     recorder.player = AutoplayDriver::config.bot == BotKind::Human ? "human" : "perfect";
-    // The human bot takes the offer through the pointer (its taps are on the tape).
+    // The perfect bot's driver declines every revive offer; the human bot takes it by its taps,
+    // which the tape records.
     recorder.declinesRevive = AutoplayDriver::config.bot != BotKind::Human;
   }
   world.Services().Provide<RunReplays>(recorder);

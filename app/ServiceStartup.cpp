@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/wiring/AnalyticsLink.h"
+#include "app/wiring/RemoteValuesLink.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -98,6 +99,7 @@ void BuildServiceObjects(engine::World& world, CanvasManager& manager) {
   services.Provide<platform::DesktopServices>(desktop);
   services.Emplace<FirebaseServices, DesktopFirebaseServices>(desktop);
   services.Emplace<AnalyticsHooks, AnalyticsLink>(manager);
+  services.Emplace<RemoteValuesView, RemoteValuesLink>();
 
   // The counters outlive the scene: the first game scene's tracker stays.
   world.CreateObject("UserPropertiesTracker").AddComponent<UserPropertiesTracker>();

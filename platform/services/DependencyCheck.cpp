@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "engine/core/BackgroundWork.h"
+
 namespace platform {
 
 DependencyCheck::~DependencyCheck() {
@@ -11,10 +13,13 @@ DependencyCheck::~DependencyCheck() {
 void DependencyCheck::CheckAsync(std::function<void(bool available)> onAnswer) {
   for (std::thread& earlier : answers_) earlier.join();
   answers_.clear();
-  answers_.emplace_back([dir = dataDir_, forced = forced_, onAnswer = std::move(onAnswer)] {
-    const bool available = forced ? *forced : ::access(dir.c_str(), W_OK | X_OK) == 0;
-    if (onAnswer) onAnswer(available);
-  });
+  // A simulated frame waits for the answer to be handed over (see BackgroundWork).
+  answers_.emplace_back(
+      [dir = dataDir_, forced = forced_, onAnswer = std::move(onAnswer), ticket = engine::BackgroundWork::Begin()]() mutable {
+        const bool available = forced ? *forced : ::access(dir.c_str(), W_OK | X_OK) == 0;
+        if (onAnswer) onAnswer(available);
+        ticket.Done();
+      });
 }
 
 }  // namespace platform

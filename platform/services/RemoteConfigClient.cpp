@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/storage/SettingsStore.h"
 
@@ -214,13 +215,16 @@ void RemoteConfigClient::AnswerOnWorker(Answer answer, std::function<void(FetchO
   // Earlier answers are short: let them finish first.
   for (std::thread& earlier : answers_) earlier.join();
   answers_.clear();
-  answers_.emplace_back([this, answer = std::move(answer), onEnd = std::move(onEnd)]() mutable {
+  // A simulated frame waits for the answer to be handed over (see BackgroundWork).
+  answers_.emplace_back([this, answer = std::move(answer), onEnd = std::move(onEnd),
+                         ticket = engine::BackgroundWork::Begin()]() mutable {
     {
       std::lock_guard lock(mutex_);
       info_ = answer.info;
       if (answer.fetched) fetched_ = *answer.fetched;
     }
     if (onEnd) onEnd(answer.outcome);
+    ticket.Done();
   });
 }
 

@@ -22,11 +22,11 @@ struct BotRun {
   std::map<std::string, std::string> values;
 };
 
-// Song 3 is fast enough that the human bot loses its five lives on the way.
+// Song 3 with seed 5: the human bot loses its five lives on the way (as every run of that seed).
 BotRun PlayWithHumanBot(const std::string& environment, const std::string& options) {
   testing_support::TempDir data;
   const std::string command = environment + " '" + NETSWISH_GAME +
-                              "' --headless --autoplay --bot human --song 3 --log-level quiet --data-dir '" +
+                              "' --headless --autoplay --bot human --song 3 --seed 5 --log-level quiet --data-dir '" +
                               data.Path().string() + "' " + options;
   BotRun run;
   if (FILE* pipe = popen(command.c_str(), "r")) {

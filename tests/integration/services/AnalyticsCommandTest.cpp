@@ -144,3 +144,17 @@ TEST(EventsCommand, PrintsTheLastEventsAsATable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RemoteValuesCommand, TheConsoleShowsTheRemoteValuesTheStartUpFetched) {
+  testing_support::TempDir data;
+  const GameRun run = RunGame(data, "--headless --console remote");
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(run.out, "default_max_games_between_interstitial_ads = 1\n"
+                     "delay_in_seconds_between_interstitial_ads = 2.0\n"
+                     "orb_test_value = served by the local content server\n"
+                     "variable_not_setup_in_remote_config = not setup variable\n");
+}
+
+}  // namespace

@@ -180,8 +180,8 @@ TEST_F(RemoteConfigClientTest, WithinTheExpiryTheLastFetchedValuesAnswerAlsoInTh
 }
 
 TEST_F(RemoteConfigClientTest, AFetchDuringAnotherEndsAtOnceWhileTheStatusIsPending) {
+  std::atomic<bool> firstDone = false;  // outlives the client, whose end cancels the first fetch
   RemoteConfigClient client(Settings("/stall/remote-config.json"));
-  std::atomic<bool> firstDone = false;
   client.FetchAsync(0, [&](FetchOutcome) { firstDone = true; });
   EXPECT_EQ(client.Info().lastFetchStatus, LastFetchStatus::Pending);
   const std::optional<Ended> second = Fetch(client, 0);

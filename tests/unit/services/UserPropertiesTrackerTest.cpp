@@ -9,6 +9,8 @@ namespace {
 class UserPropertiesTrackerTest : public ServicesFixture {
  protected:
   UserPropertiesTrackerTest() { tracker = MakeTracker(); }
+  // The quit adds the foreground time on this fixture's clock, so it comes while the clock is here.
+  ~UserPropertiesTrackerTest() override { app.App().Shutdown(); }
 
   UserPropertiesTracker* MakeTracker() {
     auto& made = app.World().CreateObject("Tracker").AddComponent<UserPropertiesTracker>();

@@ -154,8 +154,7 @@ int main(int argc, char** argv) {
   if (previewScreen && !screens::IsPreviewName(*previewScreen) && !app::IsAdPreviewName(*previewScreen)) {
     std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, loading, settings, calibration, "
                  "interstitial, video or adloading, not '"
-              << *previewScreen << "'
-";
+              << *previewScreen << "'\n";
     return 2;
   }
   if (previewScreen && commandLine.Has("console")) {

@@ -11,10 +11,10 @@
 
 namespace app {
 
-bool ConfigureAdNetwork(engine::App& app, const std::optional<std::string>& spec, std::string& error) {
+bool ConfigureAdNetwork(engine::App& app, const std::optional<std::string>& switches, std::string& error) {
   platform::ads::AdNetworkSettings settings = platform::ads::AdNetworkSettings::FromStore({});
-  if (spec) {
-    auto parsed = platform::ads::AdNetworkSettings::Parse(*spec, settings, error);
+  if (switches) {
+    auto parsed = platform::ads::AdNetworkSettings::Parse(*switches, settings, error);
     if (!parsed) return false;
     settings = std::move(*parsed);
   }

@@ -13,7 +13,7 @@ class World;
 namespace app {
 
 void BuildAdLayer(engine::World& world);
-// Defaults, then the settings keys, then `spec` (--ads); false with `error` for a bad spec.
-bool ConfigureAdNetwork(engine::App& app, const std::optional<std::string>& spec, std::string& error);
+// Defaults, then the settings keys, then `switches` (--ads); false with `error` for a bad one.
+bool ConfigureAdNetwork(engine::App& app, const std::optional<std::string>& switches, std::string& error);
 
 }  // namespace app

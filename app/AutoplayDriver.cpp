@@ -87,6 +87,7 @@ void AutoplayDriver::Update() {
   }
   if (game->stateCur == State::Revive) {
     if (report_) report_->reviveOffered = true;
+    offerOpen_ = true;
     if (config.replay) {
       // A replay does what the recorded run's driver did; a revive it took comes back from
       // the recorded taps.
@@ -102,7 +103,9 @@ void AutoplayDriver::Update() {
     }
     return;
   }
-  if (reviving_ && game->stateCur == State::Play) {
+  // Back in play from the offer: revived (by the bot's taps, or a replay's of them).
+  if (offerOpen_ && game->stateCur == State::Play) {
+    offerOpen_ = false;
     reviving_ = false;
     if (report_) report_->revived = true;
   }

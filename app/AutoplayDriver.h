@@ -51,7 +51,8 @@ class AutoplayDriver : public engine::Component {
   bool started_ = false;
   bool done_ = false;
   int frames_ = 0;
-  bool reviving_ = false;
+  bool reviving_ = false;   // the bot has tapped Continue
+  bool offerOpen_ = false;  // the revive offer is up
   double waitUntil_ = -1;  // unscaled time of the bot's next tap, as a player's reaction
 };
 

@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
-  commandLine.AddOption("ads", "SPEC",
+  commandLine.AddOption("ads", "LIST",
                         "ad network switches for this run, e.g. fill=0.5,latency=2,show-fail=0.2,silent");
   commandLine.AddOptionalValue("events", "N", "print the last N recorded analytics events (default 20) and exit");
   commandLine.AddFlag("no-analytics", "record and send no analytics event in this run");

@@ -4,6 +4,7 @@
 #include "engine/core/App.h"
 #include "engine/window/Window.h"
 #include "game/PlayerSettings.h"
+#include "platform/NotificationService.h"
 
 namespace {
 
@@ -50,5 +51,8 @@ std::vector<SettingsSwitch> SettingsSwitches() {
        [](bool on) { PlayerSettings().SetResumeCountdown(on); }},
       {"PauseOnFocusLoss", "Pause on focus loss", [] { return PlayerSettings().PauseOnFocusLoss(); },
        [](bool on) { PlayerSettings().SetPauseOnFocusLoss(on); }},
+      // Kept with the schedule; off also removes the desktop's timer, on arms it again.
+      {"Notifications", "Notifications", [] { return platform::NotificationService::Instance().Enabled(); },
+       [](bool on) { platform::NotificationService::Instance().SetEnabled(on); }},
   };
 }

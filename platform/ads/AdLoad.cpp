@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/net/Reachability.h"
 #include "engine/storage/DataFiles.h"
 
 namespace platform::ads {
@@ -26,6 +27,11 @@ std::string CacheName(const std::string& path) {
 
 AdLoad::AdLoad(std::string serverUrl, CreativeKind kind, std::uint32_t draw, bool filled)
     : serverUrl_(std::move(serverUrl)), kind_(kind), draw_(draw), filled_(filled) {
+  // The ad server is somewhere on the internet, even when a test serves it from a folder.
+  if (!engine::Reachability::IsReachable()) {
+    offline_ = true;
+    return;
+  }
   inventory_ = engine::UrlRequest::Get(UrlOf(serverUrl_, "ads/inventory.json"),
                                        {.maxBytes = kMaxInventoryBytes, .stallSeconds = kStallSeconds});
 }
@@ -48,6 +54,10 @@ void AdLoad::Fail(int code, std::string description) {
 
 bool AdLoad::Poll() {
   if (done_) return true;
+  if (offline_) {
+    Fail(kServerUnreachable, "the device is offline");
+    return true;
+  }
   if (inventory_ && inventory_->isDone()) OnInventory();
   if (!done_ && picture_ && picture_->isDone()) OnPicture();
   if (!done_ && audio_ && audio_->isDone()) OnAudio();

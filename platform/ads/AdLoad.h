@@ -3,7 +3,8 @@
 // for, then its picture (kept in the data folder's "ad-cache", where the overlay draws it
 // from) and, for a video with audio, its clip (decoded on a worker). Poll it once per frame
 // on the main thread until Done(); then either Ad() or Error() holds the outcome. It fails
-// when the server is down, answers an error or garbage, or has no creative of that kind.
+// when the device is offline, when the server is down, answers an error or garbage, or has
+// no creative of that kind.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,7 @@ class AdLoad {
   LoadedAd ad_;
   AdError error_;
   bool done_ = false;
+  bool offline_ = false;
 };
 
 }  // namespace platform::ads

@@ -6,17 +6,17 @@
 //
 // One per App (Of), a subsystem stepped at the start of every frame on unscaled time: loads
 // answer there, and every event is delivered there, on the main thread, to the listener
-// subscribed for its unit at that moment. Draws of fill and show failure come from its own
-// random source, seeded by Seed().
+// subscribed for its unit at that moment. Draws of fill and show failure come from the run's
+// seeded stream "ads" (Seed() pins it for a test).
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/core/App.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/Ref.h"
 #include "platform/ads/AdLoad.h"
 #include "platform/ads/AdNetworkSettings.h"
@@ -83,7 +83,7 @@ class AdNetwork : public AdSdk, public engine::Subsystem {
   int hook_ = 0;
   int shutdownHook_ = 0;
   AdNetworkSettings settings_;
-  std::mt19937 random_{std::random_device{}()};
+  engine::RandomStream random_{"ads"};  // the run's seed decides fill and show failures
   bool clientSideCallbacks_ = false;
   std::string userId_;
   bool unitStarted_[3] = {false, false, false};

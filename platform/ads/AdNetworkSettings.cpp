@@ -28,13 +28,13 @@ bool Latency(double value) { return value >= 0 && value <= 600; }
 
 }  // namespace
 
-std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view spec, AdNetworkSettings base,
+std::optional<AdNetworkSettings> AdNetworkSettings::Parse(std::string_view switches, AdNetworkSettings base,
                                                           std::string& error) {
   AdNetworkSettings settings = std::move(base);
-  while (!spec.empty()) {
-    const size_t comma = spec.find(',');
-    const std::string_view part = Trim(spec.substr(0, comma));
-    spec = comma == std::string_view::npos ? std::string_view{} : spec.substr(comma + 1);
+  while (!switches.empty()) {
+    const size_t comma = switches.find(',');
+    const std::string_view part = Trim(switches.substr(0, comma));
+    switches = comma == std::string_view::npos ? std::string_view{} : switches.substr(comma + 1);
     if (part.empty()) continue;
     if (part == "silent") {
       settings.silent = true;

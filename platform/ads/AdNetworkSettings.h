@@ -4,7 +4,7 @@
 //   latency    seconds before a load answers (default 0.3)
 //   show-fail  share of shows that fail (0..1, default 0)
 //   silent     loads never answer
-// Written as a spec "fill=0.5,latency=2,show-fail=0.2,silent" (--ads SPEC) or as the settings
+// Written as a list "fill=0.5,latency=2,show-fail=0.2,silent" (--ads LIST) or as the settings
 // keys "ads_fill", "ads_latency", "ads_show_fail" and "ads_silent".
 #include <optional>
 #include <string>
@@ -25,8 +25,8 @@ struct AdNetworkSettings {
   static constexpr const char* kShowFailKey = "ads_show_fail";
   static constexpr const char* kSilentKey = "ads_silent";
 
-  // Applies a spec over `base`; empty with `error` set when a part is not understood.
-  [[nodiscard]] static std::optional<AdNetworkSettings> Parse(std::string_view spec, AdNetworkSettings base,
+  // Applies a switch list over `base`; empty with `error` set when a part is not understood.
+  [[nodiscard]] static std::optional<AdNetworkSettings> Parse(std::string_view switches, AdNetworkSettings base,
                                                               std::string& error);
   // The switches kept in the settings store over `base` (values out of range are ignored).
   [[nodiscard]] static AdNetworkSettings FromStore(AdNetworkSettings base);

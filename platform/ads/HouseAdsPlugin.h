@@ -13,10 +13,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 
 #include "engine/core/App.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/Ref.h"
 #include "platform/ads/AdLoad.h"
 
@@ -88,7 +88,7 @@ class HouseAdsPlugin : public engine::Subsystem {
   engine::Ref<AdOverlay> overlay_;
   engine::Ref<AdBanner> banner_;
   double bannerUntil_ = -1;
-  std::mt19937 random_{std::random_device{}()};
+  engine::RandomStream random_{"house-ads"};  // the run's seed picks the ads
 };
 
 }  // namespace platform::ads

@@ -334,7 +334,7 @@ TEST_F(AdsWalk, InterstitialsComeBeforeANextSongAndBeforeHomeFromTheThirdResult)
   ASSERT_TRUE(RunUntil([&] { return At("Splash") != nullptr; }, 3));
 }
 
-TEST_F(AdsWalk, WithTheAdServerDownOrOfflineTheVideoIsNotAvailableAndTheGameGoesOn) {
+TEST_F(AdsWalk, WithTheAdServerDownSilentOrOfflineTheVideoIsNotAvailableAndTheGameGoesOn) {
   // The network of this run asks a server that is not there.
   LaunchReturning(0, 0, "file://" + (data / "no-ad-server").string());
   RunSeconds(3);
@@ -353,12 +353,32 @@ TEST_F(AdsWalk, WithTheAdServerDownOrOfflineTheVideoIsNotAvailableAndTheGameGoes
   EXPECT_TRUE(Music().IsPlaying());
   EXPECT_EQ(StoredRecord().CheckUnlock(song), -1);
 
+  // A network that never answers: the video becomes an interstitial that is asked for again
+  // every 3 s and given up 12 s later; the game goes on.
+  platform::ads::AdNetwork& network = platform::ads::AdNetwork::Of(app->App());
+  platform::ads::AdNetworkSettings silent = network.Settings();
+  silent.silent = true;
+  network.Configure(silent);
+  RunSeconds(3);
+  events.clear();
+  Click(entry + "/Video");
+  RunSeconds(11.5);
+  EXPECT_TRUE(LoadingShown()) << "still waiting for the interstitial";
+  ASSERT_TRUE(RunUntil([&] { return !LoadingShown(); }, 2));
+  EXPECT_EQ(AdReports(), (std::vector<std::string>{"videoads_enter", "videoads_click reward=", "videoads_fail_load",
+                                                   "fullads_enter", "fullads_click", "fullads_request",
+                                                   "fullads_user_all_show", "fullads_request_fail Error=Time out",
+                                                   "fullads_fail_load"}));
+  EXPECT_TRUE(Music().IsPlaying());
+  EXPECT_EQ(StoredRecord().CheckUnlock(song), -1);
+
   // Offline the answer comes at once, with no loading cover.
   engine::Reachability::SetOverride(false);
   RunSeconds(3);
+  const int shown = Notices("Video ads isn't available!");
   Click(entry + "/Video");
   EXPECT_FALSE(LoadingShown());
-  EXPECT_EQ(Notices("Video ads isn't available!"), 1);
+  EXPECT_EQ(Notices("Video ads isn't available!"), shown + 1);
   PlayFromTheList(1);
   EXPECT_TRUE(InState(State::Play));
 }

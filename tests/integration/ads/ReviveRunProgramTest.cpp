@@ -22,12 +22,11 @@ struct BotRun {
   std::map<std::string, std::string> values;
 };
 
-// Song 3 is fast enough that the human bot loses its five lives on the way (with seed 1: the
-// run's random draws, the bot's aim among them, come from the seed).
+// Song 3 with seed 5: the human bot loses its five lives on the way (as every run of that seed).
 BotRun PlayWithHumanBot(const std::string& environment, const std::string& options) {
   testing_support::TempDir data;
   const std::string command = environment + " '" + NETSWISH_GAME +
-                              "' --headless --autoplay --bot human --song 3 --seed 1 --log-level quiet --data-dir '" +
+                              "' --headless --autoplay --bot human --song 3 --seed 5 --log-level quiet --data-dir '" +
                               data.Path().string() + "' " + options;
   BotRun run;
   if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -79,7 +78,7 @@ TEST(AdPreviewProgram, EachAdPreviewDrawsItsPicture) {
   }
 }
 
-TEST(ReviveRunProgram, ABadAdSpecIsAUsageError) {
+TEST(ReviveRunProgram, ABadAdSwitchIsAUsageError) {
   const BotRun run = PlayWithHumanBot("NETSWISH_OFFLINE=0", "--ads fill=2 2>/dev/null");
   EXPECT_EQ(run.exitCode, 2);
 }

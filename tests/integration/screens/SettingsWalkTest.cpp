@@ -17,7 +17,7 @@ namespace {
 
 const std::string kPanel = "UI_Settings/Panel";
 const std::string kRows = "UI_Settings/Panel/Dialog/Rows/Content/";
-const char* const kSwitches[] = {"Music", "Sound", "FullScreen", "ResumeCountdown", "PauseOnFocusLoss"};
+const char* const kSwitches[] = {"Music", "Sound", "FullScreen", "ResumeCountdown", "PauseOnFocusLoss", "Notifications"};
 
 class SettingsWalk : public PlayerWalk {
  protected:
@@ -47,7 +47,7 @@ TEST_F(SettingsWalk, EverySwitchAndTheOffsetSurviveARestart) {
   StoreReturningPlayer(UserData::NewRecord());
   LaunchHome();
   OpenSettings();
-  const bool defaults[] = {true, true, false, true, true};
+  const bool defaults[] = {true, true, false, true, true, true};
   for (size_t i = 0; i < std::size(kSwitches); ++i) EXPECT_EQ(SwitchOn(kSwitches[i]), defaults[i]) << kSwitches[i];
   EXPECT_EQ(Text(kRows + "AudioOffset/Value"), "0 ms");
 

@@ -12,6 +12,7 @@
 #include "ads/CrossPromotion/InHouseCrossPromotionHelper.h"
 #include "engine/core/Log.h"
 #include "engine/net/FileUrl.h"
+#include "engine/net/Reachability.h"
 #include "engine/scene/World.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/HouseAdsPlugin.h"
@@ -25,6 +26,7 @@ using platform::ads::HouseAdsPlugin;
 class CrossPromotionTest : public ::testing::Test {
  protected:
   CrossPromotionTest() {
+    engine::Reachability::SetOverride(true);
     plugin.SetServer(engine::FileUrl(NETSWISH_CONTENT_SERVER_DIR));
     helper = &app.World().CreateObject("CrossPromotion").AddComponent<InHouseCrossPromotionHelper>();
     helper->advertisingIdSource = [this] { return adsId; };
@@ -34,7 +36,10 @@ class CrossPromotionTest : public ::testing::Test {
     };
     logHook_ = engine::Log::AddHook([this](engine::LogLevel, std::string_view line) { log.emplace_back(line); });
   }
-  ~CrossPromotionTest() override { engine::Log::RemoveHook(logHook_); }
+  ~CrossPromotionTest() override {
+    engine::Log::RemoveHook(logHook_);
+    engine::Reachability::SetOverride(std::nullopt);
+  }
 
   [[nodiscard]] int LogCount(const std::string& text) const {
     int n = 0;

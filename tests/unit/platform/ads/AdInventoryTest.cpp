@@ -1,5 +1,5 @@
 // Reading the ad server's inventory: what it keeps, what it leaves out and why, and what it
-// refuses outright; and the ad switches' spec.
+// refuses outright; and the ad switches' list.
 #include <gtest/gtest.h>
 
 #include "platform/ads/AdInventory.h"
@@ -71,7 +71,7 @@ TEST(AdInventory, RefusesWhatIsNoInventory) {
   }
 }
 
-TEST(AdNetworkSettings, ReadsTheSpecOverItsBase) {
+TEST(AdNetworkSettings, ReadsTheListOverItsBase) {
   using platform::ads::AdNetworkSettings;
   std::string error;
   const auto settings = AdNetworkSettings::Parse("fill=0.5, latency=2,show-fail=0.2,silent", {}, error);

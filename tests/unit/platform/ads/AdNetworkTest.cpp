@@ -11,6 +11,7 @@
 #include "engine/core/App.h"
 #include "engine/core/Input.h"
 #include "engine/net/FileUrl.h"
+#include "engine/net/Reachability.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -60,6 +61,7 @@ class EventLog : public platform::ads::AdSdkListener {
 class AdNetworkTest : public ::testing::Test {
  protected:
   AdNetworkTest() : network(AdNetwork::Of(app.App())) {
+    engine::Reachability::SetOverride(true);
     WriteServer(R"({"creatives": [
         {"id": "i", "kind": "interstitial", "title": "Night Drive", "text": "by The Band", "picture": "ads/p/i.svg"},
         {"id": "v", "kind": "rewarded", "title": "Night Drive", "picture": "ads/p/i.svg", "duration": 4},
@@ -68,6 +70,7 @@ class AdNetworkTest : public ::testing::Test {
     for (AdUnit unit : {AdUnit::Interstitial, AdUnit::RewardedVideo, AdUnit::Banner}) network.Subscribe(unit, &log);
   }
   ~AdNetworkTest() override {
+    engine::Reachability::SetOverride(std::nullopt);
     for (AdUnit unit : {AdUnit::Interstitial, AdUnit::RewardedVideo, AdUnit::Banner}) network.Subscribe(unit, nullptr);
   }
 
@@ -215,6 +218,14 @@ TEST_F(AdNetworkTest, LoadsFailWhenTheServerCannotGiveAnAd) {
     EXPECT_NE(log.lastError.find(c.error), std::string::npos) << log.lastError;
     EXPECT_FALSE(network.IsInterstitialReady());
   }
+}
+
+TEST_F(AdNetworkTest, OfflineEveryLoadFails) {
+  engine::Reachability::SetOverride(false);
+  ASSERT_TRUE(network.Init("key", AdUnit::Interstitial));
+  network.LoadInterstitial();
+  ASSERT_TRUE(RunUntil("load failed"));
+  EXPECT_EQ(log.lastError, "the device is offline");
 }
 
 TEST_F(AdNetworkTest, AServerErrorOverHttpIsALoadFailure) {

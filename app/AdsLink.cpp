@@ -1,6 +1,7 @@
 #include "app/AdsLink.h"
 
 #include "app/wiring/AdReportsLink.h"
+#include "app/wiring/InterstitialTestLink.h"
 #include "ads/AdHelper.h"
 #include "ads/AdsManager.h"
 #include "engine/core/App.h"
@@ -41,6 +42,7 @@ void BuildAdLayer(engine::World& world) {
   world.CreateObject("AdHelper").AddComponent<Orbrook::Utils::AdHelper>();
   AdsManager& facade = world.CreateObject("AdsManager").AddComponent<AdsManager>();
   world.Services().Provide<AdRequests>(facade);
+  world.Services().Emplace<InterstitialTest, InterstitialTestLink>();
 }
 
 }  // namespace app

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "app/wiring/AnalyticsLink.h"
+#include "app/wiring/ConsolePresence.h"
 #include "app/wiring/RemoteValuesLink.h"
+#include "console/GMCommandMobileConsole.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -114,6 +116,14 @@ void BuildServiceObjects(engine::World& world, CanvasManager& manager) {
   world.CreateObject("AppsFlyerService").AddComponent<AppsFlyerService>();
   GameInitialManager& startup = world.CreateObject("GameInitialManager").AddComponent<GameInitialManager>();
   startup.settingJson = ReadBuildSettings();
+  // The developer console (made once per run, kept across scenes) is the start-up's gmCommand.
+  if (auto* console = world.FindObjectOfType<Fennic::GMConsole::GMCommandMobileConsole>(true)) {
+    engine::GameObject& object = console->GetGameObject();
+    startup.gmCommand = engine::Ref<engine::GameObject>(&object);
+    auto& presence = world.CreateObject("ConsolePresence").AddComponent<ConsolePresence>();
+    presence.startup = engine::Ref<GameInitialManager>(&startup);
+    presence.developer = object.GetComponent<DeveloperRun>() != nullptr;
+  }
 }
 
 }  // namespace app

@@ -286,8 +286,13 @@ int main(int argc, char** argv) {
   const bool scriptOnly = !console.lines.empty() && !console.stay;
   if (options.headless && !scriptOnly) {
     const engine::Clock& clock = app.GetClock();
-    std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f\n", static_cast<long long>(clock.FrameCount()),
+    std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f", static_cast<long long>(clock.FrameCount()),
                 clock.GameTime(), clock.WallSeconds());
+    // The playing part alone (the song from its loaded start to its end): the speed figure.
+    if (const app::PlayTiming& played = app::AutoplayDriver::played; played.measured) {
+      std::printf(" play_seconds=%.3f play_wall_seconds=%.3f", played.gameSeconds, played.wallSeconds);
+    }
+    std::printf("\n");
   }
   if (options.frameStats) {
     std::printf("%s\n", engine::FrameStats::Line(frameStats.Summarise(), engine::PeakResidentMiB()).c_str());

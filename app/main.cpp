@@ -20,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/gui/ImmediateGui.h"
+#include "engine/window/Gamepads.h"
 #include "engine/window/Window.h"
 #include "game/GameData.h"
 #include "game/ReplayFile.h"
@@ -197,6 +198,13 @@ int main(int argc, char** argv) {
       std::cerr << "netswish: could not open a window (use --headless to run without one)\n";
       return 1;
     }
+  }
+
+  // Game pads play alongside a window; headless runs take their input from code only, so
+  // that they repeat.
+  if (!options.headless) {
+    (void)app.AddSubsystem<engine::Gamepads>(
+        app, engine::GamepadSettings{.mappingsFile = engine::Paths::Data() / "gamecontrollerdb.txt"});
   }
 
   // The developer GUI draws over the window's frame; it costs nothing while nothing is shown.

@@ -19,17 +19,26 @@ void Canvas_Play::Awake() {
   if (engine::App* app = engine::App::Current()) {
     backHandler_ = engine::UiInput::Of(*app).AddBackHandler([ref = engine::Ref<Canvas_Play>(this)] {
       Canvas_Play* self = ref.Get();
-      if (!self || !self->GetGameObject().ActiveInHierarchy() || !self->ui_Pause) return false;
-      if (self->ui_Pause->GetGameObject().ActiveSelf()) {
-        self->ui_Pause->OnClick_NO();
-      } else if (CoveredByAnotherScreen()) {
-        return false;
-      } else {
-        self->OnClick_Pause();
-      }
-      return true;
+      return self && self->TogglePause();
     });
   }
+}
+
+bool Canvas_Play::TogglePause() {
+  if (!GetGameObject().ActiveInHierarchy() || !ui_Pause) return false;
+  if (ui_Pause->GetGameObject().ActiveSelf()) {
+    ui_Pause->OnClick_NO();
+  } else if (CoveredByAnotherScreen()) {
+    return false;
+  } else {
+    OnClick_Pause();
+  }
+  return true;
+}
+
+void Canvas_Play::Update() {
+  engine::App* app = engine::App::Current();
+  if (app && app->GetInput().GetPadButtonDown(engine::PadButton::Start)) (void)TogglePause();
 }
 
 // The revive offer and the result screen are drawn over the play screen, and so would be its

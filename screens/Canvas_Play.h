@@ -1,6 +1,8 @@
 #pragma once
 // The overlay of a run: the counting score, the lives, the picked ball, the pause button and
-// the tutorial hint that waits for the first slide.
+// the tutorial hint that waits for the first slide. Escape and a pad's Start pause the run
+// and resume it; the pause button is for the pointer only (keys and pads slide the basket
+// here, so focus never lands on it).
 #include <cstdint>
 
 #include "engine/routine/Routine.h"
@@ -37,6 +39,9 @@ class Canvas_Play : public MonoUIMenu {
   void DisableTutorial();
   void OnClick_Pause();
   void OnClickReset();
+  // Escape or Start: pauses a run, or resumes it from the pause panel; false when this
+  // screen is not shown or another screen covers it.
+  bool TogglePause();
 
   // One counting step from `display` toward `target`: a tenth of the gap, at least 1.
   [[nodiscard]] static std::uint32_t CountStep(std::uint32_t display, std::uint32_t target);
@@ -44,6 +49,7 @@ class Canvas_Play : public MonoUIMenu {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
 
  private:
   // True while a screen drawn above this one is open.

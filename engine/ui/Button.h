@@ -32,6 +32,8 @@ class Button : public Component, public UiPressable {
   std::string pressedSprite;
   std::string disabledSprite;
   bool playClickSound = true;
+  // False keeps keyboard and pad focus off it (a control a key already does).
+  bool focusable = true;
   std::vector<std::function<void()>> onClick;
 
   Button() = default;
@@ -42,6 +44,7 @@ class Button : public Component, public UiPressable {
 
   void SetInteractable(bool value);
   [[nodiscard]] bool IsInteractable() const override { return interactable && IsActiveAndEnabled(); }
+  [[nodiscard]] bool Focusable() const override { return focusable && IsInteractable(); }
   [[nodiscard]] bool IsPressed() const { return pressed_; }
   void SetPressed(bool pressed) override;
   // Runs the listeners and the click sound (also for code that clicks on the player's behalf).

@@ -1,3 +1,5 @@
+#include "engine/core/App.h"
+#include "engine/ui/UiInput.h"
 #include "screens/CanvasManager.h"
 #include "screens/Canvas_End.h"
 #include "screens/Canvas_Main.h"
@@ -6,10 +8,15 @@
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_BallShop.h"
 #include "screens/UI_Revive.h"
+#include "screens/UiKit.h"
 
 namespace screens {
 
 CanvasManager& BuildGameScreens(engine::World& world) {
+  // The focus ring in the game's colours: a gold band with ink lines, like the logo.
+  if (engine::App* app = engine::App::Current()) {
+    engine::UiInput::Of(*app).ringStyle = {.color = kit::kGold, .edge = kit::kInk};
+  }
   std::vector<engine::Ref<MonoUIMenu>> screens{
       engine::Ref<MonoUIMenu>(&BuildMainScreen(world)),   engine::Ref<MonoUIMenu>(&BuildPlayScreen(world)),
       engine::Ref<MonoUIMenu>(&BuildEndScreen(world)),    engine::Ref<MonoUIMenu>(&BuildRetryScreen(world)),

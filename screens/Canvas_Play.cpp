@@ -10,6 +10,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/BallSkins.h"
 #include "game/GameData.h"
+#include "game/PlayerSettings.h"
 #include "screens/CanvasManager.h"
 #include "screens/SceneLoads.h"
 
@@ -27,7 +28,12 @@ void Canvas_Play::Awake() {
 bool Canvas_Play::TogglePause() {
   if (!GetGameObject().ActiveInHierarchy() || !ui_Pause) return false;
   if (ui_Pause->GetGameObject().ActiveSelf()) {
-    ui_Pause->OnClick_NO();
+    // During the resume countdown it goes back to the panel, as pausing again does.
+    if (ui_Pause->CountingDown()) {
+      ui_Pause->ShowPanel();
+    } else {
+      ui_Pause->OnClick_NO();
+    }
   } else if (CoveredByAnotherScreen()) {
     return false;
   } else {
@@ -111,11 +117,27 @@ void Canvas_Play::DisableTutorial() {
 }
 
 void Canvas_Play::OnClick_Pause() {
-  GameData::timeScaleBackup = static_cast<float>(engine::Time::timeScale());
   SoundManager::Play_btn_click();
+  PauseRun();
+}
+
+void Canvas_Play::PauseRun() {
+  if (ui_Pause && ui_Pause->GetGameObject().ActiveSelf()) {
+    // Already paused (the time scale is 0 now, not the one to go back to).
+    if (ui_Pause->CountingDown()) ui_Pause->ShowPanel();
+    return;
+  }
+  GameData::timeScaleBackup = static_cast<float>(engine::Time::timeScale());
   if (SoundManager* sound = SoundManager::Instance()) sound->PauseBGM(0, 0);
   engine::Time::SetTimeScale(0);
   if (ui_Pause) ui_Pause->GetGameObject().SetActive(true);
+}
+
+void Canvas_Play::OnApplicationPause(bool paused) {
+  if (!paused || !GetGameObject().ActiveInHierarchy() || CoveredByAnotherScreen()) return;
+  if (!PlayerSettings().PauseOnFocusLoss()) return;
+  engine::Log::Info("The window lost focus: the run pauses");
+  PauseRun();
 }
 
 void Canvas_Play::OnClickReset() { screens::LoadScene(screens::kStartScene); }

@@ -1,8 +1,10 @@
 #pragma once
 // The overlay of a run: the counting score, the lives, the picked ball, the pause button and
-// the tutorial hint that waits for the first slide. Escape and a pad's Start pause the run
-// and resume it; the pause button is for the pointer only (keys and pads slide the basket
-// here, so focus never lands on it).
+// the tutorial hint that waits for the first slide. A run also pauses when the window loses
+// focus or is minimised (the player's "pause when unfocused" setting, on by default), as
+// the pause button does, unless the revive offer or the result screen is up. Escape and a
+// pad's Start pause the run and resume it; the pause button is for the pointer only (keys
+// and pads slide the basket here, so focus never lands on it).
 #include <cstdint>
 
 #include "engine/routine/Routine.h"
@@ -38,6 +40,9 @@ class Canvas_Play : public MonoUIMenu {
   void HideTutorial();
   void DisableTutorial();
   void OnClick_Pause();
+  // The pause without the button's click; with the panel already open it only ends a
+  // resume countdown.
+  void PauseRun();
   void OnClickReset();
   // Escape or Start: pauses a run, or resumes it from the pause panel; false when this
   // screen is not shown or another screen covers it.
@@ -50,6 +55,7 @@ class Canvas_Play : public MonoUIMenu {
   void Awake() override;
   void OnDestroy() override;
   void Update() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   // True while a screen drawn above this one is open.

@@ -11,7 +11,7 @@
 #include "engine/scene/World.h"
 #include "engine/window/Gamepads.h"
 #include "game/GameData.h"
-#include "gameplay/DeviceBuzz.h"
+#include "game/PlayerSettings.h"
 #include "gameplay/SlideInputControl.h"
 #include "tests/integration/gameplay/CourtFixture.h"
 #include "tests/support/VirtualPad.h"
@@ -92,7 +92,7 @@ TEST_F(CourtGamepadTest, AStarBallCaughtAndALifeLostRumbleThePadInUseUnlessSwitc
   pad->Button(SDL_CONTROLLER_BUTTON_X, true);  // the pad is the one in use
   app.RunFrames(1);
   pad->Button(SDL_CONTROLLER_BUTTON_X, false);
-  ASSERT_TRUE(DeviceBuzz::IsOn()) << "on by default";
+  ASSERT_TRUE(PlayerSettings().Rumble()) << "on by default";
   ASSERT_TRUE([&] {
     for (int i = 0; i < 60 * 60 && GameData::StarBonusEarned == 0; ++i) Frame();
     return GameData::StarBonusEarned > 0;
@@ -109,12 +109,12 @@ TEST_F(CourtGamepadTest, AStarBallCaughtAndALifeLostRumbleThePadInUseUnlessSwitc
   ASSERT_EQ(basket->lifeLost, 2);
   EXPECT_EQ(static_cast<int>(pad->Rumbles().size()), GameData::StarBonusEarned + 2);
 
-  DeviceBuzz::SetOn(false);
+  PlayerSettings().SetRumble(false);
   for (int i = 0; i < 20 * 60 && basket->lifeLost < 3; ++i) Frame();
   ASSERT_EQ(basket->lifeLost, 3);
   EXPECT_EQ(static_cast<int>(pad->Rumbles().size()), GameData::StarBonusEarned + 2);
   EXPECT_EQ(buzzes, GameData::StarBonusEarned + 2);
-  EXPECT_EQ(engine::SettingsStore::Instance().GetInt(DeviceBuzz::kSettingKey, 1), 0) << "the switch is saved";
+  EXPECT_EQ(engine::SettingsStore::Instance().GetInt(PlayerSettings::kRumble, 1), 0) << "the switch is kept";
 }
 
 }  // namespace

@@ -91,16 +91,37 @@ int FocusManager::IndexOf(const std::vector<Target>& targets, const Component* c
 
 bool FocusManager::Settle(const std::vector<Target>& targets) {
   if (targets.empty()) return false;
-  if (IndexOf(targets, current_.Get()) >= 0) return true;
-  std::vector<FocusSpot> spots;
-  for (const Target& t : targets) spots.push_back(t.spot);
-  const std::vector<size_t> order = ReadingOrder(spots);
   const GameObject* start = startAt.Get();
   const auto under = [&](size_t i) {
     const GameObject& object = targets[i].component->GetGameObject();
     return start && start->ActiveInHierarchy() && (&object == start || object.IsChildOf(*start));
   };
+  if (const int at = IndexOf(targets, current_.Get()); at >= 0) {
+    // A start taken before the screen filled in (a list is built a frame late) gives way to
+    // the one it should have been, until the player moves.
+    const bool early = byDefault_ && start && !under(static_cast<size_t>(at));
+    bool betterNow = false;
+    for (size_t i = 0; early && i < targets.size() && !betterNow; ++i) betterNow = under(i);
+    if (!betterNow) return true;
+    lastRect_.reset();
+  }
+  std::vector<FocusSpot> spots;
+  for (const Target& t : targets) spots.push_back(t.spot);
+  const std::vector<size_t> order = ReadingOrder(spots);
   size_t chosen = order.front();
+  if (lastRect_) {
+    // Its widget went: the nearest one takes the focus.
+    const auto distance = [&](size_t i) {
+      const CanvasRect& r = targets[i].spot.rect;
+      const float dx = (r.x + r.width / 2) - (lastRect_->x + lastRect_->width / 2);
+      const float dy = (r.y + r.height / 2) - (lastRect_->y + lastRect_->height / 2);
+      return dx * dx + dy * dy;
+    };
+    chosen = *std::min_element(order.begin(), order.end(), [&](size_t a, size_t b) { return distance(a) < distance(b); });
+    Take(targets[chosen]);
+    byDefault_ = false;
+    return true;
+  }
   for (const bool needShown : {true, false}) {
     const auto it = std::find_if(order.begin(), order.end(), [&](size_t i) { return under(i) && (!needShown || targets[i].spot.shown); });
     if (it != order.end()) {
@@ -108,9 +129,15 @@ bool FocusManager::Settle(const std::vector<Target>& targets) {
       break;
     }
   }
-  current_ = targets[chosen].component;
-  BringIntoView(targets);
+  Take(targets[chosen]);
+  byDefault_ = true;
   return true;
+}
+
+void FocusManager::Take(const Target& target) {
+  current_ = target.component;
+  lastRect_ = target.spot.rect;
+  if (target.list) target.list->BringIntoView(target.spot.rect);
 }
 
 void FocusManager::Move(const std::vector<Target>& targets, FocusMove move) {
@@ -118,15 +145,15 @@ void FocusManager::Move(const std::vector<Target>& targets, FocusMove move) {
   std::vector<FocusSpot> spots;
   for (const Target& t : targets) spots.push_back(t.spot);
   const size_t from = static_cast<size_t>(IndexOf(targets, current_.Get()));
-  current_ = targets[MoveFocus(spots, from, move)].component;
-  BringIntoView(targets);
+  Take(targets[MoveFocus(spots, from, move)]);
+  byDefault_ = false;
 }
 
 bool FocusManager::FocusOn(const std::vector<Target>& targets, const Component& component) {
   const int index = IndexOf(targets, &component);
   if (index < 0) return false;
-  current_ = targets[static_cast<size_t>(index)].component;
-  BringIntoView(targets);
+  Take(targets[static_cast<size_t>(index)]);
+  byDefault_ = false;
   return true;
 }
 

@@ -8,8 +8,10 @@
 // cover), or, scrolled out of its list's view, over the list. The manager remembers its
 // widget while another canvas has the keys, and comes back to it. Focus starts on the first
 // shown target under `startAt` in reading order (the song list: its top card), else on the
-// canvas's first.
+// canvas's first; when its widget goes (a Buy button that became Play), on the target
+// nearest to where it was.
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -56,8 +58,12 @@ class FocusManager {
  private:
   [[nodiscard]] static int IndexOf(const std::vector<Target>& targets, const Component* component);
 
+  void Take(const Target& target);
+
   Canvas* canvas_;
   Ref<Component> current_;
+  std::optional<CanvasRect> lastRect_;  // where the focused widget was
+  bool byDefault_ = false;              // the focus is where it started, not where the player put it
 };
 
 }  // namespace engine

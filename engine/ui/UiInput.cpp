@@ -273,11 +273,15 @@ void UiInput::DrawFocusRing(Canvas& canvas, Painter& painter) {
   Component* focused = canvas.Focus().Current();
   if (!focused || !focused->IsActiveAndEnabled()) return;
   const GameObject& object = focused->GetGameObject();
-  // Inside a list the ring is cut where the list cuts its cards.
+  // Inside a list the ring is cut where the list scrolls its cards away, and not across it.
+  const float ring = ringStyle.gap + ringStyle.pulse + ringStyle.width + ringStyle.edgeWidth;
   CanvasRect clip = kWholeCanvas;
   for (const GameObject* o = object.Parent(); o; o = o->Parent()) {
     if (const auto* scroll = o->GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled() && scroll->clipContent) {
-      clip = Intersect(clip, scroll->ViewportRect());
+      CanvasRect view = scroll->ViewportRect();
+      if (!scroll->horizontal) view = {view.x - ring, view.y, view.width + 2 * ring, view.height};
+      if (!scroll->vertical) view = {view.x, view.y - ring, view.width, view.height + 2 * ring};
+      clip = Intersect(clip, view);
     }
     if (o->GetComponent<Canvas>()) break;
   }

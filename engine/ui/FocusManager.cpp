@@ -26,6 +26,7 @@ struct Walk {
   const FocusManager::Raycast& raycast;
   std::vector<FocusManager::Target>& out;
   std::map<const ScrollView*, int> lists;
+  std::map<const ScrollView*, bool> reachable;
 
   void Visit(GameObject& object, ScrollView* list) {
     if (!object.ActiveSelf()) return;
@@ -54,17 +55,26 @@ struct Walk {
     }
     // Only what a pointer could press: over the widget where it shows, over its list where not.
     const std::optional<Vec2> point = VisiblePoint(object);
-    GameObject* area = &object;
-    std::optional<Vec2> at = point;
-    if (!at && list) {
-      area = &list->GetGameObject();
-      at = VisiblePoint(*area);
+    if (point) {
+      Graphic* hit = raycast(*point);
+      if (!hit || !Within(hit->GetGameObject(), object)) return;
+    } else if (!list || !ListReachable(*list)) {
+      return;
     }
-    if (!at) return;
-    Graphic* hit = raycast(*at);
-    if (!hit || !Within(hit->GetGameObject(), *area)) return;
     if (!point) spot.shown = false;
     out.push_back({&component, &pressable, list, spot});
+  }
+
+  // Whether a pointer could reach a list (once per list and walk: most of its rows are
+  // scrolled away and share the answer).
+  bool ListReachable(ScrollView& list) {
+    const auto known = reachable.find(&list);
+    if (known != reachable.end()) return known->second;
+    const std::optional<Vec2> at = VisiblePoint(list.GetGameObject());
+    Graphic* hit = at ? raycast(*at) : nullptr;
+    const bool yes = hit && Within(hit->GetGameObject(), list.GetGameObject());
+    reachable.emplace(&list, yes);
+    return yes;
   }
 };
 
@@ -73,7 +83,7 @@ struct Walk {
 std::vector<FocusManager::Target> FocusManager::Targets(const Raycast& raycast) const {
   std::vector<Target> targets;
   if (!canvas_->IsActiveAndEnabled()) return targets;
-  Walk walk{raycast, targets, {}};
+  Walk walk{raycast, targets, {}, {}};
   GameObject& root = canvas_->GetGameObject();
   for (size_t i = 0; i < root.ChildCount(); ++i) {
     if (!root.Child(i).GetComponent<Canvas>()) walk.Visit(root.Child(i), nullptr);
@@ -132,6 +142,21 @@ bool FocusManager::Settle(const std::vector<Target>& targets) {
   Take(targets[chosen]);
   byDefault_ = true;
   return true;
+}
+
+bool FocusManager::StillHolds(const Raycast& raycast) const {
+  Component* current = current_.Get();
+  auto* pressable = dynamic_cast<UiPressable*>(current);
+  if (!pressable || !pressable->Focusable() || !canvas_->IsActiveAndEnabled()) return false;
+  const GameObject& object = current->GetGameObject();
+  if (const GameObject* start = startAt.Get();
+      byDefault_ && start && start->ActiveInHierarchy() && &object != start && !object.IsChildOf(*start)) {
+    return false;
+  }
+  const std::optional<Vec2> point = VisiblePoint(object);
+  if (!point) return true;  // scrolled out of its list's view: still there
+  Graphic* hit = raycast(*point);
+  return hit && Within(hit->GetGameObject(), object);
 }
 
 void FocusManager::Take(const Target& target) {

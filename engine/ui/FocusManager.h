@@ -54,6 +54,9 @@ class FocusManager {
   bool FocusOn(const std::vector<Target>& targets, const Component& component);
   // Scrolls the focused widget's list so that it shows.
   void BringIntoView(const std::vector<Target>& targets) const;
+  // Whether the focus still stands without a new look at the targets: its widget focusable
+  // and nothing over it, and not an early start waiting for its place (cheap: one raycast).
+  [[nodiscard]] bool StillHolds(const Raycast& raycast) const;
 
  private:
   [[nodiscard]] static int IndexOf(const std::vector<Target>& targets, const Component* component);

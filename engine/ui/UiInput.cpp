@@ -257,7 +257,14 @@ void UiInput::Upkeep() {
     if (!Navigate(padMove_->move)) padMove_.reset();
   }
   if (!ringShown_) return;
-  // Screens open and close: the focus follows to the canvas that has the keys now.
+  // Screens open and close: the focus follows to the canvas that has the keys now. A fresh
+  // look at every widget costs a walk and a raycast per shown widget, so it is taken only
+  // when canvases came or went or the focus lost its footing.
+  std::vector<Canvas*> canvases = CanvasesTopFirst();
+  Canvas* keys = keysCanvas_.Get();
+  const auto raycast = [this](Vec2 point) { return Raycast(point); };
+  if (canvases == lastCanvases_ && keys && keys->Focus().StillHolds(raycast)) return;
+  lastCanvases_ = std::move(canvases);
   Scope scope = FindScope();
   if (scope.canvas) scope.canvas->Focus().Settle(scope.targets);
   keysCanvas_ = scope.canvas;

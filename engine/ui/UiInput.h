@@ -126,6 +126,7 @@ class UiInput : public Subsystem {
   int upkeepHook_ = 0;
   bool ringShown_ = false;
   Ref<Canvas> keysCanvas_;
+  std::vector<Canvas*> lastCanvases_;  // the canvases shown when the focus was last placed
   std::set<Key> keysTaken_;  // arrows and Tab the UI took when they went down
   std::optional<HeldMove> padMove_;
 };

@@ -80,6 +80,17 @@ TEST_F(CourtGamepadTest, TheStickPointsTheBasketAcrossTheCourtAndTheDpadSlidesIt
   app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 1, .position = {180, 900}});
   Stick(-32768);
   EXPECT_FLOAT_EQ(BasketX(), basket->left);
+
+  // The arrow keys take over from the stick, and a finger from the keys, without a jump.
+  // Six frames of the key (84 reference pixels), then the finger lands while it is still held.
+  app.App().GetInput().PushKey({engine::Key::Right, true, false});
+  app.RunFrames(6);
+  app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 1, .position = {300, 900}});
+  app.RunFrames(3);
+  EXPECT_NEAR(basket->to, basket->left + 0.7f, 0.02f);
+  app.App().GetInput().PushKey({engine::Key::Right, false, false});
+  app.App().GetInput().PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 1, .position = {300, 900}});
+  app.RunFrames(1);
 }
 
 TEST_F(CourtGamepadTest, AStarBallCaughtAndALifeLostRumbleThePadInUseUnlessSwitchedOff) {

@@ -13,6 +13,7 @@
 #include "app/AutoplayDriver.h"
 #include "app/DeveloperConsole.h"
 #include "app/EventsCommand.h"
+#include "app/KeyScript.h"
 #include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
 #include "app/ServiceStartup.h"
@@ -28,6 +29,7 @@
 #include "engine/core/ProcessMemory.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/storage/SettingsStore.h"
+#include "engine/window/Gamepads.h"
 #include "engine/window/Window.h"
 #include "game/GameData.h"
 #include "game/PlayerSettings.h"
@@ -129,6 +131,9 @@ int main(int argc, char** argv) {
   commandLine.AddOption("console", "LINE",
                         "run a console command once the game has started and print its result, then quit (repeatable)");
   commandLine.AddFlag("console-stay", "keep running after the --console lines");
+  commandLine.AddOption("keys", "LIST",
+                        "press these keys one by one from 0.3 s on, 0.1 s apart (comma separated: up, down, left, "
+                        "right, tab, enter, space, escape or a letter)");
 
   std::string error;
   engine::EngineOptions options;
@@ -145,6 +150,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetVerbosity(options.verbosity);
+  std::vector<engine::Key> keyScript;
+  if (const std::optional<std::string> keys = commandLine.Value("keys")) {
+    std::optional<std::vector<engine::Key>> parsed = app::KeyScript::Parse(*keys, error);
+    if (!parsed) {
+      std::cerr << "netswish: " << error << "\n\n" << commandLine.Usage();
+      return 2;
+    }
+    keyScript = std::move(*parsed);
+  }
   const std::optional<std::string> contentUrl = commandLine.Value("content-url");
   if (contentUrl && !contentUrl->starts_with("http://") && !contentUrl->starts_with("https://") &&
       !contentUrl->starts_with("file://")) {
@@ -244,6 +258,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Game pads play alongside a window; headless runs take their input from code only, so
+  // that they repeat.
+  if (!options.headless) {
+    (void)app.AddSubsystem<engine::Gamepads>(
+        app, engine::GamepadSettings{.mappingsFile = engine::Paths::Data() / "gamecontrollerdb.txt"});
+  }
+
   if (!app::ConfigureAdNetwork(app, commandLine.Value("ads"), error)) {
     std::cerr << "netswish: --ads: " << error << '\n';
     return 2;
@@ -262,6 +283,8 @@ int main(int argc, char** argv) {
                                     .stay = commandLine.Has("console-stay"),
                                     .song = app::AutoplayDriver::config.song};
   app::AttachDeveloperConsole(app, console);
+
+  app::KeyScript::Attach(app, std::move(keyScript));
 
   app::RegisterScenes(app);
   if (previewScreen) {

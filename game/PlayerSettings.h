@@ -8,6 +8,8 @@
 //   "resumeCountdown"   int 1/0 (1): Resume on the pause panel counts 3, 2, 1 first
 //   "pauseOnFocusLoss"  int 1/0 (1): a run pauses when the window loses focus
 //   "fullScreen"        int 1/0 (0): the window fills the screen
+//   "rumble"            int 1/0 (1): a star ball caught and a life lost buzz the device (on
+//                       the desktop, a short rumble on the game pad in use)
 //
 // The music and sound switches are the sound manager's ("music", "sound"); the window's
 // size and place are kept by the program (app/WindowPlacement).
@@ -23,6 +25,7 @@ class PlayerSettings {
   static constexpr std::string_view kResumeCountdown = "resumeCountdown";
   static constexpr std::string_view kPauseOnFocusLoss = "pauseOnFocusLoss";
   static constexpr std::string_view kFullScreen = "fullScreen";
+  static constexpr std::string_view kRumble = "rumble";
 
   explicit PlayerSettings(engine::SettingsStore& store = engine::SettingsStore::Instance()) : store_(store) {}
 
@@ -38,6 +41,8 @@ class PlayerSettings {
   void SetPauseOnFocusLoss(bool on) { SetFlag(kPauseOnFocusLoss, on); }
   [[nodiscard]] bool FullScreen() const { return Flag(kFullScreen, false); }
   void SetFullScreen(bool on) { SetFlag(kFullScreen, on); }
+  [[nodiscard]] bool Rumble() const { return Flag(kRumble, true); }
+  void SetRumble(bool on) { SetFlag(kRumble, on); }
 
   [[nodiscard]] static int ClampOffsetMs(int milliseconds);
 

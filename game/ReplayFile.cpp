@@ -133,6 +133,39 @@ class Reader {
   std::string error_;
 };
 
+constexpr auto kPadButtonCount = static_cast<std::uint8_t>(engine::PadButton::Count);
+constexpr auto kPadAxisCount = static_cast<std::uint8_t>(engine::PadAxis::Count);
+
+void WritePadButton(Writer& out, const engine::PadButtonEvent& event) {
+  out.SignedVarint(event.pad);
+  out.U8(static_cast<std::uint8_t>(event.button));
+  out.U8(event.down ? 1 : 0);
+}
+
+void WritePadAxis(Writer& out, const engine::PadAxisEvent& event) {
+  out.SignedVarint(event.pad);
+  out.U8(static_cast<std::uint8_t>(event.axis));
+  out.F32(event.value);
+}
+
+engine::PadButtonEvent ReadPadButton(Reader& in) {
+  const std::int64_t pad = in.SignedVarint();
+  const std::uint8_t button = in.U8();
+  const std::uint8_t down = in.U8();
+  if (pad < -1000000 || pad > 1000000) in.Fail("it holds an unknown game pad");
+  if (button >= kPadButtonCount || down > 1) in.Fail("it holds an unknown pad button");
+  return {static_cast<int>(pad), static_cast<engine::PadButton>(button), down == 1};
+}
+
+engine::PadAxisEvent ReadPadAxis(Reader& in) {
+  const std::int64_t pad = in.SignedVarint();
+  const std::uint8_t axis = in.U8();
+  const float value = in.F32("a pad axis");
+  if (pad < -1000000 || pad > 1000000) in.Fail("it holds an unknown game pad");
+  if (axis >= kPadAxisCount || value < -1 || value > 1) in.Fail("it holds an unknown pad axis");
+  return {static_cast<int>(pad), static_cast<engine::PadAxis>(axis), value};
+}
+
 void WriteInput(Writer& out, const engine::InputFrame& input) {
   out.Varint(input.keys.size());
   for (const engine::KeyEvent& key : input.keys) {
@@ -153,9 +186,14 @@ void WriteInput(Writer& out, const engine::InputFrame& input) {
     out.F32(wheel.delta.x);
     out.F32(wheel.delta.y);
   }
+  out.Varint(input.padButtons.size());
+  for (const engine::PadButtonEvent& event : input.padButtons) WritePadButton(out, event);
+  out.Varint(input.padAxes.size());
+  for (const engine::PadAxisEvent& event : input.padAxes) WritePadAxis(out, event);
 }
 
-engine::InputFrame ReadInput(Reader& in) {
+// Version 1 files have no pad events.
+engine::InputFrame ReadInput(Reader& in, std::uint32_t version) {
   engine::InputFrame input;
   const std::size_t keys = in.Count(2, "key events");
   for (std::size_t i = 0; i < keys && !in.Failed(); ++i) {
@@ -183,6 +221,11 @@ engine::InputFrame ReadInput(Reader& in) {
     wheel.delta.y = in.F32("a wheel scroll");
     input.wheels.push_back(wheel);
   }
+  if (version < 2) return input;
+  const std::size_t buttons = in.Count(3, "pad button events");
+  for (std::size_t i = 0; i < buttons && !in.Failed(); ++i) input.padButtons.push_back(ReadPadButton(in));
+  const std::size_t axes = in.Count(6, "pad axis events");
+  for (std::size_t i = 0; i < axes && !in.Failed(); ++i) input.padAxes.push_back(ReadPadAxis(in));
   return input;
 }
 
@@ -206,6 +249,10 @@ std::vector<std::uint8_t> EncodePayload(const Replay& replay) {
   out.U8(replay.tape.held.pointer ? 1 : 0);
   out.F32(replay.tape.held.pointerPosition.x);
   out.F32(replay.tape.held.pointerPosition.y);
+  out.Varint(replay.tape.held.padButtons.size());
+  for (const engine::PadButtonEvent& button : replay.tape.held.padButtons) WritePadButton(out, button);
+  out.Varint(replay.tape.held.padAxes.size());
+  for (const engine::PadAxisEvent& axis : replay.tape.held.padAxes) WritePadAxis(out, axis);
   out.Varint(replay.tape.frames.size());
   double length = 0;
   for (size_t i = 0; i < replay.tape.frames.size(); ++i) {
@@ -256,9 +303,9 @@ ReplayFile::Decoded ReplayFile::Decode(std::span<const std::uint8_t> bytes) {
     return {.error = engine::Concat("is cut short (", bytes.size(), " bytes, not even its header)")};
   }
   const std::uint32_t version = GetU32(bytes, 4);
-  if (version != kVersion) {
-    return {.error = engine::Concat("is a version ", version, " replay; this game plays version ", kVersion,
-                                    " replays")};
+  if (version < kOldestVersion || version > kVersion) {
+    return {.error = engine::Concat("is a version ", version, " replay; this game plays versions ", kOldestVersion,
+                                    " to ", kVersion)};
   }
   const std::uint64_t whole = kHeaderSize + std::uint64_t{GetU32(bytes, 8)} + kDigestSize;
   if (bytes.size() < whole) return {.error = engine::Concat("is cut short (", bytes.size(), " of ", whole, " bytes)")};
@@ -270,10 +317,10 @@ ReplayFile::Decoded ReplayFile::Decode(std::span<const std::uint8_t> bytes) {
   if (std::memcmp(digest.data(), bytes.data() + sealed.size(), kDigestSize) != 0) {
     return {.error = "is damaged (its checksum does not match its contents)"};
   }
-  return DecodePayload(sealed.subspan(kHeaderSize));
+  return DecodePayload(sealed.subspan(kHeaderSize), version);
 }
 
-ReplayFile::Decoded ReplayFile::DecodePayload(std::span<const std::uint8_t> payload) {
+ReplayFile::Decoded ReplayFile::DecodePayload(std::span<const std::uint8_t> payload, std::uint32_t version) {
   Reader in(payload);
   Replay replay;
   replay.seed = in.U64();
@@ -304,6 +351,12 @@ ReplayFile::Decoded ReplayFile::DecodePayload(std::span<const std::uint8_t> payl
   replay.tape.held.pointer = pointerHeld == 1;
   replay.tape.held.pointerPosition.x = in.F32("the held pointer");
   replay.tape.held.pointerPosition.y = in.F32("the held pointer");
+  if (version >= 2) {
+    const std::size_t heldButtons = in.Count(3, "held pad buttons");
+    for (std::size_t i = 0; i < heldButtons && !in.Failed(); ++i) replay.tape.held.padButtons.push_back(ReadPadButton(in));
+    const std::size_t heldAxes = in.Count(6, "held pad axes");
+    for (std::size_t i = 0; i < heldAxes && !in.Failed(); ++i) replay.tape.held.padAxes.push_back(ReadPadAxis(in));
+  }
   const std::size_t frames = in.Count(1, "frames");
   double length = 0;
   for (std::size_t i = 0; i < frames && !in.Failed(); ++i) {
@@ -313,7 +366,7 @@ ReplayFile::Decoded ReplayFile::DecodePayload(std::span<const std::uint8_t> payl
     if (frameFlags & kNewLength) length = in.F64("a frame length");
     if (length < 0 || length > kMaxFrameSeconds) in.Fail("a frame's length is out of range");
     engine::TapeFrame frame{.realSeconds = length, .applicationPaused = (frameFlags & kPaused) != 0};
-    if (frameFlags & kHasInput) frame.input = ReadInput(in);
+    if (frameFlags & kHasInput) frame.input = ReadInput(in, version);
     replay.tape.frames.push_back(std::move(frame));
   }
 

@@ -4,8 +4,9 @@
 //   "NSWR"  u32 version  u32 payload size  payload  SHA-256 of everything before it (32 bytes)
 //
 // The payload holds the header fields (seed, song, content digest, player, flags, time,
-// score), the court's carried-over values, the input tape (each frame's length, written only
-// when it changes, and its events) and the song clock. Reading checks everything before a
+// score), the court's carried-over values, the input tape (what was held at its start, each
+// frame's length, written only when it changes, and its events: keys, pointer, wheel and
+// game pads) and the song clock. Reading checks everything before a
 // value is trusted: a file that is cut short, of another version, damaged or not a replay at
 // all is refused with a sentence that says which, and nothing half-read comes out.
 #include <cstdint>
@@ -19,7 +20,9 @@
 
 class ReplayFile {
  public:
-  static constexpr std::uint32_t kVersion = 1;
+  // Version 2 added game pad events; version 1 files (keys, pointer, wheel) still play.
+  static constexpr std::uint32_t kVersion = 2;
+  static constexpr std::uint32_t kOldestVersion = 1;
 
   struct Decoded {
     std::optional<Replay> replay;
@@ -28,8 +31,9 @@ class ReplayFile {
 
   [[nodiscard]] static std::vector<std::uint8_t> Encode(const Replay& replay);
   [[nodiscard]] static Decoded Decode(std::span<const std::uint8_t> bytes);
-  // The payload alone (what follows the size field), checked as Decode checks it.
-  [[nodiscard]] static Decoded DecodePayload(std::span<const std::uint8_t> payload);
+  // The payload alone (what follows the size field) of a file of `version`, checked as Decode
+  // checks it.
+  [[nodiscard]] static Decoded DecodePayload(std::span<const std::uint8_t> payload, std::uint32_t version = kVersion);
   // A file around `payload`: the header and the checksum Decode expects (tests, fuzzing).
   [[nodiscard]] static std::vector<std::uint8_t> Seal(std::span<const std::uint8_t> payload,
                                                       std::uint32_t version = kVersion);

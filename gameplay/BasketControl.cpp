@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
@@ -15,6 +16,7 @@
 #include "gameplay/BackgroundManager.h"
 #include "gameplay/BallControl.h"
 #include "gameplay/BallCreatorControl.h"
+#include "gameplay/DeviceBuzz.h"
 #include "engine/scene/World.h"
 #include "gameplay/MusicChannel.h"
 #include "gameplay/PerfectControl.h"
@@ -61,7 +63,11 @@ void BasketControl::UpdateGame() {
   const SlideInputControl* slide = SlideInputControl::Instance();
   const bool down = slide && slide->isDown;
   if (down) {
-    if (slide->valueX_delta != valueX_deltaCur) {
+    if (const std::optional<float> stick = slide->StickTarget()) {
+      // A pad's stick points at the place across the court, as a finger would drag there.
+      to = left + (*stick + 1) / 2 * (right - left);
+      valueX_deltaCur = slide->valueX_delta;
+    } else if (slide->valueX_delta != valueX_deltaCur) {
       to = std::clamp(to + (slide->valueX_delta - valueX_deltaCur) / kSlideUnitsPerWorldUnit, left, right);
       valueX_deltaCur = slide->valueX_delta;
     }
@@ -100,6 +106,7 @@ unsigned BasketControl::Score(float distance, const BallControl& ball, engine::V
   const engine::Vec3 ballAt = ball.GetTransform().Position();
   if (ball.isStar) {
     EffectManager::Create("StarEffect", starEffectAtBall ? ballAt : effectAt, {}, nullptr, nullptr);
+    DeviceBuzz::Play();
     ++GameData::StarBonusEarned;
   } else {
     EffectManager::Create("JumpEffect", effectAt, {}, nullptr, nullptr);
@@ -178,6 +185,7 @@ void BasketControl::SubLife() {
   if (isDie) return;
   --life;
   ++lifeLost;
+  DeviceBuzz::Play();
   if (PlayDisplay* display = Display()) display->FlashWarning();
   if (life <= 0) {
     life = 0;

@@ -34,7 +34,7 @@ std::vector<float> CourtCarryOver::Capture() {
       slide ? slide->valueX_begin : 0.0f,
       slide ? slide->valueX_delta : 0.0f,
       slide ? static_cast<float>(slide->SlidingPointer()) : -1.0f,
-      Flag(slide && slide->KeySliding()),
+      slide ? static_cast<float>(slide->Held()) : 0.0f,
   };
   return values;
 }
@@ -69,7 +69,10 @@ bool CourtCarryOver::Apply(const std::vector<float>& values) {
     slide->isDown = values[10] != 0;
     slide->valueX_begin = values[11];
     slide->valueX_delta = values[12];
-    slide->RestoreSlider(static_cast<int>(values[13]), values[14] != 0);
+    const int held = static_cast<int>(values[14]);
+    slide->RestoreSlider(static_cast<int>(values[13]),
+                         held == 1 || held == 2 ? static_cast<SlideInputControl::HeldSlide>(held)
+                                                : SlideInputControl::HeldSlide::None);
   }
   return true;
 }

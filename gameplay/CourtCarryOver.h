@@ -1,8 +1,9 @@
 #pragma once
 // What a run inherits from the one before it on the same court: where the shooter walks and
 // which way, where the basket stands, the spawner's last force and progress and whether the
-// balls were on fire, and a slide that is still held. A replay keeps these values so that
-// the run it plays again starts where the recorded one did, whatever came before it.
+// balls were on fire, and a slide that is still held (by a finger, the keys or a pad's
+// stick). A replay keeps these values so that the run it plays again starts where the
+// recorded one did, whatever came before it.
 #include <vector>
 
 class CourtCarryOver {

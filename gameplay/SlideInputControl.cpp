@@ -1,5 +1,7 @@
 #include "gameplay/SlideInputControl.h"
 
+#include <algorithm>
+
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
 #include "engine/render/Letterbox.h"
@@ -42,7 +44,13 @@ bool SlideInputControl::HandlePointer(const engine::PointerEvent& event) {
       if (pointer_ >= 0) return true;  // one finger slides; the others are ignored
       if (!OnTouchArea(event.position)) return false;
       pointer_ = event.pointerId;
-      keySlide_ = false;
+      if (held_ != HeldSlide::None && isDown) {
+        // The finger carries on the keys' or the stick's travel.
+        held_ = HeldSlide::None;
+        valueX_begin = event.position.x - valueX_delta;
+        return true;
+      }
+      held_ = HeldSlide::None;
       OnPointerDown(event.position.x);
       return true;
     case engine::PointerPhase::Move:
@@ -77,23 +85,43 @@ void SlideInputControl::OnDisable() {
   if (engine::App* app = engine::App::Current(); app && handler_) app->GetInput().RemoveHandler(handler_);
   handler_ = 0;
   pointer_ = -1;
+  held_ = HeldSlide::None;
   OnPointerUp();
+}
+
+std::optional<float> SlideInputControl::StickTarget() const {
+  engine::App* app = engine::App::Current();
+  if (held_ != HeldSlide::Stick || !app) return std::nullopt;
+  return std::clamp(app->GetInput().GetPadAxis(engine::PadAxis::LeftX), -1.0f, 1.0f);
+}
+
+void SlideInputControl::TakeOver(HeldSlide by) {
+  const bool carryOn = held_ != HeldSlide::None && isDown;
+  held_ = by;
+  if (carryOn) return;
+  OnPointerDown(0);
 }
 
 void SlideInputControl::Update() {
   engine::App* app = engine::App::Current();
   if (!app || pointer_ >= 0) return;
   const engine::Input& input = app->GetInput();
-  const float dir = (input.GetKey(engine::Key::Right) ? 1.0f : 0.0f) - (input.GetKey(engine::Key::Left) ? 1.0f : 0.0f);
-  const bool held = input.GetKey(engine::Key::Right) || input.GetKey(engine::Key::Left);
-  if (held) {
-    if (!keySlide_) {
-      keySlide_ = true;
-      OnPointerDown(0);
-    }
+  const bool right = input.GetKey(engine::Key::Right) || input.GetPadButton(engine::PadButton::DpadRight);
+  const bool left = input.GetKey(engine::Key::Left) || input.GetPadButton(engine::PadButton::DpadLeft);
+  if (right || left) {
+    if (held_ != HeldSlide::Keys) TakeOver(HeldSlide::Keys);
+    const float dir = (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
     valueX_delta += dir * kKeySpeed * static_cast<float>(engine::Time::unscaledDeltaTime());
-  } else if (keySlide_) {
-    keySlide_ = false;
+    return;
+  }
+  if (held_ == HeldSlide::Keys) {
+    held_ = HeldSlide::None;
     OnPointerUp();
   }
+  // The stick takes the basket when it is moved, and keeps it until something else slides.
+  const float stick = input.GetPadAxis(engine::PadAxis::LeftX);
+  if (held_ != HeldSlide::Stick && stick != 0 && input.PadAxisMoved(engine::PadAxis::LeftX)) {
+    TakeOver(HeldSlide::Stick);
+  }
+  if (held_ == HeldSlide::Stick) valueX_delta = stick * kStickTravel;
 }

@@ -20,22 +20,31 @@ void Canvas_Play::Awake() {
   if (engine::App* app = engine::App::Current()) {
     backHandler_ = engine::UiInput::Of(*app).AddBackHandler([ref = engine::Ref<Canvas_Play>(this)] {
       Canvas_Play* self = ref.Get();
-      if (!self || !self->GetGameObject().ActiveInHierarchy() || !self->ui_Pause) return false;
-      if (self->ui_Pause->GetGameObject().ActiveSelf()) {
-        // Escape during the countdown goes back to the panel, as pausing again does.
-        if (self->ui_Pause->CountingDown()) {
-          self->ui_Pause->ShowPanel();
-        } else {
-          self->ui_Pause->OnClick_NO();
-        }
-      } else if (CoveredByAnotherScreen()) {
-        return false;
-      } else {
-        self->OnClick_Pause();
-      }
-      return true;
+      return self && self->TogglePause();
     });
   }
+}
+
+bool Canvas_Play::TogglePause() {
+  if (!GetGameObject().ActiveInHierarchy() || !ui_Pause) return false;
+  if (ui_Pause->GetGameObject().ActiveSelf()) {
+    // During the resume countdown it goes back to the panel, as pausing again does.
+    if (ui_Pause->CountingDown()) {
+      ui_Pause->ShowPanel();
+    } else {
+      ui_Pause->OnClick_NO();
+    }
+  } else if (CoveredByAnotherScreen()) {
+    return false;
+  } else {
+    OnClick_Pause();
+  }
+  return true;
+}
+
+void Canvas_Play::Update() {
+  engine::App* app = engine::App::Current();
+  if (app && app->GetInput().GetPadButtonDown(engine::PadButton::Start)) (void)TogglePause();
 }
 
 // The revive offer and the result screen are drawn over the play screen, and so would be its

@@ -2,7 +2,9 @@
 // The overlay of a run: the counting score, the lives, the picked ball, the pause button and
 // the tutorial hint that waits for the first slide. A run also pauses when the window loses
 // focus or is minimised (the player's "pause when unfocused" setting, on by default), as
-// the pause button does, unless the revive offer or the result screen is up.
+// the pause button does, unless the revive offer or the result screen is up. Escape and a
+// pad's Start pause the run and resume it; the pause button is for the pointer only (keys
+// and pads slide the basket here, so focus never lands on it).
 #include <cstdint>
 
 #include "engine/routine/Routine.h"
@@ -42,6 +44,9 @@ class Canvas_Play : public MonoUIMenu {
   // resume countdown.
   void PauseRun();
   void OnClickReset();
+  // Escape or Start: pauses a run, or resumes it from the pause panel; false when this
+  // screen is not shown or another screen covers it.
+  bool TogglePause();
 
   // One counting step from `display` toward `target`: a tenth of the gap, at least 1.
   [[nodiscard]] static std::uint32_t CountStep(std::uint32_t display, std::uint32_t target);
@@ -49,6 +54,7 @@ class Canvas_Play : public MonoUIMenu {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
   void OnApplicationPause(bool paused) override;
 
  private:

@@ -1,3 +1,5 @@
+#include "engine/core/App.h"
+#include "engine/ui/UiInput.h"
 #include "screens/CanvasManager.h"
 #include "screens/Canvas_End.h"
 #include "screens/Canvas_Main.h"
@@ -9,10 +11,15 @@
 #include "screens/UI_Pause.h"
 #include "screens/UI_Revive.h"
 #include "screens/UI_Settings.h"
+#include "screens/UiKit.h"
 
 namespace screens {
 
 CanvasManager& BuildGameScreens(engine::World& world) {
+  // The focus ring in the game's colours: a gold band with ink lines, like the logo.
+  if (engine::App* app = engine::App::Current()) {
+    engine::UiInput::Of(*app).ringStyle = {.color = kit::kGold, .edge = kit::kInk};
+  }
   Canvas_Main& main = BuildMainScreen(world);
   Canvas_Play& play = BuildPlayScreen(world);
   std::vector<engine::Ref<MonoUIMenu>> screens{

@@ -84,6 +84,8 @@ Canvas_Main& BuildMainScreen(engine::World& world) {
   grid.padding = {.left = 30, .right = 30, .top = 10, .bottom = 40};
   list.content = &listRect;
   screen.scrollview_container = &listRect;
+  // Keys and pads start on the top card shown, not on the shop above the list.
+  root.GetComponent<engine::Canvas>()->Focus().startAt = &listContent;
   screen.scrollView = &list;
 
   // A soft shadow along the list's top edge: cards scroll under the header, not off a cliff.

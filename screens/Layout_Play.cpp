@@ -69,9 +69,10 @@ Canvas_Play& BuildPlayScreen(engine::World& world) {
   screen.img_ball->raycastTarget = false;
 
   auto& pauseButton = Node(world, "PauseButton", bar, {1, 0}, {100, 100}, {-72, 64});
+  // Escape and Start pause from the keys and pads, whose arrows slide the basket here.
   MakeButton(pauseButton, "art/ui/round_dark.svg", [ref = engine::Ref<Canvas_Play>(&screen)] {
     if (Canvas_Play* play = ref.Get()) play->OnClick_Pause();
-  });
+  }).focusable = false;
   Picture(Node(world, "Icon", pauseButton, {0.5f, 0.5f}, {56, 56}, {0, -3}), "art/ui/icon_pause.svg", kWhite, true)
       .raycastTarget = false;
 

@@ -14,21 +14,25 @@ using namespace kit;
 namespace {
 
 constexpr engine::Vec2 kPanelSize{660, 1100};
+// Tall enough for every switch and the offset row without scrolling (the ribbon stays on the
+// reference canvas).
+constexpr engine::Vec2 kSettingsPanelSize{660, 1220};
 constexpr const char* kMinus = "\u2212";
 constexpr float kRowWidth = 580;
-constexpr float kSwitchRowHeight = 100;
+constexpr float kSwitchRowHeight = 90;
 constexpr float kOffsetRowHeight = 230;
 constexpr float kRowsTop = 140;
-constexpr float kRowsMaxHeight = 790;
+constexpr float kRowsMaxHeight = 910;
 
 const TextStyle kCaption{.size = 36, .color = kInk, .outline = 0, .align = engine::TextAlign::Left};
 const TextStyle kHint{.size = 26, .color = kMuted, .outline = 0, .align = engine::TextAlign::Left, .font = "regular"};
 
 // The cream panel with its ribbon, over a dimmed screen.
-engine::GameObject& Panel(engine::World& world, engine::GameObject& root, const std::string& title) {
+engine::GameObject& Panel(engine::World& world, engine::GameObject& root, const std::string& title,
+                          engine::Vec2 size = kPanelSize) {
   auto& container = Fill(world, "Panel", root);
   Picture(container, "", kDim);  // keeps the pointer off the screens below
-  auto& dialog = Node(world, "Dialog", container, {0.5f, 0.5f}, kPanelSize, {0, 10});
+  auto& dialog = Node(world, "Dialog", container, {0.5f, 0.5f}, size, {0, 10});
   Picture(dialog, "art/ui/dialog_tall.svg");
   auto& ribbon = Node(world, "Ribbon", dialog, {0.5f, 0}, {520, 130}, {0, 0});
   Picture(ribbon, "art/ui/ribbon.svg");
@@ -88,7 +92,7 @@ void OffsetRow(engine::World& world, engine::GameObject& list, UI_Settings& sett
 UI_Settings& BuildSettings(engine::World& world) {
   engine::GameObject& root = CanvasRoot(world, "UI_Settings", kSortSettings);
   auto& settings = root.AddComponent<UI_Settings>();
-  engine::GameObject& dialog = Panel(world, root, "SETTINGS");
+  engine::GameObject& dialog = Panel(world, root, "SETTINGS", kSettingsPanelSize);
   settings.container = dialog.Parent();
 
   const std::vector<SettingsSwitch> switches = SettingsSwitches();

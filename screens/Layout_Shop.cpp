@@ -20,6 +20,7 @@ static UI_BallShop_Entry& BuildBallEntry(engine::World& world, engine::GameObjec
   entry.img_frame->alternateSprites = {entry.spr_frame_focus, entry.spr_frame_pick};
   entry.btn = &MakeButton(cell, "", nullptr);
   entry.btn->disabledColor = kWhite;  // the focused ball is not clickable, but shown bright
+  entry.btn->focusWhenDisabled = true;  // and the keys' focus stays on it
   auto& ball = Node(world, "Ball", cell, {0.5f, 0.5f}, {104, 104}, {0, -2});
   entry.img_ball = &Picture(ball, "art/balls/ball_00.svg", kWhite, true);
   entry.img_ball->alternateSprites = BallSkins::Pictures();  // the entry's own ball

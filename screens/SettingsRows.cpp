@@ -38,6 +38,7 @@ std::vector<SettingsSwitch> SettingsSwitches() {
        [](bool on) {
          if (SoundManager* sound = SoundManager::Instance(); sound && sound->isSoundOn != on) sound->onOffSound();
        }},
+      {"Rumble", "Rumble", [] { return PlayerSettings().Rumble(); }, [](bool on) { PlayerSettings().SetRumble(on); }},
       {"FullScreen", "Full screen",
        [] {
          const engine::Window* window = ShownWindow();

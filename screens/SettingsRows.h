@@ -13,5 +13,5 @@ struct SettingsSwitch {
   std::function<void(bool)> setOn;
 };
 
-// Music, Sound, Full screen, Resume countdown, Pause on focus loss, Notifications.
+// Music, Sound, Rumble, Full screen, Resume countdown, Pause on focus loss, Notifications.
 [[nodiscard]] std::vector<SettingsSwitch> SettingsSwitches();

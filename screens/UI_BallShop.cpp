@@ -1,9 +1,12 @@
 #include "screens/UI_BallShop.h"
 
 #include "audio/SoundManager.h"
+#include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayout.h"
+#include "engine/ui/UiInput.h"
 #include "game/BallSkins.h"
 #include "game/GameData.h"
 #include "screens/AdCalls.h"
@@ -42,7 +45,28 @@ void UI_BallShop::Init() {
     }
   }
   RefreshStar();
-  OnClick_Ball(GameData::userData ? GameData::userData->indexBallPick : 0);
+  const int picked = GameData::userData ? GameData::userData->indexBallPick : 0;
+  OnClick_Ball(picked);
+  if (auto* canvas = GetGameObject().GetComponent<engine::Canvas>(); canvas && picked >= 0 &&
+                                                                      picked < static_cast<int>(list.size())) {
+    if (UI_BallShop_Entry* entry = list[static_cast<size_t>(picked)].Get()) canvas->Focus().startAt = &entry->GetGameObject();
+  }
+}
+
+void UI_BallShop::Awake() {
+  MonoUIMenu::Awake();
+  if (engine::App* app = engine::App::Current()) {
+    backHandler_ = engine::UiInput::Of(*app).AddBackHandler([ref = engine::Ref<UI_BallShop>(this)] {
+      UI_BallShop* self = ref.Get();
+      if (!self || !self->GetGameObject().ActiveInHierarchy()) return false;
+      self->OnClick_back();
+      return true;
+    });
+  }
+}
+
+void UI_BallShop::OnDestroy() {
+  if (engine::App* app = engine::App::Current(); app && backHandler_) engine::UiInput::Of(*app).RemoveBackHandler(backHandler_);
 }
 
 void UI_BallShop::Clear() {

@@ -1,6 +1,7 @@
 #pragma once
 // The ball shop: a grid of the ball skins, the focused one shown large with its price or
-// video button. Focusing an owned ball picks it at once and saves.
+// video button. Focusing an owned ball picks it at once and saves. Escape (or a pad's B)
+// goes back like the back button; keyboard focus starts on the picked ball.
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -40,9 +41,12 @@ class UI_BallShop : public MonoUIMenu {
   void OnClick_back();
 
  protected:
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   [[nodiscard]] int StateOf(int i) const;
   void Own(int i);
+  int backHandler_ = 0;
 };

@@ -27,9 +27,13 @@ std::uint32_t CourtScore() {
   return basket ? basket->scoreCur : 0;
 }
 
-bool EscapePressed(const engine::InputFrame& live) {
+// Escape, or a pad's B (back), as the player presses it while watching.
+bool BackPressed(const engine::InputFrame& live) {
   for (const engine::KeyEvent& key : live.keys) {
     if (key.key == engine::Key::Escape && key.down && !key.repeat) return true;
+  }
+  for (const engine::PadButtonEvent& button : live.padButtons) {
+    if (button.button == engine::PadButton::B && button.down) return true;
   }
   return false;
 }
@@ -136,7 +140,7 @@ void RunRecorder::CourtReady() {
     taping_ = true;
   } else if (mode_ == Mode::Watching && playback_) {
     playback_->Start(run_.tape, [this](const engine::InputFrame& live) {
-      if (EscapePressed(live)) StopWatching();
+      if (BackPressed(live)) StopWatching();
     });
     taping_ = true;
   }

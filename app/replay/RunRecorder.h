@@ -9,7 +9,7 @@
 //   the result screen opens (End): the run is kept in the replay store (watching: ends).
 //
 // A load that fails abandons the run. While a replay plays, live input is ignored, except
-// Escape, which stops watching and goes back to the main screen.
+// Escape (or a pad's B), which stops watching and goes back to the main screen.
 #include <filesystem>
 #include <optional>
 #include <string>

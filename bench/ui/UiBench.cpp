@@ -1,7 +1,8 @@
 // Cost of the UI toolkit on a screen like the song list: a scroll view holding 46 entries of
 // a picture, three labels, three star images and a button each. Measured: walking, laying
-// out and submitting the tree (CPU only), raycasting a pointer, and whole frames drawn into
-// the off-screen software target.
+// out and submitting the tree (CPU only), raycasting a pointer, whole frames drawn into
+// the off-screen software target, and keyboard focus: a frame's upkeep while the focus ring
+// shows (finding the widgets a pointer could press) and one arrow press.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiInput.h"
 #include "engine/ui/UiImage.h"
 #include "engine/window/Window.h"
 
@@ -131,3 +133,31 @@ void BM_UiFrameSoftware(benchmark::State& state) {
 BENCHMARK(BM_UiFrameSoftware)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A headless frame (no drawing) with the focus ring shown on the list, against one without.
+void BM_UiFrameFocusShown(benchmark::State& state) {
+  SongList list(false);
+  engine::Input& input = list.GetApp().GetInput();
+  if (state.range(0) != 0) {
+    input.PushKey({engine::Key::Down, true, false});
+    input.PushKey({engine::Key::Down, false, false});
+  }
+  list.GetApp().RunFrame();
+  if (state.range(0) != 0 && !engine::UiInput::Of(list.GetApp()).FocusShown()) state.SkipWithError("no focus");
+  for (auto _ : state) list.GetApp().RunFrame();
+}
+BENCHMARK(BM_UiFrameFocusShown)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One arrow press down the list, scrolling it, with its frame.
+void BM_UiFocusMove(benchmark::State& state) {
+  SongList list(false);
+  engine::Input& input = list.GetApp().GetInput();
+  int presses = 0;
+  for (auto _ : state) {
+    const engine::Key key = (presses++ / (kEntries - 1)) % 2 == 0 ? engine::Key::Down : engine::Key::Up;
+    input.PushKey({key, true, false});
+    input.PushKey({key, false, false});
+    list.GetApp().RunFrame();
+  }
+}
+BENCHMARK(BM_UiFocusMove)->Unit(benchmark::kMicrosecond);

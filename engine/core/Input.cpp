@@ -38,14 +38,33 @@ int Input::AddWheelHandler(int priority, WheelHandler handler) {
   return Insert(wheelHandlers_, nextId_++, priority, std::move(handler));
 }
 
+int Input::AddPadButtonHandler(int priority, PadButtonHandler handler) {
+  return Insert(padButtonHandlers_, nextId_++, priority, std::move(handler));
+}
+
 void Input::RemoveHandler(int id) {
   std::erase_if(pointerHandlers_, [id](const auto& e) { return e.id == id; });
   std::erase_if(keyHandlers_, [id](const auto& e) { return e.id == id; });
   std::erase_if(wheelHandlers_, [id](const auto& e) { return e.id == id; });
+  std::erase_if(padButtonHandlers_, [id](const auto& e) { return e.id == id; });
+}
+
+bool Input::GetPadButton(PadButton button) const {
+  return std::any_of(padHeld_.begin(), padHeld_.end(), [button](const PadButtonEvent& e) { return e.button == button; });
+}
+
+float Input::GetPadAxis(PadAxis axis) const {
+  const auto last = std::find_if(padAxes_.rbegin(), padAxes_.rend(), [axis](const PadAxisEvent& e) { return e.axis == axis; });
+  return last == padAxes_.rend() ? 0.0f : last->value;
+}
+
+void Input::ApplyPadAxis(const PadAxisEvent& event) {
+  std::erase_if(padAxes_, [&](const PadAxisEvent& e) { return e.pad == event.pad && e.axis == event.axis; });
+  if (event.value != 0 && static_cast<size_t>(event.axis) < kPadAxes) padAxes_.push_back(event);
 }
 
 InputHeld Input::Held() const {
-  InputHeld held{.pointer = pointerHeld_, .pointerPosition = pointerPosition_};
+  InputHeld held{.pointer = pointerHeld_, .pointerPosition = pointerPosition_, .padButtons = padHeld_, .padAxes = padAxes_};
   for (size_t i = 0; i < held_.size(); ++i) {
     if (held_[i]) held.keys.push_back(static_cast<Key>(i));
   }
@@ -59,11 +78,21 @@ void Input::RestoreHeld(const InputHeld& held) {
   }
   pointerHeld_ = held.pointer;
   pointerPosition_ = held.pointerPosition;
+  padHeld_.clear();
+  for (const PadButtonEvent& button : held.padButtons) {
+    if (PadIndex(button.button) < kPadButtons) padHeld_.push_back({button.pad, button.button, true});
+  }
+  padPressed_.fill(false);
+  padMoved_.fill(false);
+  padAxes_.clear();
+  for (const PadAxisEvent& axis : held.padAxes) ApplyPadAxis(axis);
 }
 
 void Input::Dispatch() {
   pressed_.fill(false);
   released_.fill(false);
+  padPressed_.fill(false);
+  padMoved_.fill(false);
   InputFrame frame = std::exchange(queued_, {});
   if (playback_) {
     const Playback playback = playback_;  // it may remove itself
@@ -84,6 +113,25 @@ void Input::Dispatch() {
       if (held_[i]) released_[i] = true;
       held_[i] = false;
     }
+  }
+  for (const PadButtonEvent& event : frame.padButtons) {
+    if (PadIndex(event.button) >= kPadButtons) continue;
+    const auto held = std::find_if(padHeld_.begin(), padHeld_.end(), [&](const PadButtonEvent& e) {
+      return e.pad == event.pad && e.button == event.button;
+    });
+    const bool consumed = Deliver(padButtonHandlers_, event);
+    if (event.down) {
+      if (consumed || held != padHeld_.end()) continue;
+      if (!GetPadButton(event.button)) padPressed_[PadIndex(event.button)] = true;
+      padHeld_.push_back({event.pad, event.button, true});
+    } else if (held != padHeld_.end()) {
+      padHeld_.erase(held);
+    }
+  }
+  for (const PadAxisEvent& event : frame.padAxes) {
+    if (static_cast<size_t>(event.axis) >= kPadAxes) continue;
+    padMoved_[static_cast<size_t>(event.axis)] = true;
+    ApplyPadAxis(event);
   }
   for (const PointerEvent& event : frame.pointers) {
     pointerPosition_ = event.position;

@@ -33,6 +33,11 @@ class Button : public Component, public UiPressable, public PictureSource {
   std::string pressedSprite;
   std::string disabledSprite;
   bool playClickSound = true;
+  // False keeps keyboard and pad focus off it (a control a key already does).
+  bool focusable = true;
+  // Focus may rest on it while it is not interactable (a picked item shown as such); a
+  // press there does nothing.
+  bool focusWhenDisabled = false;
   std::vector<std::function<void()>> onClick;
 
   Button() = default;
@@ -43,6 +48,9 @@ class Button : public Component, public UiPressable, public PictureSource {
 
   void SetInteractable(bool value);
   [[nodiscard]] bool IsInteractable() const override { return interactable && IsActiveAndEnabled(); }
+  [[nodiscard]] bool Focusable() const override {
+    return focusable && IsActiveAndEnabled() && (interactable || focusWhenDisabled);
+  }
   [[nodiscard]] bool IsPressed() const { return pressed_; }
   void SetPressed(bool pressed) override;
   // Runs the listeners and the click sound (also for code that clicks on the player's behalf).

@@ -44,6 +44,9 @@ void Canvas::Draw(Painter& painter, Window* window) {
             if (ScrollView* scroll = node.parts.scroll) scroll->DrawScrollbars(painter, layerWith(node.clip));
           },
   });
+  if (App* app = App::Current()) {
+    if (auto* input = app->GetSubsystem<UiInput>()) input->DrawFocusRing(*this, painter);
+  }
 }
 
 Graphic* Canvas::Raycast(Vec2 point) {

@@ -4,12 +4,14 @@
 // through the window's Painter, depth-first, so later siblings cover earlier ones. Canvases
 // stack by `layer` and then `sortOrder`: the higher one is drawn on top and gets the pointer
 // first. With no window (headless without a screenshot) nothing is drawn, input still works.
+// The canvas with the keys draws the focus ring over its widgets (UiInput).
 //
 // The canvas object's own Transform is ignored; give children RectTransforms.
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/FocusManager.h"
 #include "engine/ui/UiPart.h"
 
 namespace engine {
@@ -27,7 +29,7 @@ class Canvas : public Component, public UiPart {
   int sortOrder = 0;
 
   Canvas() = default;
-  // A copy registers its own draw step when it is enabled.
+  // A copy registers its own draw step when it is enabled, and starts with no focus.
   Canvas(const Canvas& other) : Component(other), layer(other.layer), sortOrder(other.sortOrder) {}
   [[nodiscard]] UiRole Role() const override { return UiRole::Canvas; }
 
@@ -36,12 +38,16 @@ class Canvas : public Component, public UiPart {
   // The topmost raycast target under `point` (reference pixels), or nullptr.
   [[nodiscard]] Graphic* Raycast(Vec2 point);
 
+  // Keyboard and pad focus among this canvas's widgets.
+  [[nodiscard]] FocusManager& Focus() { return focus_; }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
   int drawHook_ = 0;
+  FocusManager focus_{*this};
 };
 
 }  // namespace engine

@@ -166,6 +166,25 @@ void ScrollView::LateUpdate() {
   havePosition_ = true;
 }
 
+void ScrollView::BringIntoView(const CanvasRect& rect, float margin) {
+  RectTransform* c = content.Get();
+  if (!c) return;
+  const UiFrame parent = RectTransform::ParentFrameOf(c->GetGameObject());
+  Bounds b;
+  if (!Measure(b)) return;
+  const CanvasRect wanted = ToLocal(parent, rect);
+  // How far the content moves along one axis so [w, w + ws] lies in [v + m, v + vs - m].
+  const auto along = [margin](float w, float ws, float v, float vs) {
+    const float m = std::min(margin, std::max(0.0f, (vs - ws) / 2));
+    if (w < v + m) return v + m - w;
+    if (w + ws > v + vs - m) return (v + vs - m) - (w + ws);
+    return 0.0f;
+  };
+  MoveContent({along(wanted.x, wanted.width, b.view.x, b.view.width), along(wanted.y, wanted.height, b.view.y, b.view.height)});
+  if (Measure(b)) MoveContent(Offset(b, {}));  // never past the content's edges
+  velocity_ = springVelocity_ = {};
+}
+
 Vec2 ScrollView::NormalizedPosition() const {
   Bounds b;
   if (!Measure(b)) return {0, 1};

@@ -51,6 +51,11 @@ class ScrollView : public Component, public UiPart {
   // The viewport on the canvas.
   [[nodiscard]] CanvasRect ViewportRect() const;
 
+  // Scrolls at once, as little as it takes, so that `rect` (canvas pixels, a part of the
+  // content) shows inside the viewport with `margin` pixels to spare where the content
+  // allows; the edges stay where a wheel would stop. Keyboard focus keeps itself in view so.
+  void BringIntoView(const CanvasRect& rect, float margin = 36);
+
   // Pointer steps, in reference pixels (called by UiInput).
   void BeginDrag(Vec2 pointer);
   void Drag(Vec2 pointer);

@@ -5,8 +5,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiPressable.h"
+#include "engine/ui/UiTree.h"
 
 namespace engine {
 
@@ -15,10 +17,14 @@ UiInput::UiInput(App& app) : app_(app) {
   handlerIds_.push_back(input.AddPointerHandler(kPointerPriority, [this](const PointerEvent& e) { return HandlePointer(e); }));
   handlerIds_.push_back(input.AddWheelHandler(kPointerPriority, [this](const WheelEvent& e) { return HandleWheel(e); }));
   handlerIds_.push_back(input.AddKeyHandler(kKeyPriority, [this](const KeyEvent& e) { return HandleKey(e); }));
+  handlerIds_.push_back(
+      input.AddPadButtonHandler(kKeyPriority, [this](const PadButtonEvent& e) { return HandlePadButton(e); }));
+  upkeepHook_ = app_.AddHook(FramePhase::AfterUpdate, [this] { Upkeep(); });
 }
 
 UiInput::~UiInput() {
   for (const int id : handlerIds_) app_.GetInput().RemoveHandler(id);
+  app_.RemoveHook(upkeepHook_);
 }
 
 UiInput& UiInput::Of(App& app) {
@@ -88,6 +94,8 @@ UiPressable* UiInput::PressableOf(const Ref<Component>& ref) { return dynamic_ca
 
 bool UiInput::HandlePointer(const PointerEvent& event) {
   if (event.phase == PointerPhase::Down) {
+    ringShown_ = false;
+    padMove_.reset();
     // A press whose release never came ends here, without a click.
     if (const auto stale = presses_.find(event.pointerId); stale != presses_.end()) {
       if (UiPressable* old = PressableOf(stale->second.pressable)) old->SetPressed(false);
@@ -149,13 +157,144 @@ bool UiInput::HandleWheel(const WheelEvent& event) {
   return true;
 }
 
-bool UiInput::HandleKey(const KeyEvent& event) {
-  if (event.key != Key::Escape || !event.down || event.repeat) return false;
+bool UiInput::Back() {
+  ringShown_ = true;
   const auto handlers = backHandlers_;  // a handler may add or remove handlers
   for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
     if (it->run && it->run()) return true;
   }
   return false;
+}
+
+UiInput::Scope UiInput::FindScope() {
+  const auto raycast = [this](Vec2 point) { return Raycast(point); };
+  for (Canvas* canvas : CanvasesTopFirst()) {
+    std::vector<FocusManager::Target> targets = canvas->Focus().Targets(raycast);
+    if (!targets.empty()) return {canvas, std::move(targets)};
+  }
+  return {};
+}
+
+bool UiInput::Navigate(FocusMove move) {
+  Scope scope = FindScope();
+  if (!scope.canvas) return false;
+  FocusManager& focus = scope.canvas->Focus();
+  if (ringShown_ && keysCanvas_.Get() == scope.canvas) {
+    focus.Move(scope.targets, move);
+  } else {
+    focus.Settle(scope.targets);  // the first press shows where the focus is
+  }
+  ringShown_ = true;
+  keysCanvas_ = scope.canvas;
+  return true;
+}
+
+bool UiInput::PressFocused() {
+  Scope scope = FindScope();
+  if (!scope.canvas) return false;
+  FocusManager& focus = scope.canvas->Focus();
+  Component* before = focus.Current();
+  focus.Settle(scope.targets);
+  const bool press = ringShown_ && keysCanvas_.Get() == scope.canvas && focus.Current() == before;
+  ringShown_ = true;
+  keysCanvas_ = scope.canvas;
+  if (!press) return true;  // shown first, pressed the next time
+  for (const FocusManager::Target& target : scope.targets) {
+    if (target.component == focus.Current() && target.pressable->IsInteractable()) target.pressable->Click();
+  }
+  return true;
+}
+
+bool UiInput::HandleKey(const KeyEvent& event) {
+  if (!event.down) {
+    keysTaken_.erase(event.key);
+    return false;
+  }
+  const auto navigate = [&](FocusMove move) {
+    if (event.repeat && !keysTaken_.contains(event.key)) return false;
+    if (!Navigate(move)) return false;
+    keysTaken_.insert(event.key);
+    return true;
+  };
+  switch (event.key) {
+    case Key::Escape: return !event.repeat && Back();
+    case Key::Up: return navigate(FocusMove::Up);
+    case Key::Down: return navigate(FocusMove::Down);
+    case Key::Left: return navigate(FocusMove::Left);
+    case Key::Right: return navigate(FocusMove::Right);
+    case Key::Tab: return navigate(app_.GetInput().GetKey(Key::Shift) ? FocusMove::Previous : FocusMove::Next);
+    case Key::Space:
+      if (!ringShown_) return false;  // the game's own use of Space
+      [[fallthrough]];
+    case Key::Enter: return !event.repeat && PressFocused();
+    default: return false;
+  }
+}
+
+bool UiInput::HandlePadButton(const PadButtonEvent& event) {
+  if (!event.down) {
+    if (padMove_ && padMove_->button == event.button) padMove_.reset();
+    return false;
+  }
+  std::optional<FocusMove> move;
+  switch (event.button) {
+    case PadButton::DpadUp: move = FocusMove::Up; break;
+    case PadButton::DpadDown: move = FocusMove::Down; break;
+    case PadButton::DpadLeft: move = FocusMove::Left; break;
+    case PadButton::DpadRight: move = FocusMove::Right; break;
+    case PadButton::A: return PressFocused();
+    case PadButton::B: return Back();
+    default: return false;
+  }
+  if (!Navigate(*move)) return false;
+  padMove_ = HeldMove{event.button, *move, app_.GetClock().UnscaledTime() + kRepeatDelay};
+  return true;
+}
+
+void UiInput::Upkeep() {
+  if (padMove_ && app_.GetClock().UnscaledTime() >= padMove_->next) {
+    padMove_->next += kRepeatEvery;
+    if (!Navigate(padMove_->move)) padMove_.reset();
+  }
+  if (!ringShown_) return;
+  // Screens open and close: the focus follows to the canvas that has the keys now. A fresh
+  // look at every widget costs a walk and a raycast per shown widget, so it is taken only
+  // when canvases came or went or the focus lost its footing.
+  std::vector<Canvas*> canvases = CanvasesTopFirst();
+  Canvas* keys = keysCanvas_.Get();
+  const auto raycast = [this](Vec2 point) { return Raycast(point); };
+  if (canvases == lastCanvases_ && keys && keys->Focus().StillHolds(raycast)) return;
+  lastCanvases_ = std::move(canvases);
+  Scope scope = FindScope();
+  if (scope.canvas) scope.canvas->Focus().Settle(scope.targets);
+  keysCanvas_ = scope.canvas;
+}
+
+Component* UiInput::Focused() const {
+  Canvas* canvas = keysCanvas_.Get();
+  return canvas ? canvas->Focus().Current() : nullptr;
+}
+
+void UiInput::DrawFocusRing(Canvas& canvas, Painter& painter) {
+  if (!ringShown_ || keysCanvas_.Get() != &canvas) return;
+  Component* focused = canvas.Focus().Current();
+  if (!focused || !focused->IsActiveAndEnabled()) return;
+  const GameObject& object = focused->GetGameObject();
+  // Inside a list the ring is cut where the list scrolls its cards away, and not across it.
+  const float ring = ringStyle.gap + ringStyle.pulse + ringStyle.width + ringStyle.edgeWidth;
+  CanvasRect clip = kWholeCanvas;
+  for (const GameObject* o = object.Parent(); o; o = o->Parent()) {
+    if (const auto* scroll = o->GetComponent<ScrollView>(); scroll && scroll->IsActiveAndEnabled() && scroll->clipContent) {
+      CanvasRect view = scroll->ViewportRect();
+      if (!scroll->horizontal) view = {view.x - ring, view.y, view.width + 2 * ring, view.height};
+      if (!scroll->vertical) view = {view.x, view.y - ring, view.width, view.height + 2 * ring};
+      clip = Intersect(clip, view);
+    }
+    if (o->GetComponent<Canvas>()) break;
+  }
+  if (IsEmpty(clip)) return;
+  engine::DrawFocusRing(painter, {.space = DrawSpace::Canvas, .layer = canvas.layer, .order = canvas.sortOrder, .clip = clip},
+                        RectTransform::FrameOf(object).CanvasRectangle(), ringStyle, app_.GetClock().UnscaledTime());
 }
 
 }  // namespace engine

@@ -20,6 +20,8 @@ Key EventTranslator::KeyFor(SDL_Keycode code) {
     case SDLK_RIGHT: return Key::Right;
     case SDLK_UP: return Key::Up;
     case SDLK_DOWN: return Key::Down;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key::Shift;
     case SDLK_AC_BACK: return Key::Escape;  // a phone's back button
     default: return Key::Unknown;
   }

@@ -122,6 +122,9 @@ void AdOverlay::Build(engine::World& world) {
   button.AddListener([this] { (void)RequestClose(); });
   close_ = &button;
   closeLabel_ = &Text(close, "X", 44, engine::Color{1, 1, 1, 1});
+  // Keys and pads land on the close button, not on the ad: Enter (or A) there closes it
+  // when allowed, as Escape does.
+  if (auto* canvas = root.GetComponent<engine::Canvas>()) canvas->Focus().startAt = &close;
 }
 
 bool AdOverlay::CloseActive() const {

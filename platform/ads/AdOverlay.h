@@ -5,7 +5,8 @@
 //   rewarded      the picture moving gently while the ad's clip plays on its own source,
 //                 "Reward in N" counting down to the reward, and a close button that works
 //                 at any time (closing before the end forfeits the reward).
-// Mouse, touch and Escape (where closing is allowed) work on it like on every widget; it
+// Mouse, touch, Escape (where closing is allowed), and keys and pads (focus starts on the
+// close button; B closes as Escape does) work on it like on every widget; it
 // counts unscaled time, so it runs on the simulated clock headless and ignores the game's
 // time scale. It survives scene loads and destroys itself once closed.
 #include <functional>

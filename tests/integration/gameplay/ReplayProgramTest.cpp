@@ -83,7 +83,7 @@ TEST_F(ReplayProgram, BadReplayFilesEndWithAClearMessage) {
     const char* says;
   } cases[] = {
       {"truncated", {good.begin(), good.begin() + static_cast<long>(good.size() / 3)}, "is cut short"},
-      {"another version", ReplayFile::Seal(payload, 7), "is a version 7 replay; this game plays version 1"},
+      {"another version", ReplayFile::Seal(payload, 7), "is a version 7 replay; this game plays versions 1 to 2"},
       {"damaged", [&] { auto b = good; b[b.size() / 2] ^= 0x10; return b; }(), "is damaged"},
       {"garbage", {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3}, "is not a replay file"},
       {"another song's content", ReplayFile::Encode(otherContent), "was recorded on other content for song 17"},

@@ -1,6 +1,7 @@
 // Watching a run again from the result screen: the Replay button plays the same balls to
 // the same score through the same game, the watched result pays and records nothing, a
-// damaged replay file gives a notice, and Escape stops watching.
+// damaged replay file gives a notice, and Escape stops watching. A run played with a game
+// pad replays exactly too, and the pad's B stops watching.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,56 @@ TEST_F(ReplayWalk, TheResultScreensReplayWatchesTheSameRunAgainAndPaysNothing) {
   app->App().GetInput().PushKey({engine::Key::Escape, true, false});
   ASSERT_TRUE(RunUntil([&] { return At("Canvas_Main/Content/SongList") != nullptr; }, 10));
   EXPECT_TRUE(InState(State::Menu));
+  EXPECT_FALSE(Replays().Watching());
+}
+
+TEST_F(ReplayWalk, ARunPlayedWithAPadReplaysExactly) {
+  Launch();
+  ASSERT_TRUE(RunUntil([&] { return InState(State::LoadToPlay); }, 10));
+  RunReport& recorded = Report();
+  recorded.Watch(Spawner());
+  ASSERT_TRUE(RunUntilLoaded());
+  engine::Input& input = app->App().GetInput();
+  const auto pad = [&](engine::PadButton button, bool down) { input.PushPadButton({3, button, down}); };
+  // The d-pad out of the tutorial, then the stick sweeping the court to and fro, then parked.
+  pad(engine::PadButton::DpadRight, true);
+  ASSERT_TRUE(RunUntilState(State::Play, 2));
+  pad(engine::PadButton::DpadRight, false);
+  for (int frame = 0; frame < 60 * 40 && InState(State::Play); ++frame) {
+    if (frame % 5 == 0) {
+      const float sweep = static_cast<float>((frame / 5) % 40) / 20.0f - 1;  // -1 .. 0.95
+      input.PushPadAxis({3, engine::PadAxis::LeftX, frame < 60 * 30 ? sweep : -1.0f});
+    }
+    app->RunFrames(1);
+  }
+  ASSERT_TRUE(RunUntilState(State::Revive, 120));
+  ASSERT_TRUE(RunUntil([&] { return At("UI_Revive/NoThanks") != nullptr; }, 5));
+  for (int i = 0; i < 4 && InState(State::Revive); ++i) {
+    pad(engine::PadButton::DpadDown, true);
+    pad(engine::PadButton::DpadDown, false);
+    pad(engine::PadButton::A, true);
+    pad(engine::PadButton::A, false);
+    app->RunFrames(1);
+  }
+  ASSERT_TRUE(InState(State::End));
+  const std::uint64_t runHash = recorded.RunHash();
+  const unsigned score = Basket().scoreCur;
+  EXPECT_GT(recorded.balls, 5);
+  engine::Destroy(recorded.GetGameObject());
+
+  RunReport& watched = Report();
+  watched.Watch(Spawner());
+  ASSERT_TRUE(RunUntil([&] { return At("Canvas_End/Content/Replay") != nullptr; }, 5));
+  Click("Canvas_End/Content/Replay");
+  ASSERT_TRUE(RunUntilState(State::End, 400));
+  EXPECT_EQ(watched.RunHash(), runHash) << watched.SummaryLine();
+  EXPECT_EQ(Basket().scoreCur, score);
+
+  // B while watching goes back to the main screen.
+  Click("Canvas_End/Content/Replay");
+  ASSERT_TRUE(RunUntilState(State::Play, 30));
+  pad(engine::PadButton::B, true);
+  ASSERT_TRUE(RunUntil([&] { return At("Canvas_Main/Content/SongList") != nullptr; }, 10));
   EXPECT_FALSE(Replays().Watching());
 }
 

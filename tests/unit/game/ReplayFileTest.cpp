@@ -24,7 +24,11 @@ Replay SampleRun() {
   replay.score = 4210;
   replay.court = {0.75f, -1.2f, -1, 0.5f, 0, 2.1f, 2.3f, 61.5f, 1, 0, 1, 375, 12.5f, 1, 0};
   replay.tape.fixedPhase = 0.0133333;
-  replay.tape.held = {.keys = {engine::Key::Right}, .pointer = true, .pointerPosition = {375, 900}};
+  replay.tape.held = {.keys = {engine::Key::Right},
+                      .pointer = true,
+                      .pointerPosition = {375, 900},
+                      .padButtons = {{3, engine::PadButton::DpadLeft, true}},
+                      .padAxes = {{3, engine::PadAxis::LeftX, -0.5f}, {4, engine::PadAxis::RightTrigger, 1}}};
   const double frame = 1.0 / 60.0;
   for (int i = 0; i < 50; ++i) replay.tape.frames.push_back({.realSeconds = frame});
   replay.tape.frames[3].realSeconds = 0.0211;  // a slow frame in a window
@@ -32,6 +36,8 @@ Replay SampleRun() {
                                           {engine::PointerPhase::Move, 1, {377.5f, 900}}};
   replay.tape.frames[9].input.keys = {{engine::Key::Escape, true, false}, {engine::Key::Left, false, true}};
   replay.tape.frames[10].input.wheels = {{{100, 200}, {0, -1.5f}}};
+  replay.tape.frames[11].input.padButtons = {{3, engine::PadButton::Start, true}, {4, engine::PadButton::A, false}};
+  replay.tape.frames[12].input.padAxes = {{3, engine::PadAxis::LeftX, 0.25f}, {3, engine::PadAxis::LeftY, -1}};
   replay.tape.frames[49].input.pointers = {{engine::PointerPhase::Cancel, 0, {0, 1334}}};
   replay.tape.frames[20].applicationPaused = replay.tape.frames[21].applicationPaused = true;
   replay.songClock = {0, 0.02f, 0.04f, 12.25f, 0.5f};
@@ -49,7 +55,7 @@ TEST(ReplayFile, ARunComesBackExactlyAndStaysSmall) {
   ASSERT_TRUE(decoded.replay) << decoded.error;
   EXPECT_EQ(*decoded.replay, run);
   // Frames of the same length and without events cost one byte each.
-  EXPECT_LT(bytes.size(), 400u);
+  EXPECT_LT(bytes.size(), 450u);
 
   testing_support::TempDir dir;
   ASSERT_EQ(ReplayFile::Save(dir / "a" / "run.replay", run), "");
@@ -82,7 +88,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheReason) {
       {"truncated", {good.begin(), good.begin() + static_cast<long>(good.size() / 2)}, "is cut short"},
       {"one byte short", {good.begin(), good.end() - 1}, "is cut short"},
       {"bytes after the end", longer, "bytes after its end"},
-      {"another version", ReplayFile::Seal(Payload(good), 2), "is a version 2 replay; this game plays version 1"},
+      {"another version", ReplayFile::Seal(Payload(good), 3), "is a version 3 replay; this game plays versions 1 to 2"},
       {"a flipped bit", flipped, "its checksum does not match"},
       {"a sealed but broken payload", ReplayFile::Seal({good.begin() + 12, good.begin() + 40}), "is damaged ("},
       {"a count larger than the file", ReplayFile::Seal(hugeCount), "larger than the file"},
@@ -118,6 +124,33 @@ TEST(ReplayFile, ValuesAGameCouldNotHaveRecordedAreRefused) {
   Replay name = SampleRun();
   name.songFile = std::string(ReplayFile::kMaxText + 1, 'x');
   refused(name, "song name is too long");
+  Replay stick = SampleRun();
+  stick.tape.frames[12].input.padAxes[0].value = 1.5f;
+  refused(stick, "unknown pad axis");
+  Replay button = SampleRun();
+  button.tape.held.padButtons[0].button = engine::PadButton::Count;
+  refused(button, "unknown pad button");
+}
+
+// Files written before game pads (version 1) have no pad sections and still play.
+TEST(ReplayFile, AVersionOneFileStillPlays) {
+  Replay old;
+  old.song = 2;
+  old.tape.held = {.keys = {engine::Key::Left}};
+  old.tape.frames.push_back({.realSeconds = 1.0 / 60, .input = {.keys = {{engine::Key::Right, true, false}}}});
+  std::vector<std::uint8_t> payload = Payload(ReplayFile::Encode(old));
+  // From the held pad counts on: 2 counts, the frame count, its flags and length, one key,
+  // no pointers or wheels, 2 pad counts, the song clock's count.
+  const std::size_t tail = 20;
+  ASSERT_GT(payload.size(), tail);
+  const std::size_t held = payload.size() - tail;
+  for (const std::size_t at : {held, held + 1, payload.size() - 3, payload.size() - 2}) ASSERT_EQ(payload[at], 0) << at;
+  payload.erase(payload.end() - 3, payload.end() - 1);
+  payload.erase(payload.begin() + static_cast<long>(held), payload.begin() + static_cast<long>(held) + 2);
+
+  const ReplayFile::Decoded decoded = ReplayFile::Decode(ReplayFile::Seal(payload, 1));
+  ASSERT_TRUE(decoded.replay) << decoded.error;
+  EXPECT_EQ(*decoded.replay, old);
 }
 
 }  // namespace

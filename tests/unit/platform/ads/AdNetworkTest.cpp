@@ -15,6 +15,7 @@
 #include "engine/storage/DataFiles.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiInput.h"
 #include "platform/ads/AdNetwork.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LocalHttpServer.h"
@@ -168,6 +169,33 @@ TEST_F(AdNetworkTest, ARewardedVideoCountsDownToItsRewardAndEscapeClosesIt) {
   EXPECT_EQ(log.events, (std::vector<std::string>{"available", "unavailable", "video opened", "started", "ended",
                                                   "rewarded", "video closed"}));
   EXPECT_TRUE(RunUntil("available")) << "the next video loads after a close";
+}
+
+TEST_F(AdNetworkTest, KeysAndPadsLandOnTheCloseButtonNotOnTheAd) {
+  ASSERT_TRUE(network.Init("key", AdUnit::RewardedVideo));
+  ASSERT_TRUE(RunUntil("available"));
+  network.ShowRewardedVideo();
+  app.RunFrames(1);
+  const auto pad = [&](engine::PadButton button) {
+    app.App().GetInput().PushPadButton({1, button, true});
+    app.App().GetInput().PushPadButton({1, button, false});
+    app.RunFrames(2);
+  };
+  pad(engine::PadButton::DpadDown);  // shows the focus
+  const engine::Component* focused = engine::UiInput::Of(app.App()).Focused();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused->GetGameObject().Name(), "Close");
+  pad(engine::PadButton::A);
+  EXPECT_EQ(network.Shown(), nullptr);
+  EXPECT_EQ(log.events, (std::vector<std::string>{"available", "unavailable", "video opened", "started",
+                                                  "video closed"}))
+      << "closed, never clicked";
+
+  ASSERT_TRUE(RunUntil("available"));
+  network.ShowRewardedVideo();
+  app.RunFrames(1);
+  pad(engine::PadButton::B);
+  EXPECT_EQ(network.Shown(), nullptr) << "B closes it as Escape does";
 }
 
 TEST_F(AdNetworkTest, AVideoClosedEarlyHasNoRewardAndAPauseHoldsItsCountdown) {

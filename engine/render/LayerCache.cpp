@@ -23,7 +23,11 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   slot.width = width;
   slot.height = height;
   slot.lastUsed = frame_;
-  SDL_SetTextureScaleMode(slot.texture.get(), SDL_ScaleModeLinear);
+  // A pulse copies the whole background scaled: filtered on a graphics card, but in software
+  // a filtered full-screen stretch costs several milliseconds and a plain one a fraction.
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_SetTextureScaleMode(slot.texture.get(), software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return &slot;
 }
 

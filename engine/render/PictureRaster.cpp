@@ -6,7 +6,9 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
+#include <map>
+#include <mutex>
+#include <string_view>
 
 #include "engine/core/Paths.h"
 
@@ -19,13 +21,50 @@ constexpr int kMaxRaster = 4096;
 // The start of an SVG file holds its root element; 4 KiB is plenty for its attributes.
 constexpr std::size_t kHeaderBytes = 4096;
 
-std::optional<float> Attribute(const std::string& element, const char* name) {
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::optional<float> Attribute(std::string_view element, std::string_view name) {
   // width="640" or width='640px' (plain pixels only; percentages and other units say nothing).
-  const std::regex pattern(std::string("\\s") + name + R"(\s*=\s*["']\s*([0-9]*\.?[0-9]+)\s*(px)?\s*["'])");
-  std::smatch match;
-  if (!std::regex_search(element, match, pattern)) return std::nullopt;
-  const float value = std::strtof(match[1].str().c_str(), nullptr);
-  return value > 0 ? std::optional<float>(value) : std::nullopt;
+  for (std::size_t at = element.find(name); at != std::string_view::npos; at = element.find(name, at + 1)) {
+    if (at == 0 || !IsSpace(element[at - 1])) continue;
+    std::size_t i = at + name.size();
+    const auto skip = [&] {
+      while (i < element.size() && IsSpace(element[i])) ++i;
+    };
+    skip();
+    if (i >= element.size() || element[i] != '=') continue;
+    ++i;
+    skip();
+    if (i >= element.size() || (element[i] != '"' && element[i] != '\'')) continue;
+    const char quote = element[i++];
+    skip();
+    const std::size_t start = i;
+    while (i < element.size() && (std::isdigit(static_cast<unsigned char>(element[i])) || element[i] == '.')) ++i;
+    const std::string number(element.substr(start, i - start));
+    if (number.empty() || number.back() == '.' || std::count(number.begin(), number.end(), '.') > 1) return std::nullopt;
+    if (element.substr(i, 2) == "px") i += 2;
+    skip();
+    if (i >= element.size() || element[i] != quote) return std::nullopt;
+    const float value = std::strtof(number.c_str(), nullptr);
+    return value > 0 ? std::optional<float>(value) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<Vec2> ReadDeclaredSize(const std::string& file) {
+  std::ifstream in(Paths::Assets() / file, std::ios::binary);
+  std::string head(kHeaderBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  const std::size_t open = head.find("<svg");
+  if (open == std::string::npos) return std::nullopt;
+  const std::size_t close = head.find('>', open);
+  if (close == std::string::npos) return std::nullopt;
+  const std::string_view element = std::string_view(head).substr(open + 4, close - open - 4);
+  const auto w = Attribute(element, "width");
+  const auto h = Attribute(element, "height");
+  if (!w || !h) return std::nullopt;
+  return Vec2{*w, *h};
 }
 
 // Whether every pixel of an ARGB8888 surface has full alpha.
@@ -80,19 +119,19 @@ PictureRaster RasterisePicture(const std::string& file, int width, int height) {
 
 std::optional<Vec2> DeclaredPictureSize(const std::string& file) {
   if (!IsSvgFile(file)) return std::nullopt;
-  std::ifstream in(Paths::Assets() / file, std::ios::binary);
-  std::string head(kHeaderBytes, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  const std::size_t open = head.find("<svg");
-  if (open == std::string::npos) return std::nullopt;
-  const std::size_t close = head.find('>', open);
-  if (close == std::string::npos) return std::nullopt;
-  const std::string element = head.substr(open + 4, close - open - 4);
-  const auto w = Attribute(element, "width");
-  const auto h = Attribute(element, "height");
-  if (!w || !h) return std::nullopt;
-  return Vec2{*w, *h};
+  // Asked for every image of every scene as it loads, on the main thread: each packaged file
+  // is read once (they do not change while the game runs).
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, std::optional<Vec2>> known;
+  const std::filesystem::path path = Paths::Assets() / file;
+  {
+    std::lock_guard lock(mutex);
+    if (const auto it = known.find(path); it != known.end()) return it->second;
+  }
+  const std::optional<Vec2> size = ReadDeclaredSize(file);
+  std::lock_guard lock(mutex);
+  known.insert_or_assign(path, size);
+  return size;
 }
 
 }  // namespace engine

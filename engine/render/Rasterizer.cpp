@@ -86,6 +86,12 @@ size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const Dr
            center.x + size.x / 2 >= static_cast<float>(v.x + v.width) - 0.5f &&
            center.y + size.y / 2 >= static_cast<float>(v.y + v.height) - 0.5f;
   };
+  // A canvas clips its draws to itself: a clip as big as the canvas keeps nothing out.
+  const auto clipCovers = [&](const CanvasRect& clip) {
+    const Vec2 a = window.ToPixels({clip.x, clip.y});
+    const Vec2 b = window.ToPixels({clip.x + clip.width, clip.y + clip.height});
+    return covers((a + b) * 0.5f, b - a);
+  };
   for (size_t i = sorted.size(); i-- > 0;) {
     const DrawCommand& command = *sorted[i];
     if (const LayerGroup* group = list.GroupOf(command.layer)) {
@@ -95,7 +101,7 @@ size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const Dr
       return i;
     }
     const CanvasRect& clip = command.layer.clip;
-    if (clip.width > 0 || clip.height > 0) continue;
+    if ((clip.width > 0 || clip.height > 0) && !clipCovers(clip)) continue;
     const Mapping& map = command.layer.space == DrawSpace::World ? world : canvas;
     if (const auto* rect = std::get_if<RectDraw>(&command.shape)) {
       if (ToSdl(rect->color).a == 255 && rect->rotation == 0 && rect->cornerRadius <= 0 &&
@@ -244,7 +250,7 @@ void Rasterizer::FillFan(Vec2 center, Color color) {
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
-  if (rect.color.a <= 0) return;
+  if (ToSdl(rect.color).a == 0) return;
   const Vec2 size{std::abs(rect.size.x), std::abs(rect.size.y)};
   const float longest = std::max(size.x, size.y) * map.scale;
   if (!(longest > 0) || longest > kMaxPixels || !Finite(rect.center) || !std::isfinite(rect.rotation)) return;
@@ -252,8 +258,24 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
   const Vec2 half = size * 0.5f;
   const float radius = rect.cornerRadius > 0 ? std::min({rect.cornerRadius, half.x, half.y}) : 0;
   points_.clear();
+  if (radius * map.scale < 0.5f && std::fmod(rect.rotation, 360.0f) == 0) {
+    // Upright: a plain fill, which the software renderer does at the speed of a memory fill
+    // when opaque (its triangles are drawn a pixel at a time).
+    const SDL_Color c = ToSdl(rect.color);
+    const SDL_BlendMode mode = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != shapeBlend_) {
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+      shapeBlend_ = mode;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    const Vec2 extent = size * map.scale;
+    if (!(extent.x > 0 && extent.y > 0)) return;
+    const SDL_FRect box{center.x - extent.x / 2, center.y - extent.y / 2, extent.x, extent.y};
+    SDL_RenderFillRectF(renderer_, &box);
+    return;
+  }
   if (radius * map.scale < 0.5f) {
-    // Two triangles: the software renderer fills an upright one as a plain rectangle.
+    // Two triangles.
     const SDL_Color c = ToSdl(rect.color);
     vertices_.clear();
     for (const Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y}, Vec2{-half.x, half.y}}) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/render/PictureRaster.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/TextCache.h"
 #include "tests/support/TempDir.h"
@@ -72,6 +73,32 @@ TEST_F(Caches, PreparedPicturesAreReadyBeforeTheirFirstDraw) {
   EXPECT_NE(Cache().Get("art/shapes/square.svg", 5, 5), nullptr);
   EXPECT_EQ(Cache().DrawRasterisations(), 0);
   EXPECT_EQ(Cache().Rasterisations(), 3);
+}
+
+TEST(DeclaredPictureSize, ReadsPlainPixelSizesOfTheRootElementOnly) {
+  testing_support::TempDir dir;
+  struct Case {
+    const char* header;
+    std::optional<engine::Vec2> size;
+  };
+  const Case cases[] = {
+      {"<svg xmlns='http://www.w3.org/2000/svg' width='64' height='32'>", engine::Vec2{64, 32}},
+      {"<?xml version='1.0'?>\n<svg\n  width = \"12.5px\"\n  height=\" 8 \">", engine::Vec2{12.5f, 8}},
+      {"<svg stroke-width='3' width='40' height='.5'>", engine::Vec2{40, 0.5f}},
+      {"<svg width='50%' height='20'>", std::nullopt},
+      {"<svg width='2em' height='20'>", std::nullopt},
+      {"<svg width='0' height='20'>", std::nullopt},
+      {"<svg width=\"10' height='20'>", std::nullopt},
+      {"<svg viewBox='0 0 10 10'><rect width='10' height='10'/>", std::nullopt},
+      {"<svg width='10' height", std::nullopt},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string file = (dir / ("case" + std::to_string(n++) + ".svg")).string();
+    { std::ofstream(file) << c.header << "</svg>"; }
+    EXPECT_EQ(engine::DeclaredPictureSize(file), c.size) << c.header;
+    EXPECT_EQ(engine::DeclaredPictureSize(file), c.size) << "asked again: " << c.header;
+  }
 }
 
 TEST_F(Caches, BrokenFilesAreLoggedOnceAndGiveNoTexture) {

@@ -52,7 +52,7 @@ Rasterizer::Mapping Rasterizer::MappingFor(DrawSpace space, const Camera& camera
   return {&camera, &window, space, scale};
 }
 
-void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbox& window) {
+void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbox& window, std::optional<Color> backdrop) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   shapeBlend_ = SDL_BLENDMODE_BLEND;
   const Mapping world = MappingFor(DrawSpace::World, camera, window);
@@ -60,7 +60,19 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
   clip_ = {-1, -1, -1, -1};  // the renderer's clip is unknown: set it afresh
   SetClip({}, window);
   const std::vector<const DrawCommand*> sorted = list.Sorted();
-  for (size_t i = FirstVisible(list, sorted, world, canvas, window); i < sorted.size();) {
+  bool covered = false;
+  const size_t first = FirstVisible(list, sorted, world, canvas, window, covered);
+  if (backdrop && !covered) {
+    // A full-window fill costs as much as a copy: only when something of it shows.
+    const PixelRect v = window.Viewport();
+    const SDL_Rect viewport{v.x, v.y, v.width, v.height};
+    const SDL_Color c = ToSdl(*backdrop);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &viewport);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  for (size_t i = first; i < sorted.size();) {
     if (const LayerGroup* group = list.GroupOf(sorted[i]->layer)) {
       // A group's layers are consecutive in the order: the run from here is all of it.
       size_t end = i;
@@ -77,7 +89,8 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
 }
 
 size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const DrawCommand*>& sorted,
-                                const Mapping& world, const Mapping& canvas, const Letterbox& window) {
+                                const Mapping& world, const Mapping& canvas, const Letterbox& window, bool& covered) {
+  covered = true;
   // What lies under a draw that hides the whole canvas is not drawn at all (a menu's opaque
   // backdrop over the court, the fade cover between scenes).
   const PixelRect v = window.Viewport();
@@ -117,6 +130,7 @@ size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const Dr
       }
     }
   }
+  covered = false;
   return 0;
 }
 

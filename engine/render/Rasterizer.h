@@ -2,6 +2,7 @@
 // Turns a frame's draw list into SDL_Renderer calls (engine-internal): maps each space to
 // window pixels (world through the camera, canvas through the letterbox), builds the shapes'
 // triangles for SDL_RenderGeometry, and draws sprites and text from their caches.
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -20,8 +21,10 @@ class Rasterizer {
  public:
   explicit Rasterizer(SDL_Renderer* renderer);
 
-  // Draws the list in layer order onto the current target; clears nothing.
-  void Draw(const DrawList& list, const Camera& camera, const Letterbox& window);
+  // Draws the list in layer order onto the current target, over the viewport filled with
+  // `backdrop` first unless a draw hides all of it (without one, over what is there).
+  void Draw(const DrawList& list, const Camera& camera, const Letterbox& window,
+            std::optional<Color> backdrop = std::nullopt);
   // Ends the frame for the caches (eviction).
   void EndFrame();
 
@@ -54,9 +57,10 @@ class Rasterizer {
     Vec2 size{};
   };
   ResolvedSprite Resolve(const Mapping& map, const SpriteDraw& sprite);
-  // The first of the sorted draws not hidden under a later one that covers the canvas.
+  // The first of the sorted draws not hidden under a later one that covers the canvas;
+  // `covered` tells whether there is such a draw.
   size_t FirstVisible(const DrawList& list, const std::vector<const DrawCommand*>& sorted, const Mapping& world,
-                      const Mapping& canvas, const Letterbox& window);
+                      const Mapping& canvas, const Letterbox& window, bool& covered);
   void DrawShape(const Mapping& map, const TextDraw& text);
   // Fills the outline in `points_` (window pixels, convex around `center`) as a fan.
   void FillFan(Vec2 center, Color color);

@@ -408,14 +408,19 @@ void Window::Render() {
   }
   const Letterbox letterbox = GetLetterbox();
   SDL_RenderSetClipRect(renderer, nullptr);
-  SetDrawColor(renderer, settings_.barColor);
-  SDL_RenderClear(renderer);
+  // The bars around the viewport; the viewport itself is filled only where nothing covers it.
+  const PixelRect out = OutputSize();
   const PixelRect v = letterbox.Viewport();
-  const SDL_Rect viewport{v.x, v.y, v.width, v.height};
-  SetDrawColor(renderer, settings_.clearColor);
+  const SDL_Rect bars[] = {{0, 0, out.width, v.y},
+                           {0, v.y + v.height, out.width, out.height - v.y - v.height},
+                           {0, v.y, v.x, v.height},
+                           {v.x + v.width, v.y, out.width - v.x - v.width, v.height}};
+  SetDrawColor(renderer, settings_.barColor);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer, &viewport);
-  sdl_->rasterizer->Draw(painter_.Pending(), *camera_, letterbox);
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+  }
+  sdl_->rasterizer->Draw(painter_.Pending(), *camera_, letterbox, settings_.clearColor);
   SDL_RenderSetClipRect(renderer, nullptr);
   painter_.Clear();
   sdl_->rasterizer->EndFrame();

@@ -19,12 +19,14 @@ class SoundManagerMusic : public engine::Component, public gameplay::MusicChanne
   void SetPitch(float pitch) override;
   void SetVolume(float volume) override;
   void FadeUp(float seconds, float targetVolume) override;
+  [[nodiscard]] bool Ended() const override;
 
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
+  bool played_ = false;  // Play was called and no Stop since
   mutable long long readFrame_ = -1;
   mutable double readPosition_ = 0;
   mutable double readTime_ = 0;

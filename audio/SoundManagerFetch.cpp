@@ -1,6 +1,7 @@
 // The song fetch: a song's MP3 from the cache, the package (the current run's songs 0 to 2)
-// or the content server, decoded into loadedMp3. A cached copy that fails (its file gone or
-// no longer audio) is forgotten and the song is fetched from the next source instead.
+// or the content server, decoded into loadedMp3. A cached or packaged copy that cannot serve
+// the run (its file gone, no longer audio, or too short for the song's beat map) is set
+// aside and the song is fetched from the next source instead.
 #include <cstdint>
 #include <string>
 
@@ -71,6 +72,33 @@ std::shared_ptr<engine::MpegAudioRequest> Send(const SongSource& source) {
   return engine::MpegAudioRequest::Get(source.url, options);
 }
 
+// Why a finished request's audio cannot serve a run of the song ("" when it can): no clip, or
+// one too short to be a song or to cover the song's beat map (`minimumSeconds`, 0 if unknown).
+std::string UnfitForRun(const engine::MpegAudioRequest& request, double minimumSeconds) {
+  if (request.isError()) return request.error();
+  const auto& clip = request.clip();
+  if (!clip) return "no audio";
+  const double length = clip->Length();
+  if (length <= SoundManager::fetchSettings.minSongSeconds) {
+    return engine::Concat(length, " s of audio, too short for a song");
+  }
+  if (length < minimumSeconds) {
+    return engine::Concat(length, " s of audio, too short for its beat map (", minimumSeconds, " s)");
+  }
+  return {};
+}
+
+// A copy that failed a run: the cache forgets it (an unreadable or short file is kept aside);
+// the package's copy is only passed over.
+void SetAside(const SongSource& source, const std::string& fileName, const engine::MpegAudioRequest& request,
+              const std::string& why) {
+  if (source.kind == Source::Cache) {
+    SongAudioCache::Forget(fileName, why, !request.isNetworkError());
+  } else {
+    engine::Log::Warning("Load music: ", source.url, " cannot be used (", why, "); trying the next source");
+  }
+}
+
 // Clears the loading flag when a fetch's routine is stopped before it ends (its object
 // deactivated or destroyed), so nobody waits for it for ever.
 struct FetchGuard {
@@ -117,18 +145,21 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   SongSource source = stem.empty() ? SongSource{} : NextSource(indexSong, fileName, true, Source::None);
   if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
 
+  const double minimumSeconds = AudioHooks::Catalogue().MinimumSeconds(indexSong);
   std::shared_ptr<engine::MpegAudioRequest> request;
+  std::string unfit;
   while (source.kind != Source::None) {
     request = Send(source);
     while (!request->isDone()) {
       if (guard.Current()) AudioHooks::Waiting().SetProgress(request->progress());
       co_await engine::EndOfFrame{};
     }
-    if (source.kind != Source::Cache || request->clip()) break;
-    SongAudioCache::Forget(fileName, request->error(), !request->isNetworkError());
+    unfit = UnfitForRun(*request, minimumSeconds);
+    if (unfit.empty() || source.kind == Source::Server) break;
+    SetAside(source, fileName, *request, unfit);
     request->Release();
     request.reset();
-    source = NextSource(indexSong, fileName, true, Source::Cache);
+    source = NextSource(indexSong, fileName, true, source.kind);
   }
 
   if (guard.Current()) AudioHooks::Waiting().SetProgress(1);
@@ -147,7 +178,7 @@ engine::Routine SoundManager::Load_music(int indexSong) {
 
   std::shared_ptr<engine::AudioClip> clip = request->clip();
   if (current) loadedMp3 = clip;
-  if (clip && clip->Length() > fetchSettings.minSongSeconds) {
+  if (unfit.empty()) {
     if (!SongAudioCache::HasMarker(fileName)) {
       engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
       engine::Log::Info(request->bytes().size());
@@ -160,8 +191,7 @@ engine::Routine SoundManager::Load_music(int indexSong) {
       isMusicLoading = false;
     }
   } else {
-    engine::Log::Warning("Load music: ", fileName, " holds ", clip ? clip->Length() : 0.0,
-                         " s of audio, too short for a song; not cached");
+    engine::Log::Warning("Load music: ", fileName, " holds ", unfit, "; not cached");
     if (current) {
       isMusicLoading = false;
       isMusicLoad_Sucess = false;

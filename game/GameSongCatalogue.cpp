@@ -1,5 +1,8 @@
 #include "game/GameSongCatalogue.h"
 
+#include <algorithm>
+
+#include "content/loading/Samples.h"
 #include "game/GameData.h"
 
 std::string GameSongCatalogue::FileStem(int indexSong) const {
@@ -13,3 +16,12 @@ std::string GameSongCatalogue::Link(int indexSong) const {
 }
 
 int GameSongCatalogue::CurrentSongIndex() const { return GameData::curSongIndex; }
+
+double GameSongCatalogue::MinimumSeconds(int indexSong) const {
+  // A run loads its content before its audio, so the loader holds the current song's notes.
+  const Samples* samples = Samples::Instance();
+  if (indexSong != GameData::curSongIndex || !samples || !Samples::isSucess || samples->res.empty()) return 0;
+  float last = 0;
+  for (const auto& note : samples->res) last = std::max(last, note.timeAppear);
+  return last + kBallFlightSeconds + kCoverMarginSeconds;
+}

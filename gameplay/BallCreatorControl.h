@@ -7,7 +7,8 @@
 // after the last ball and resumes from a checkpoint after a revive.
 //
 // A note list with no note at or after the travel time ends the run at once as a finished
-// song; a revive checkpoint at or past the end of the list resumes at the end.
+// song; a revive checkpoint at or past the end of the list resumes at the end; music that
+// ends before the last note ends the run as its last ball would.
 #include <functional>
 #include <vector>
 
@@ -77,6 +78,7 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
  private:
   [[nodiscard]] float TravelTime() const;
   void LoadNotes();
+  void MusicEnded();
   void UpdateSpeedAndProgress();
 
   SpawnRules::RandomSource random_{std::random_device{}()};

@@ -20,6 +20,9 @@ class MusicChannel {
   virtual void SetPitch(float pitch) = 0;
   virtual void SetVolume(float volume) = 0;
   virtual void FadeUp(float seconds, float targetVolume) = 0;
+  // The song played to its end and stopped by itself (a one-shot play, neither paused nor
+  // stopped by a call); a run then has no more music to throw balls to.
+  [[nodiscard]] virtual bool Ended() const = 0;
 
   // The registered channel, or the built-in song clock.
   [[nodiscard]] static MusicChannel& Current();
@@ -38,6 +41,8 @@ class ClockMusicChannel final : public MusicChannel {
   void SetPitch(float pitch) override;
   void SetVolume(float volume) override { volume_ = volume; }
   void FadeUp(float /*seconds*/, float targetVolume) override { volume_ = targetVolume; }
+  // A song clock has no length: it never ends by itself.
+  [[nodiscard]] bool Ended() const override { return false; }
   [[nodiscard]] bool Playing() const { return playing_; }
   [[nodiscard]] float Volume() const { return volume_; }
 

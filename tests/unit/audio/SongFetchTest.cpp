@@ -36,8 +36,12 @@ constexpr int kRate = 44100;
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Made once per length. The server's thread asks for songs too, so the table is locked (its
+// entries never move once made).
 const Bytes& Song(double seconds) {
+  static std::mutex mutex;
   static std::map<double, Bytes> made;
+  std::lock_guard lock(mutex);
   auto& bytes = made[seconds];
   if (bytes.empty()) {
     const auto frames = static_cast<std::int64_t>(seconds * kRate);
@@ -64,8 +68,13 @@ class TestCatalogue : public SongAudioCatalogue {
     return found == links.end() ? std::string() : found->second;
   }
   int CurrentSongIndex() const override { return current; }
+  double MinimumSeconds(int indexSong) const override {
+    auto found = minimum.find(indexSong);
+    return found == minimum.end() ? 0 : found->second;
+  }
 
   std::map<int, std::string> links;
+  std::map<int, double> minimum;
   int current = -1;
 };
 
@@ -430,6 +439,61 @@ TEST_F(SongFetch, ACachedFileThatNoLongerDecodesIsKeptAsideAndFetchedAgain) {
     if (entry.path().filename().string().starts_with("song1.mp3.corrupt-")) ++keptAside;
   }
   EXPECT_EQ(keptAside, 1);
+}
+
+TEST_F(SongFetch, AudioShorterThanTheBeatMapIsNeitherPlayedNorCached) {
+  Serve("song5", Song(12));
+  catalogue.current = 5;
+  catalogue.minimum[5] = 20;
+  manager->LoadMusic(5);
+  RunUntilLoaded();
+  EXPECT_FALSE(SoundManager::isMusicLoad_Sucess);
+  EXPECT_TRUE(LoggedContaining("too short for its beat map", engine::LogLevel::Warning));
+  EXPECT_FALSE(fs::exists(Cached(5)));
+  EXPECT_FALSE(Marker(5));
+}
+
+TEST_F(SongFetch, ACopyTooShortForTheRunIsSetAsideAndTheNextSourceServes) {
+  struct Case {
+    const char* what;
+    int song;
+    double cached;   // seconds of the cached copy (0: none)
+    double package;  // seconds of the packaged copy (0: none)
+    double minimum;  // what the beat map needs
+    int hits;        // downloads expected
+  };
+  const Case cases[] = {
+      {"cached copy of 8 s", 5, 8, 0, 0, 1},
+      {"cached copy cut short of its beat map", 6, 11, 0, 13, 1},
+      {"packaged copy short of its beat map", 1, 0, 11, 13, 1},
+      {"short cached copy, good packaged one", 2, 9, 14, 13, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hits = 0;
+    Serve("song" + std::to_string(c.song), Song(14));
+    if (c.cached > 0) {
+      WriteFile(Cached(c.song), Song(c.cached));
+      engine::SettingsStore::Instance().SetInt("song" + std::to_string(c.song) + ".mp3", 1);
+    }
+    if (c.package > 0) WriteFile(package / ("song" + std::to_string(c.song) + ".mp3"), Song(c.package));
+    catalogue.current = c.song;
+    catalogue.minimum[c.song] = c.minimum;
+    manager->loadedMp3.reset();
+    manager->LoadMusic(c.song);
+    RunUntilLoaded();
+    EXPECT_TRUE(Succeeded());
+    EXPECT_EQ(hits, c.hits);
+    ASSERT_NE(manager->loadedMp3, nullptr);
+    EXPECT_NEAR(manager->loadedMp3->Length(), 14, 1e-6);
+    EXPECT_EQ(ReadFile(Cached(c.song)), Song(14));
+    EXPECT_TRUE(Marker(c.song));
+    int keptAside = 0;
+    for (const auto& entry : fs::directory_iterator(app->DataDir().Path())) {
+      if (entry.path().filename().string().starts_with("song" + std::to_string(c.song) + ".mp3.corrupt-")) ++keptAside;
+    }
+    EXPECT_EQ(keptAside, c.cached > 0 ? 1 : 0);
+  }
 }
 
 TEST_F(SongFetch, AnUnknownSongFailsAtOnce) {

@@ -69,6 +69,8 @@ std::shared_ptr<engine::MpegAudioRequest> Send(const SongSource& source) {
   engine::UrlRequestOptions options;
   options.maxBytes = settings.maxBytes;
   options.stallSeconds = settings.stallSeconds;
+  options.totalSeconds = settings.deadlineSeconds;
+  options.minBytesPerSecond = settings.minBytesPerSecond;
   return engine::MpegAudioRequest::Get(source.url, options);
 }
 

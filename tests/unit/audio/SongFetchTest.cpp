@@ -125,6 +125,14 @@ class SongFetch : public ::testing::Test {
         return false;
       });
     });
+    // Ten bytes a second for ever, a little at a time.
+    server.Routes().Get("/trickle.mp3", [this](const httplib::Request&, httplib::Response& response) {
+      const Bytes& song = Song(12);
+      response.set_content_provider(song.size(), "audio/mpeg", [this, &song](size_t offset, size_t, httplib::DataSink& sink) {
+        for (int i = 0; i < 100 && !server.Stopping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !server.Stopping() && sink.write(reinterpret_cast<const char*>(song.data()) + offset, 1);
+      });
+    });
     ASSERT_TRUE(server.Start());
 
     engine::AppSettings settings;
@@ -333,7 +341,14 @@ TEST_F(SongFetch, FailedFetchesCacheNothing) {
       {"garbage body", server.Url("/hoopwave/song6.mp3"), [&] { Serve("song6", page); }, "no MPEG audio"},
       {"8-second song", server.Url("/hoopwave/song6.mp3"), [&] { Serve("song6", Song(8)); }, "too short"},
       {"truncated body", server.Url("/truncated.mp3"), [] {}, "remaining"},
-      {"stalled body", server.Url("/stalled.mp3"), [] { SoundManager::fetchSettings.stallSeconds = 1; }, "slow"},
+      {"stalled body", server.Url("/stalled.mp3"), [] { SoundManager::fetchSettings.stallSeconds = 1; }, "No data for 1 s"},
+      {"trickling body", server.Url("/trickle.mp3"), [] { SoundManager::fetchSettings.stallSeconds = 1; }, "Slower than"},
+      {"steady body past the deadline", server.Url("/trickle.mp3"),
+       [] {
+         SoundManager::fetchSettings.minBytesPerSecond = 1;
+         SoundManager::fetchSettings.deadlineSeconds = 1;
+       },
+       "Not finished after 1 s"},
       {"over the size bound", server.Url("/hoopwave/song6.mp3"),
        [&] {
          Serve("song6", Song(12));

@@ -43,6 +43,10 @@ bool SongLockOverrides::Parse(std::string_view text, ClassLockByParent& out, std
       return false;
     }
     if (const auto name = entry.find("name"); name != entry.end() && name->is_string()) lock.name = *name;
+    if (!IsLockValue(lock.lockby)) {
+      engine::Log::Warning("netswish.json: entry ", i, " has lockby ", lock.lockby, ", not a lock; left out");
+      continue;
+    }
     out.array.push_back(std::move(lock));
   }
   return true;
@@ -71,6 +75,12 @@ void SongLockOverrides::ApplyRemembered() {
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   for (int i = 0; i < static_cast<int>(GameData::LockBy.size()); ++i) {
     const std::string key = KeyOf(i);
-    if (store.HasKey(key)) GameData::LockBy[i] = store.GetInt(key, GameData::LockBy[i]);
+    if (!store.HasKey(key)) continue;
+    const int remembered = store.GetInt(key, GameData::LockBy[i]);
+    if (IsLockValue(remembered)) {
+      GameData::LockBy[i] = remembered;
+    } else {
+      engine::Log::Warning("Song locks: the remembered ", key, " = ", remembered, " is not a lock; ignored");
+    }
   }
 }

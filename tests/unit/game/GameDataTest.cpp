@@ -100,6 +100,31 @@ TEST_F(GameDataTest, LongerArraysAreCutAndMissingKeysTakeDefaults) {
   EXPECT_EQ(LogCount("took a new record's defaults: listSongResult, listBallUnlocked, isLoop"), 1);
 }
 
+TEST_F(GameDataTest, NumbersOutOfTheirRangeTakeTheirDefaultsWithALogLine) {
+  Store().SetString(TagDefine::saveData,
+                    R"({"listSongResult":[{"index":4,"star":7,"bestscore":-3,"duration_play":1e300},)"
+                    R"({"index":99999,"star":1,"bestscore":10,"duration_play":1},{"index":5,"star":2,"bestscore":80,"duration_play":9}],)"
+                    R"("listBallUnlocked":[0,-7,5],"coin":-5,"indexLastSong":99999,"indexBallPick":2147483647,)"
+                    R"("countPlay":-1,"accCreatedTime":1e300})");
+  GameData::Load();
+  const UserData& u = *GameData::userData;
+  EXPECT_EQ(u.coin, 3);
+  EXPECT_EQ(u.indexLastSong, 0);
+  EXPECT_EQ(u.indexBallPick, 0);
+  EXPECT_EQ(u.countPlay, 0);
+  EXPECT_EQ(u.accCreatedTime, kNow) << "an impossible creation time is stamped anew";
+  EXPECT_EQ(u.listBallUnlocked[1], GameData::BuiltInBallPrice()[1]);
+  EXPECT_EQ(u.listBallUnlocked[2], 5);
+  ASSERT_EQ(u.listSongResult.size(), 2u) << "the result of a song outside the catalogue is dropped";
+  EXPECT_EQ(u.listSongResult[0].star, 0);
+  EXPECT_EQ(u.listSongResult[0].bestscore, 0);
+  EXPECT_EQ(u.listSongResult[0].duration_play, 0);
+  EXPECT_EQ(u.listSongResult[1].star, 2);
+  EXPECT_EQ(LogCount("took a new record's defaults: listSongResult[], listSongUnlocked, listBallUnlocked[], isLoop, "
+                     "isIncreaseSpeed, coin, indexLastSong, indexBallPick, countPlay, accCreatedTime"),
+            1);
+}
+
 TEST_F(GameDataTest, UnreadableRecordIsKeptAsideAndTheGameStartsFresh) {
   struct Case {
     const char* stored;

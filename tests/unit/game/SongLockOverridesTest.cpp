@@ -74,6 +74,23 @@ TEST_F(SongLockCheckTest, DownloadedOverridesApplyAndAreRemembered) {
   EXPECT_EQ(LogCount("Ereka"), 0);
 }
 
+TEST_F(SongLockCheckTest, LockValuesOutOfRangeAreLeftOutDownloadedOrRemembered) {
+  request->body = R"([{"name":"huge","pos":5,"lockby":2147483647},{"name":"neg","pos":6,"lockby":-5},)"
+                  R"({"name":"fine","pos":7,"lockby":3600}])";
+  Store().SetInt("locky_9", -1000);
+  RunCheck();
+  EXPECT_EQ(GameData::LockBy[5], GameData::BuiltInLockBy()[5]);
+  EXPECT_EQ(GameData::LockBy[6], GameData::BuiltInLockBy()[6]);
+  EXPECT_EQ(GameData::LockBy[7], 3600);
+  EXPECT_FALSE(Store().HasKey("locky_5"));
+  EXPECT_EQ(LogCount("entry 0 has lockby 2147483647, not a lock; left out"), 1);
+  EXPECT_EQ(LogCount("entry 1 has lockby -5, not a lock; left out"), 1);
+
+  SongLockOverrides::ApplyRemembered();
+  EXPECT_EQ(GameData::LockBy[9], GameData::BuiltInLockBy()[9]);
+  EXPECT_EQ(LogCount("the remembered locky_9 = -1000 is not a lock; ignored"), 1);
+}
+
 TEST_F(SongLockCheckTest, ErrorAnswersAndUnusableFilesApplyTheRememberedOverrides) {
   struct Case {
     bool failed;

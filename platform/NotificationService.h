@@ -5,12 +5,14 @@
 // through the presenter (desktop notifications when a session bus is there, else the log)
 // and then forgotten; one due more than a minute ago is dropped with a log line instead.
 //
-// Nothing here throws: an unreadable schedule file is moved aside (".unreadable") with an
-// error line and the service starts empty; a failed write is logged and kept in memory.
+// Nothing here throws: an unreadable schedule file is moved aside (as
+// `notifications.json.unreadable-YYYYMMDD-HHMMSS`, never over an earlier one) with an error
+// line and the service starts empty; a failed write is logged and kept in memory.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,10 @@ class NotificationService {
 
  private:
   void Read();
+  // Fills the channels and the schedule from the file's JSON; false when it is not the
+  // schedule's shape (a value of the wrong type). Numbers out of range are not fatal: a
+  // notification with one is left out, other fields take their default, with a warning.
+  bool ReadSchedule(const nlohmann::ordered_json& json);
   void Write();
 
   std::filesystem::path file_;

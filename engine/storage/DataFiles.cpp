@@ -161,9 +161,9 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view text) {
   return WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-FileResult QuarantineFile(const fs::path& path) {
+FileResult QuarantineFile(const fs::path& path, std::string_view label) {
   FileResult result;
-  const std::string base = Concat(path.filename().string(), ".corrupt-", LocalStamp());
+  const std::string base = Concat(path.filename().string(), '.', label, '-', LocalStamp());
   std::error_code error;
   for (int n = 1; n < 1000; ++n) {
     fs::path candidate = path;

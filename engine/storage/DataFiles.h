@@ -47,9 +47,9 @@ struct FileResult {
 [[nodiscard]] FileResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 [[nodiscard]] FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
-// Moves a damaged file out of the way as `<name>.corrupt-YYYYMMDD-HHMMSS` (local time) in
+// Moves a damaged file out of the way as `<name>.<label>-YYYYMMDD-HHMMSS` (local time) in
 // its folder, adding `-2`, `-3`... rather than replacing an earlier one. Returns the new path.
-[[nodiscard]] FileResult QuarantineFile(const std::filesystem::path& path);
+[[nodiscard]] FileResult QuarantineFile(const std::filesystem::path& path, std::string_view label = "corrupt");
 
 // The local time as "YYYYMMDD-HHMMSS", the stamp of files kept aside.
 [[nodiscard]] std::string LocalStamp();

@@ -67,6 +67,16 @@ int Run(sqlite3_stmt* statement, std::string_view key, const std::variant<int, f
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+bool IsEmptyFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && fs::file_size(path, error) == 0 && !error;
+}
+
+bool HasContent(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+}
+
 // Marks an App whose shutdown saves the store.
 struct ShutdownSave : Subsystem {};
 
@@ -139,6 +149,11 @@ void SettingsStore::Open() {
 SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why) {
   std::error_code ignored;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ignored);
+  // SQLite takes an empty file for an empty database: say so rather than start afresh in
+  // silence (a crash before the first commit, or a file cut to nothing).
+  if (IsEmptyFile(file_) && !HasContent(fs::path(file_.string() + "-wal"))) {
+    Log::Warning("Settings store ", file_.string(), " is empty (0 bytes) and holds no settings; starting with fresh settings");
+  }
   int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   const auto fail = [&](int failed) {
     why = Describe(db_, failed);
@@ -166,6 +181,7 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why) {
   sqlite3_stmt* select = nullptr;
   code = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
   int skipped = 0;
+  std::string binaryKeys;
   while (code == SQLITE_OK || code == SQLITE_ROW) {
     code = sqlite3_step(select);
     if (code != SQLITE_ROW) break;
@@ -187,12 +203,22 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why) {
                                  Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
         break;
       }
-      default: ++skipped;  // nothing this store writes
+      case SQLITE_BLOB: {
+        // Not what this store writes, but a string can hold any bytes: reading it as one
+        // keeps it (a record written as binary by another tool is not dropped and replaced).
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 1));
+        binaryKeys += Concat(binaryKeys.empty() ? "" : ", ", key);
+        values_.insert_or_assign(std::move(key),
+                                 Value(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
+        break;
+      }
+      default: ++skipped;  // NULL: no value to keep
     }
   }
   sqlite3_finalize(select);
   if (code != SQLITE_DONE) return fail(code);
-  if (skipped > 0) Log::Warning("Settings store ", file_.string(), ": ignored ", skipped, " values of an unknown type");
+  if (skipped > 0) Log::Warning("Settings store ", file_.string(), ": ignored ", skipped, " values that are NULL or out of range");
+  if (!binaryKeys.empty()) Log::Warning("Settings store ", file_.string(), ": read binary values as text: ", binaryKeys);
 
   if (readOnly) {
     why = "the file is read-only";

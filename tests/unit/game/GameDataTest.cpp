@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "content/loading/Samples.h"
@@ -123,6 +124,20 @@ TEST_F(GameDataTest, NumbersOutOfTheirRangeTakeTheirDefaultsWithALogLine) {
   EXPECT_EQ(LogCount("took a new record's defaults: listSongResult[], listSongUnlocked, listBallUnlocked[], isLoop, "
                      "isIncreaseSpeed, coin, indexLastSong, indexBallPick, countPlay, accCreatedTime"),
             1);
+}
+
+TEST_F(GameDataTest, ARecordStoredAsBinaryLoadsInsteadOfBeingReplaced) {
+  GameData::Load();
+  Restart();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((app.DataDir() / "settings.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, R"(UPDATE kv SET value = CAST('{"coin":41,"countPlay":6}' AS BLOB) WHERE key = 'saveData')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  GameData::Load();
+  EXPECT_EQ(GameData::userData->coin, 41);
+  EXPECT_EQ(GameData::userData->countPlay, 6);
 }
 
 TEST_F(GameDataTest, UnreadableRecordIsKeptAsideAndTheGameStartsFresh) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 #include <regex>
+#include <sqlite3.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -214,6 +215,52 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsFresh) {
     EXPECT_EQ(SettingsStore(File()).GetInt("fresh"), 9);
     EXPECT_EQ(errors.Lines().size(), 1u);
   }
+}
+
+// Collects the warning lines logged while it lives.
+class WarningLog {
+ public:
+  WarningLog()
+      : id_(engine::Log::AddHook([this](engine::LogLevel level, std::string_view text) {
+          if (level == engine::LogLevel::Warning) lines_.emplace_back(text);
+        })) {}
+  ~WarningLog() { engine::Log::RemoveHook(id_); }
+  [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  int id_;
+};
+
+TEST_F(SettingsStoreTest, ABinaryValueFromAnotherWriterIsReadAsTextNotDropped) {
+  {
+    SettingsStore store(File());
+    store.SetInt("music", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, R"(INSERT INTO kv(key, value) VALUES('saveData', CAST('{"coin":9}' AS BLOB)))", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  WarningLog warnings;
+  SettingsStore store(File());
+  EXPECT_EQ(store.GetString("saveData"), R"({"coin":9})");
+  EXPECT_EQ(store.GetInt("music"), 1);
+  ASSERT_EQ(warnings.Lines().size(), 1u);
+  EXPECT_THAT(warnings.Lines()[0], ::testing::HasSubstr("read binary values as text: saveData"));
+}
+
+TEST_F(SettingsStoreTest, AnEmptyFileStartsFreshWithAWarning) {
+  WriteBytes(File(), "");
+  WarningLog warnings;
+  SettingsStore store(File());
+  EXPECT_TRUE(store.Persistent());
+  ASSERT_EQ(warnings.Lines().size(), 1u);
+  EXPECT_THAT(warnings.Lines()[0], ::testing::HasSubstr("is empty (0 bytes)"));
+  store.SetInt("fresh", 1);
+  EXPECT_TRUE(store.Save());
 }
 
 TEST_F(SettingsStoreTest, AnEarlierQuarantinedCopyIsNeverReplaced) {

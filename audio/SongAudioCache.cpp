@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/SettingsStore.h"
@@ -34,7 +35,7 @@ bool SongAudioCache::Store(const std::string& fileName, std::span<const std::uin
 }
 
 void SongAudioCache::Forget(const std::string& fileName, const std::string& why, bool fileIsBad) {
-  engine::Log::Warning("Song cache: ", fileName, " cannot be used (", why, "); fetching it again");
+  engine::Log::Warning("Song cache: ", fileName, " cannot be used (", engine::OutsideText(why), "); fetching it again");
   auto& store = engine::SettingsStore::Instance();
   store.DeleteKey(fileName);
   store.Save();

@@ -10,6 +10,7 @@
 #include "audio/SoundManager.h"
 #include "engine/audio/MpegAudioRequest.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/net/FileUrl.h"
 
 namespace {
@@ -97,7 +98,7 @@ void SetAside(const SongSource& source, const std::string& fileName, const engin
   if (source.kind == Source::Cache) {
     SongAudioCache::Forget(fileName, why, !request.isNetworkError());
   } else {
-    engine::Log::Warning("Load music: ", source.url, " cannot be used (", why, "); trying the next source");
+    engine::Log::Warning("Load music: ", source.url, " cannot be used (", engine::OutsideText(why), "); trying the next source");
   }
 }
 
@@ -170,7 +171,7 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   guard.ended = true;
   const bool current = guard.Current();
   if (!request || request->isError()) {
-    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", request->error());
+    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", engine::OutsideText(request->error()));
     if (current) {
       isMusicLoading = false;
       isMusicLoad_Sucess = false;
@@ -229,7 +230,7 @@ engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
     co_return;
   }
   if (!request || request->isError()) {
-    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", request->error());
+    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", engine::OutsideText(request->error()));
     isMusicLoading = false;
     co_return;
   }

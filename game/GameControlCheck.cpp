@@ -1,5 +1,6 @@
 // GameControl's remote song-lock check.
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/core/Time.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
@@ -15,7 +16,7 @@ engine::Routine GameControl::Check() {
   while (true) {
     GameHooks::Screens().WaitingSetProgress(request->progress());
     if (request->isDone()) {
-      engine::Log::Info("/netswish.json:", request->text());
+      engine::Log::Info("/netswish.json:", engine::OutsideText(request->text()));
       GameHooks::Screens().WaitingSetProgress(1);
       co_await engine::WaitForSeconds{1};
       break;
@@ -35,7 +36,7 @@ engine::Routine GameControl::Check() {
 
   GameHooks::Screens().WaitingHide();
   if (request->isError()) {
-    engine::Log::Info("Error .. ", request->error());
+    engine::Log::Info("Error .. ", engine::OutsideText(request->error()));
     SongLockOverrides::ApplyRemembered();
   } else {
     ClassLockByParent overrides;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
 
@@ -63,7 +64,7 @@ void SongLockOverrides::Apply(const ClassLockByParent& overrides) {
     current = lock.lockby;
     const std::string key = KeyOf(lock.pos);
     if (store.GetInt(key, previous) != lock.lockby) {
-      engine::Log::Info("Ereka!!!!!!!!!! ", lock.name);
+      engine::Log::Info("Ereka!!!!!!!!!! ", engine::OutsideText(lock.name));
       store.SetInt(key, lock.lockby);
       stored = true;
     }

@@ -11,6 +11,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
 #include "platform/DesktopNotifier.h"
@@ -28,9 +29,9 @@ std::unique_ptr<NotificationService>& Slot() {
 bool ShowOnDesktopOrLog(const ScheduledNotification& n, std::string& error) {
   if (DesktopNotifier::Available()) {
     if (DesktopNotifier::Show(n.title, n.text, error)) return true;
-    engine::Log::Warning("Notification: desktop notification failed (", error, "); logging it instead");
+    engine::Log::Warning("Notification: desktop notification failed (", engine::OutsideText(error), "); logging it instead");
   }
-  engine::Log::Info("Notification: ", n.title, " | ", n.text);
+  engine::Log::Info("Notification: ", engine::OutsideText(n.title), " | ", engine::OutsideText(n.text));
   return true;
 }
 
@@ -235,11 +236,12 @@ int NotificationService::SendNotification(ScheduledNotification notification) {
   const bool known = std::any_of(channels_.begin(), channels_.end(),
                                  [&](const auto& c) { return c.id == notification.channelId; });
   if (!known) {
-    engine::Log::Error("Notifications: no channel \"", notification.channelId, "\" for \"", notification.title, "\"");
+    engine::Log::Error("Notifications: no channel \"", engine::OutsideText(notification.channelId), "\" for \"",
+                       engine::OutsideText(notification.title), "\"");
     return 0;
   }
   if (nextId_ >= kLastId) {
-    engine::Log::Error("Notifications: no notification ids left for \"", notification.title, "\"");
+    engine::Log::Error("Notifications: no notification ids left for \"", engine::OutsideText(notification.title), "\"");
     return 0;
   }
   notification.id = nextId_++;
@@ -260,13 +262,13 @@ int NotificationService::DeliverDue(std::int64_t now) {
   for (const ScheduledNotification& n : Scheduled()) {
     if (n.fireTime > now) break;
     if (now - n.fireTime > kLateLimit) {
-      engine::Log::Info("Notifications: dropped \"", n.title, "\", due at ", LocalTimeText(n.fireTime));
+      engine::Log::Info("Notifications: dropped \"", engine::OutsideText(n.title), "\", due at ", LocalTimeText(n.fireTime));
     } else {
       std::string error;
       if (presenter_(n, error)) {
         ++shown;
       } else {
-        engine::Log::Warning("Notifications: could not show \"", n.title, "\": ", error);
+        engine::Log::Warning("Notifications: could not show \"", engine::OutsideText(n.title), "\": ", engine::OutsideText(error));
       }
     }
     std::erase_if(scheduled_, [&](const auto& s) { return s.id == n.id; });

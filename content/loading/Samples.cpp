@@ -9,6 +9,7 @@
 #include "content/loading/ContentLocation.h"
 #include "content/synth/BinaryContentLoadError.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/net/FileUrl.h"
 #include "engine/net/UrlRequest.h"
 #include "engine/storage/DataFiles.h"
@@ -51,7 +52,7 @@ engine::Routine Samples::LoadFileForAndroid(std::string url, std::function<void(
   // lambda with non-trivial captures inside a co_await temporary twice.
   const engine::UrlRequest* pending = request.get();
   co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
-  if (request->isError()) engine::Log::Warning("Content fetch failed: ", url, " (", request->error(), ")");
+  if (request->isError()) engine::Log::Warning("Content fetch failed: ", url, " (", engine::OutsideText(request->error()), ")");
   std::vector<std::uint8_t> bytes = request->body();
   request->Release();
   callback(std::move(bytes));

@@ -91,6 +91,21 @@ TEST_F(SongLockCheckTest, LockValuesOutOfRangeAreLeftOutDownloadedOrRemembered) 
   EXPECT_EQ(LogCount("the remembered locky_9 = -1000 is not a lock; ignored"), 1);
 }
 
+TEST_F(SongLockCheckTest, TheAnswerIsLoggedEscapedAndCut) {
+  // A name that would colour the terminal and start a forged line, then a megabyte of
+  // JSON white space.
+  request->body = R"([{"name":"x\u001b[31m\n[error] forged","pos":5,"lockby":-1}])" "\r\n" + std::string(1 << 20, ' ');
+  RunCheck();
+  EXPECT_EQ(GameData::LockBy[5], -1);
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line.substr(0, 200);
+    EXPECT_LT(line.size(), 5000u);
+  }
+  EXPECT_EQ(LogCount(R"(info: /netswish.json:[{"name":"x\u001b[31m\n[error] forged","pos":5,"lockby":-1}]\r\n )"), 1);
+  EXPECT_EQ(LogCount(engine::Concat("(cut; ", request->body.size(), " bytes in all)")), 1);
+  EXPECT_EQ(LogCount(R"(Ereka!!!!!!!!!! x\x1b[31m\n[error] forged)"), 1);
+}
+
 TEST_F(SongLockCheckTest, ErrorAnswersAndUnusableFilesApplyTheRememberedOverrides) {
   struct Case {
     bool failed;

@@ -1,58 +1,46 @@
 #include "app/GameScene.h"
 
 #include "app/AutoplayDriver.h"
-#include "app/PlayScreenLink.h"
-#include "app/SoundManagerMusic.h"
-#include "audio/AudioHooks.h"
-#include "content/loading/Samples.h"
+#include "app/CourtScene.h"
+#include "app/NotificationTimer.h"
+#include "app/wiring/PlayScreenLink.h"
+#include "app/wiring/ScreensLink.h"
 #include "engine/core/App.h"
 #include "engine/scene/World.h"
-#include "game/GameControl.h"
-#include "game/GameHooks.h"
-#include "game/GameMusicLoadProgress.h"
-#include "game/GameSongCatalogue.h"
-#include "game/GameSound.h"
 #include "game/LocalNotification.h"
-#include "game/SamplesContent.h"
-#include "gameplay/CourtBuilder.h"
 #include "platform/NotificationService.h"
+#include "screens/CanvasManager.h"
+#include "screens/Canvas_Play.h"
 #include "screens/ScreenLayouts.h"
 
 namespace app {
 namespace {
 
-// The content loader, the sound manager's hooks and music channel, and --song / --autoplay;
-// made before the game controller, which reaches them when it is created.
-void BuildSubsystemLinks(engine::World& world) {
-  world.CreateObject("Samples").AddComponent<Samples>();
-  // Song content and sound come from the game's own loader and sound manager unless
-  // another implementation is registered (tests).
-  static SamplesContent samplesContent;
-  static GameSound gameSound;
-  static GameSongCatalogue catalogue;
-  static GameMusicLoadProgress waitingProgress;
-  if (!GameHooks::ContentRegistered()) GameHooks::SetContent(&samplesContent);
-  if (!GameHooks::SoundRegistered()) GameHooks::SetSound(&gameSound);
-  AudioHooks::SetCatalogue(&catalogue);
-  AudioHooks::SetWaiting(&waitingProgress);
-  world.CreateObject("MusicChannel").AddComponent<SoundManagerMusic>();
-  if (AutoplayDriver::Wanted()) world.CreateObject("Autoplay").AddComponent<AutoplayDriver>();
+// The screens' side of the game: GameControl's screen calls, and the play and result screens
+// joined to the court. The play screen takes the court's plain text display's place.
+void ProvideScreenServices(engine::World& world, CanvasManager& manager, const CourtBuilder::Court& court) {
+  engine::SceneServices& services = world.Services();
+  services.Emplace<ScreenHooks, ScreensLink>(manager);
+  auto& link = services.Emplace<PlayScreenLink>(court, manager.Get<Canvas_Play>(UIType::Play));
+  services.Provide<PlayDisplay>(link);
+  services.Provide<RunResult>(link);
 }
 
 }  // namespace
 
 void BuildGameScene(engine::World& world) {
   world.CreateObject("Game");
-  BuildSubsystemLinks(world);
-  engine::GameObject& play = world.CreateObject("Play");
-  engine::GameObject& hub = world.CreateObject("GameControl");
-  GameControl& control = hub.AddComponent<GameControl>();
-  control.go_play = &play;
-  world.CreateObject("PlayScreenLink").AddComponent<PlayScreenLink>();
-  CourtBuilder::Build(world, &control, &play);
+  // --song / --autoplay; before the game controller, whose start it shapes.
+  if (AutoplayDriver::Wanted()) world.CreateObject("Autoplay").AddComponent<AutoplayDriver>();
+  const CourtScene scene = BuildCourtScene(world);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
-  screens::BuildGameScreens(world);
-  if (engine::App* app = engine::App::Current()) platform::NotificationService::Instance().AttachTo(*app);
+  CanvasManager& manager = screens::BuildGameScreens(world);
+  ProvideScreenServices(world, manager, scene.court);
+  if (engine::App* app = engine::App::Current()) {
+    platform::NotificationService& notifications = platform::NotificationService::Instance();
+    notifications.AttachTo(*app);
+    if (!notifications.HasWakeTimer()) notifications.SetWakeTimer(MakeNotificationTimer());
+  }
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "app/AutoplayDriver.h"
+#include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -18,7 +19,6 @@
 #include "engine/core/Paths.h"
 #include "engine/render/Window.h"
 #include "game/GameData.h"
-#include "platform/NotificationService.h"
 #include "screens/ScreenPreview.h"
 
 namespace {
@@ -74,7 +74,9 @@ bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, 
 int main(int argc, char** argv) {
   engine::CommandLine commandLine("netswish", "Net Swish: catch every ball on the beat.");
   engine::EngineOptions::Register(commandLine);
-  commandLine.AddFlag("notifications", "print the scheduled local notifications and exit");
+  commandLine.AddOptionalValue("notifications", "on|off",
+                               "print the scheduled local notifications and exit; on or off switches them");
+  commandLine.AddFlag("deliver-notifications", "show the notifications that are due and exit (the desktop's timer)");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
                         "open one screen with sample data: main, play, result, revive, pause, shop or loading");
@@ -97,12 +99,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   engine::Log::SetVerbosity(options.verbosity);
-  if (auto url = commandLine.Value("content-url")) {
-    if (!url->starts_with("http://") && !url->starts_with("https://") && !url->starts_with("file://")) {
-      std::cerr << "netswish: --content-url needs an http://, https:// or file:// address, not '" << *url << "'\n";
-      return 2;
-    }
-    GameData::SetContentBaseUrl(*url);
+  const std::optional<std::string> contentUrl = commandLine.Value("content-url");
+  if (contentUrl && !contentUrl->starts_with("http://") && !contentUrl->starts_with("https://") &&
+      !contentUrl->starts_with("file://")) {
+    std::cerr << "netswish: --content-url needs an http://, https:// or file:// address, not '" << *contentUrl
+              << "'\n";
+    return 2;
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
   if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
@@ -120,13 +122,17 @@ int main(int argc, char** argv) {
     std::cerr << "netswish: " << error << '\n';
     return 2;
   }
-  if (commandLine.Has("notifications")) {
+  if (auto notifications = commandLine.Value("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
-    std::cout << platform::NotificationService(platform::NotificationService::DefaultFile()).FormatTable();
-    return 0;
+    return app::RunNotificationsOption(*notifications);
+  }
+  if (commandLine.Has("deliver-notifications")) {
+    engine::Paths::Configure(options.assetsDir, options.dataDir);
+    return app::DeliverDueNotifications();
   }
 
   engine::App app(options.ToAppSettings());
+  if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
   // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);

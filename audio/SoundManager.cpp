@@ -4,6 +4,7 @@
 
 #include "audio/MonoSFX.h"
 #include "engine/audio/Mp3Decoder.h"
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
@@ -26,6 +27,12 @@ SoundManager::Clip LoadEffect(std::string_view name) {
   if (!decoded.clip) engine::Log::Warning("Sound effect ", name, " is not playable: ", decoded.error);
   return decoded.clip;
 }
+
+// A new App has no song fetch under way.
+const engine::AppReset forgetFetchWithEveryApp{[] {
+  SoundManager::isMusicLoading = false;
+  SoundManager::isMusicLoad_Sucess = false;
+}};
 
 }  // namespace
 

@@ -11,11 +11,11 @@
 // isMusicLoad_Sucess; poll isMusicLoading once per frame, then read isMusicLoad_Sucess; the
 // clip is loadedMp3. Sources, in order: the cache in the data folder (LoadMusic trusts the
 // marker, LoadMusicAndPlay the file), the packaged `<assets>/<stem>.mp3` when the current
-// run's song is 0, 1 or 2, then the catalogue's content-server address (AudioHooks). LoadMusic
-// shows progress, holds a second at 100%, accepts only songs longer than 10 s and caches
-// them; LoadMusicAndPlay plays the song on channel 0 with a 1 s fade-in. A fetch started later
-// supersedes one still running: the older one then changes neither the flags, nor loadedMp3,
-// nor what plays.
+// run's song is 0, 1 or 2, then the content-server address of the scene's song catalogue
+// (SongAudioCatalogue). LoadMusic shows progress (MusicLoadProgress), holds a second at 100%,
+// accepts only songs longer than 10 s and caches them; LoadMusicAndPlay plays the song on
+// channel 0 with a 1 s fade-in. A fetch started later supersedes one still running: the older
+// one then changes neither the flags, nor loadedMp3, nor what plays.
 #include <cstdint>
 #include <map>
 #include <memory>

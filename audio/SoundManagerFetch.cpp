@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <string>
 
-#include "audio/AudioHooks.h"
+#include "audio/MusicLoadProgress.h"
 #include "audio/SongAudioCache.h"
+#include "audio/SongAudioCatalogue.h"
 #include "audio/SoundManager.h"
 #include "engine/audio/MpegAudioRequest.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideText.h"
 #include "engine/net/FileUrl.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -22,12 +24,28 @@ struct SongSource {
   std::string url;
 };
 
+// The scene's catalogue; without one every song is unknown.
+const SongAudioCatalogue* CatalogueOf(const engine::World& world) {
+  return world.Services().Find<SongAudioCatalogue>();
+}
+
+std::string StemOf(const engine::World& world, int indexSong) {
+  const SongAudioCatalogue* catalogue = CatalogueOf(world);
+  return catalogue ? catalogue->FileStem(indexSong) : std::string{};
+}
+
+// The waiting overlay's progress, when the scene shows one.
+void ReportProgress(const engine::World& world, float ratio) {
+  if (MusicLoadProgress* progress = world.Services().Find<MusicLoadProgress>()) progress->SetProgress(ratio);
+}
+
 // Fetches started so far; only the newest may set the flags, loadedMp3 or channel 0.
 std::uint64_t fetchGeneration = 0;
 
 // The first source after `after` that can serve the song. `cacheByMarker`: LoadMusic trusts
 // the settings marker, LoadMusicAndPlay the file itself.
-SongSource NextSource(int indexSong, const std::string& fileName, bool cacheByMarker, Source after) {
+SongSource NextSource(const SongAudioCatalogue* catalogue, int indexSong, const std::string& fileName,
+                      bool cacheByMarker, Source after) {
   const int first = after == Source::None ? 0 : static_cast<int>(after) + 1;
   for (int kind = first; kind <= static_cast<int>(Source::Server); ++kind) {
     switch (static_cast<Source>(kind)) {
@@ -41,7 +59,7 @@ SongSource NextSource(int indexSong, const std::string& fileName, bool cacheByMa
       case Source::Package: {
         // The song of the current run, not indexSong: the menu music at start-up never
         // comes from the package.
-        const int current = AudioHooks::Catalogue().CurrentSongIndex();
+        const int current = catalogue ? catalogue->CurrentSongIndex() : -1;
         if (current < 0 || current > 2) break;
         const auto path = SongAudioCache::PackagePath(fileName);
         std::error_code ec;
@@ -52,7 +70,7 @@ SongSource NextSource(int indexSong, const std::string& fileName, bool cacheByMa
         break;
       }
       case Source::Server: {
-        std::string link = AudioHooks::Catalogue().Link(indexSong);
+        std::string link = catalogue ? catalogue->Link(indexSong) : std::string{};
         if (!link.empty()) return {Source::Server, std::move(link)};
         engine::Log::Error("Load music: song ", indexSong, " has no content server address");
         break;
@@ -143,18 +161,20 @@ void SoundManager::LoadMusicAndPlay(int indexSong, bool loop) {
 
 engine::Routine SoundManager::Load_music(int indexSong) {
   FetchGuard guard{++fetchGeneration};
-  const std::string stem = AudioHooks::Catalogue().FileStem(indexSong);
+  const std::string stem = StemOf(GetWorld(), indexSong);
   const std::string fileName = SongAudioCache::FileName(stem);
-  SongSource source = stem.empty() ? SongSource{} : NextSource(indexSong, fileName, true, Source::None);
+  SongSource source =
+      stem.empty() ? SongSource{} : NextSource(CatalogueOf(GetWorld()), indexSong, fileName, true, Source::None);
   if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
 
-  const double minimumSeconds = AudioHooks::Catalogue().MinimumSeconds(indexSong);
+  const SongAudioCatalogue* catalogue = CatalogueOf(GetWorld());
+  const double minimumSeconds = catalogue ? catalogue->MinimumSeconds(indexSong) : 0;
   std::shared_ptr<engine::MpegAudioRequest> request;
   std::string unfit;
   while (source.kind != Source::None) {
     request = Send(source);
     while (!request->isDone()) {
-      if (guard.Current()) AudioHooks::Waiting().SetProgress(request->progress());
+      if (guard.Current()) ReportProgress(GetWorld(), request->progress());
       co_await engine::EndOfFrame{};
     }
     unfit = UnfitForRun(*request, minimumSeconds);
@@ -162,10 +182,10 @@ engine::Routine SoundManager::Load_music(int indexSong) {
     SetAside(source, fileName, *request, unfit);
     request->Release();
     request.reset();
-    source = NextSource(indexSong, fileName, true, source.kind);
+    source = NextSource(CatalogueOf(GetWorld()), indexSong, fileName, true, source.kind);
   }
 
-  if (guard.Current()) AudioHooks::Waiting().SetProgress(1);
+  if (guard.Current()) ReportProgress(GetWorld(), 1);
   co_await engine::WaitForSeconds{fetchSettings.holdSeconds};
 
   guard.ended = true;
@@ -205,9 +225,10 @@ engine::Routine SoundManager::Load_music(int indexSong) {
 
 engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
   FetchGuard guard{++fetchGeneration};
-  const std::string stem = AudioHooks::Catalogue().FileStem(indexSong);
+  const std::string stem = StemOf(GetWorld(), indexSong);
   const std::string fileName = SongAudioCache::FileName(stem);
-  SongSource source = stem.empty() ? SongSource{} : NextSource(indexSong, fileName, false, Source::None);
+  SongSource source =
+      stem.empty() ? SongSource{} : NextSource(CatalogueOf(GetWorld()), indexSong, fileName, false, Source::None);
   if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
 
   std::shared_ptr<engine::MpegAudioRequest> request;
@@ -221,7 +242,7 @@ engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
     SongAudioCache::Forget(fileName, request->error(), !request->isNetworkError());
     request->Release();
     request.reset();
-    source = NextSource(indexSong, fileName, false, Source::Cache);
+    source = NextSource(CatalogueOf(GetWorld()), indexSong, fileName, false, Source::Cache);
   }
 
   guard.ended = true;

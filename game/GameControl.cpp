@@ -1,23 +1,48 @@
 #include "game/GameControl.h"
 
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"
+#include "framework/MyUtils.h"
 #include "game/GameData.h"
 #include "game/GameHooks.h"
-#include "framework/MyUtils.h"
+
+namespace {
+
+// A new App is a new run of the game: the remote song-lock check is owed again.
+const engine::AppReset checkAgainWithEveryApp{[] { GameControl::firstOpen = true; }};
+
+}  // namespace
 
 void GameControl::Awake() {
   MySingletonMono<GameControl>::Awake();
   if (Instance() != this) return;  // a duplicate, going away
   GameData::Load();
-  GameHooks::Sound().LoadSound();
   GameData::userData->isIncreaseSpeed = false;
   engine::Time::SetTimeScale(1);
 }
 
+ScreenHooks* GameControl::Screens() const { return GetWorld().Services().Find<ScreenHooks>(); }
+SoundHooks* GameControl::Sound() const { return GetWorld().Services().Find<SoundHooks>(); }
+ContentHooks* GameControl::Content() const { return GetWorld().Services().Find<ContentHooks>(); }
+GameplayHooks* GameControl::Gameplay() const { return GetWorld().Services().Find<GameplayHooks>(); }
+AnalyticsHooks* GameControl::Analytics() const { return GetWorld().Services().Find<AnalyticsHooks>(); }
+
+std::span<const Orbrook::Data::NoteData> GameControl::LoadedNotes() const {
+  const ContentHooks* content = Content();
+  return content ? content->Notes() : std::span<const Orbrook::Data::NoteData>{};
+}
+
 void GameControl::Start() {
   if (Instance() != this) return;
+  // The scene's services are all in place by the first Start (a test's stand-ins too).
+  if (SoundHooks* sound = Sound()) {
+    sound->LoadSound();
+  } else {
+    engine::Log::Warning("No sound in the scene: the game runs silent");
+  }
   if (go_play) go_play->SetActive(false);
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   if (store.HasKey("FirstPlay")) {
@@ -37,13 +62,13 @@ void GameControl::Start() {
 
 engine::Routine GameControl::Handle_Open_Game() {
   co_await engine::NextFrame{};
-  GameHooks::Sound().stopBGM(0, 0);
+  if (SoundHooks* sound = Sound()) sound->stopBGM(0, 0);
   co_await engine::NextFrame{};
-  GameHooks::Sound().LoadMusicAndPlay(GameData::userData->indexLastSong, true);
-  GameHooks::Screens().Show(UIType::Main, true);
+  if (SoundHooks* sound = Sound()) sound->LoadMusicAndPlay(GameData::userData->indexLastSong, true);
+  if (ScreenHooks* screens = Screens()) screens->Show(UIType::Main, true);
   mainShown_ = true;
   co_await engine::NextFrame{};
-  GameHooks::Screens().FadeHide();
+  if (ScreenHooks* screens = Screens()) screens->FadeHide();
 }
 
 void GameControl::Play(int indexSong, Item_Source item_Source) {
@@ -51,7 +76,7 @@ void GameControl::Play(int indexSong, Item_Source item_Source) {
     engine::Log::Error("Play: no song at index ", indexSong);
     return;
   }
-  GameHooks::Sound().stopBGM(0, 0.5f);
+  if (SoundHooks* sound = Sound()) sound->stopBGM(0, 0.5f);
   GameData::userData->indexLastSong = indexSong;
   GameData::curSongIndex = indexSong;
   GameData::music_songname = GameData::SongNameList[indexSong];
@@ -60,20 +85,24 @@ void GameControl::Play(int indexSong, Item_Source item_Source) {
   engine::Log::Info("Play:", GameData::music_songfile);
   SwichState(GameState::LoadToPlay);
   GameData::Save();
-  GameHooks::Analytics().Song_Start(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
-                                    item_Source, GameData::GetUnlockType(indexSong));
-  GameHooks::Analytics().song_click(indexSong, item_Source);
+  if (AnalyticsHooks* analytics = Analytics()) {
+    analytics->Song_Start(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex, item_Source,
+                          GameData::GetUnlockType(indexSong));
+    analytics->song_click(indexSong, item_Source);
+  }
 }
 
 void GameControl::SwichState(GameState state) {
   // Tap-to-play before any run has loaded in this scene: play the last song properly.
-  if (state == GameState::Play && stateCur == GameState::Menu &&
-      (!runLoaded_ || GameHooks::Content().NoteCount() == 0)) {
+  if (state == GameState::Play && stateCur == GameState::Menu && (!runLoaded_ || LoadedNotes().empty())) {
     Play(GameData::userData->indexLastSong, Item_Source::Songlist);
     return;
   }
-  if (stateCur == GameState::Play) GameHooks::Sound().stopBGM(0, 0.5f);
+  if (stateCur == GameState::Play) {
+    if (SoundHooks* sound = Sound()) sound->stopBGM(0, 0.5f);
+  }
   stateCur = state;
+  ScreenHooks* screens = Screens();
   switch (state) {
     case GameState::LoadToPlay:
       // One load at a time: a new Play replaces a load still running.
@@ -81,14 +110,14 @@ void GameControl::SwichState(GameState state) {
       loading_ = StartRoutine(Handle_LoadToPlay());
       break;
     case GameState::Play:
-      GameHooks::Screens().Show(UIType::Play, true);
-      GameHooks::Gameplay().StartGame();
+      if (screens) screens->Show(UIType::Play, true);
+      if (GameplayHooks* gameplay = Gameplay()) gameplay->StartGame(LoadedNotes());
       break;
     case GameState::Revive:
-      GameHooks::Screens().Show(UIType::Revive, true);
+      if (screens) screens->Show(UIType::Revive, true);
       break;
     case GameState::End:
-      GameHooks::Screens().Show(UIType::End, true);
+      if (screens) screens->Show(UIType::End, true);
       break;
     case GameState::Menu:
     case GameState::Tutorial:
@@ -96,56 +125,74 @@ void GameControl::SwichState(GameState state) {
   }
 }
 
+// The services are looked up again after every wait: the routine never keeps one across a
+// frame.
 engine::Routine GameControl::Handle_LoadToPlay() {
   GameData::isReviveYet = false;
   GameData::StarBonusThrow = 0;
   GameData::StarBonusEarned = 0;
-  GameHooks::Screens().WaitingShow();
-  GameHooks::Screens().WaitingReset();
+  if (ScreenHooks* screens = Screens()) {
+    screens->WaitingShow();
+    screens->WaitingReset();
+  }
   co_await engine::WaitForSeconds{1};
 
-  GameHooks::Content().Load(GameData::music_songfile);
-  while (GameHooks::Content().isLoading()) co_await engine::NextFrame{};
-  if (!GameHooks::Content().isSucess()) {
+  // Without a content loader the load ends at once, as failed.
+  if (ContentHooks* content = Content()) {
+    content->Load(GameData::music_songfile);
+  } else {
+    engine::Log::Error("Error (no content loader in the scene; ", GameData::music_songfile, " was not loaded)");
+  }
+  while (Content() && Content()->isLoading()) co_await engine::NextFrame{};
+  if (!Content() || !Content()->isSucess()) {
     stateCur = GameState::Menu;
-    GameHooks::Screens().WaitingHide();
+    if (ScreenHooks* screens = Screens()) screens->WaitingHide();
     OpenMenuIfNoneShows();
     co_return;
   }
 
-  GameHooks::Sound().LoadMusic(GameData::curSongIndex);
-  while (GameHooks::Sound().isMusicLoading()) co_await engine::NextFrame{};
-  if (!GameHooks::Sound().isMusicLoad_Sucess()) {
+  // Without sound the song's music counts as failed to load.
+  if (SoundHooks* sound = Sound()) sound->LoadMusic(GameData::curSongIndex);
+  while (Sound() && Sound()->isMusicLoading()) co_await engine::NextFrame{};
+  if (!Sound() || !Sound()->isMusicLoad_Sucess()) {
     stateCur = GameState::Menu;
-    GameHooks::Screens().WaitingHide();
-    GameHooks::Screens().Spawn_notify("Check your internet !", engine::Vec3{});
+    if (ScreenHooks* screens = Screens()) {
+      screens->WaitingHide();
+      screens->Spawn_notify("Check your internet !", engine::Vec3{});
+    }
     OpenMenuIfNoneShows();
     co_return;
   }
 
-  GameHooks::Screens().Close(UIType::Main, false);
+  ScreenHooks* screens = Screens();
+  GameplayHooks* gameplay = Gameplay();
+  if (screens) screens->Close(UIType::Main, false);
   mainShown_ = false;
-  GameHooks::Screens().Show(UIType::Play, true);
+  if (screens) screens->Show(UIType::Play, true);
   if (go_play) go_play->SetActive(true);
-  GameHooks::Gameplay().NextBackGround();
-  GameHooks::Gameplay().InitTop();
+  if (gameplay) {
+    gameplay->NextBackGround();
+    gameplay->InitTop();
+  }
   if (basketControl) basketControl->Init();
-  GameHooks::Gameplay().SpawnEffect("StarEffect", {10, 0, 0}, {});
-  GameHooks::Gameplay().SpawnEffect("JumpEffect", {10, 0, 0}, {});
-  GameHooks::Gameplay().LoadSpawnBall();
+  if (gameplay) {
+    gameplay->SpawnEffect("StarEffect", {10, 0, 0}, {});
+    gameplay->SpawnEffect("JumpEffect", {10, 0, 0}, {});
+    gameplay->LoadSpawnBall();
+  }
   runLoaded_ = true;
   if (firstLaunchRun_) {
     firstLaunchRun_ = false;
-    GameHooks::Screens().FadeHide();
+    if (screens) screens->FadeHide();
   }
   co_await engine::NextFrame{};
 
-  GameHooks::Screens().WaitingHide();
+  if (ScreenHooks* shown = Screens()) shown->WaitingHide();
   co_await engine::WaitForSeconds{1};
 
   stateCur = GameState::Tutorial;
-  GameHooks::Screens().ShowTutorial();
-  GameHooks::Analytics().song_ap(GameData::curSongIndex);
+  if (ScreenHooks* shown = Screens()) shown->ShowTutorial();
+  if (AnalyticsHooks* analytics = Analytics()) analytics->song_ap(GameData::curSongIndex);
 }
 
 void GameControl::OpenMenuIfNoneShows() {
@@ -154,7 +201,7 @@ void GameControl::OpenMenuIfNoneShows() {
   // main screen rather than leave the player behind the fade cover or on the bare court.
   if (mainShown_) return;
   firstLaunchRun_ = false;
-  GameHooks::Screens().Close(UIType::Play, false);
+  if (ScreenHooks* screens = Screens()) screens->Close(UIType::Play, false);
   if (go_play) go_play->SetActive(false);
   StartRoutine(Handle_Open_Game());
 }
@@ -164,19 +211,19 @@ void GameControl::Update() {
     if (humanControl) humanControl->UpdateGame();
     if (basketControl) basketControl->UpdateGame();
   } else if (stateCur == GameState::Tutorial) {
-    GameplayHooks& gameplay = GameHooks::Gameplay();
+    GameplayHooks* gameplay = Gameplay();
     // Only a slide of more than one unit to the right ends the tutorial.
-    if (gameplay.isDown() && gameplay.valueX_delta() > 1) {
+    if (gameplay && gameplay->isDown() && gameplay->valueX_delta() > 1) {
       stateCur = GameState::Play;
-      GameHooks::Screens().HideTutorial();
-      gameplay.StartGame();
+      if (ScreenHooks* screens = Screens()) screens->HideTutorial();
+      gameplay->StartGame(LoadedNotes());
     }
   }
 }
 
 void GameControl::FixedUpdate() {
   if (stateCur == GameState::Play) {
-    GameHooks::Gameplay().FixedUpdateGame();
+    if (GameplayHooks* gameplay = Gameplay()) gameplay->FixedUpdateGame();
     if (basketControl) basketControl->FixedUpdateGame();
   } else if (stateCur == GameState::Tutorial) {
     if (basketControl) basketControl->FixedUpdateGame();
@@ -185,20 +232,26 @@ void GameControl::FixedUpdate() {
 
 void GameControl::Revive() {
   GameData::isReviveYet = true;
-  GameHooks::Gameplay().ReviveSpawner(GameData::revive.beatIndex);
-  GameHooks::Gameplay().ReviveBasket();
-  GameHooks::Screens().Close(UIType::Revive, false);
-  GameHooks::Screens().Show(UIType::Play, false);
+  if (GameplayHooks* gameplay = Gameplay()) {
+    gameplay->ReviveSpawner(GameData::revive.beatIndex);
+    gameplay->ReviveBasket();
+  }
+  if (ScreenHooks* screens = Screens()) {
+    screens->Close(UIType::Revive, false);
+    screens->Show(UIType::Play, false);
+  }
   stateCur = GameState::Play;
 }
 
 void GameControl::NoThanks() {
-  GameHooks::Screens().Close(UIType::Play, false);
-  GameHooks::Screens().Close(UIType::Revive, false);
+  if (ScreenHooks* screens = Screens()) {
+    screens->Close(UIType::Play, false);
+    screens->Close(UIType::Revive, false);
+  }
   SwichState(GameState::End);
 }
 
 void GameControl::Retry() {
-  GameHooks::Screens().Close(UIType::End, false);
+  if (ScreenHooks* screens = Screens()) screens->Close(UIType::End, false);
   Play(GameData::curSongIndex, Item_Source::Replay);
 }

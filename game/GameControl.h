@@ -9,16 +9,24 @@
 //   Play -> End (song over, or last life lost after a revive); End -> LoadToPlay (Retry)
 //   LoadToPlay -> Menu when the content or the music fails to load.
 //
-// The other subsystems are reached through GameHooks, and the basket and the shooter
-// through the objects set on the fields below.
+// The other subsystems are the scene's services (game/GameHooks.h), each handled where it
+// is missing; the basket and the shooter are the objects set on the fields below.
 #include <cstdint>
+#include <span>
 
+#include "content/data/NoteData.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "framework/MonoObjectGame.h"
 #include "framework/MySingletonMono.h"
 #include "game/Item_Source.h"
+
+class AnalyticsHooks;
+class ContentHooks;
+class GameplayHooks;
+class ScreenHooks;
+class SoundHooks;
 
 class GameControl : public MySingletonMono<GameControl> {
  public:
@@ -29,7 +37,7 @@ class GameControl : public MySingletonMono<GameControl> {
   engine::Ref<MonoObjectGame> humanControl;
   engine::Ref<MonoObjectGame> levelProgress;  // used by the spawner
   engine::Ref<engine::GameObject> go_play;    // root of the playing field
-  // True until the remote song-lock check has been started in this process.
+  // True until the remote song-lock check has been started in this run of the game (App).
   static inline bool firstOpen = true;
 
   // Starts loading and playing the song at catalogue position `indexSong`.
@@ -56,6 +64,14 @@ class GameControl : public MySingletonMono<GameControl> {
 
  private:
   void OpenMenuIfNoneShows();
+  // The scene's services; nullptr when the scene has none.
+  [[nodiscard]] ScreenHooks* Screens() const;
+  [[nodiscard]] SoundHooks* Sound() const;
+  [[nodiscard]] ContentHooks* Content() const;
+  [[nodiscard]] GameplayHooks* Gameplay() const;
+  [[nodiscard]] AnalyticsHooks* Analytics() const;
+  // The notes of the last content load (none without a loader).
+  [[nodiscard]] std::span<const Orbrook::Data::NoteData> LoadedNotes() const;
 
   engine::RoutineHandle loading_;
   bool firstLaunchRun_ = false;  // the run started by the very first launch

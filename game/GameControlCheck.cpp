@@ -9,15 +9,24 @@
 #include "game/SongLockOverrides.h"
 
 engine::Routine GameControl::Check() {
-  GameHooks::Screens().WaitingReset();
-  GameHooks::Screens().WaitingShow();
+  // The waiting overlay shows the check's progress (when the scene has screens).
+  const auto progress = [this](float value) {
+    if (ScreenHooks* screens = Screens()) screens->WaitingSetProgress(value);
+  };
+  const auto hideWaiting = [this] {
+    if (ScreenHooks* screens = Screens()) screens->WaitingHide();
+  };
+  if (ScreenHooks* screens = Screens()) {
+    screens->WaitingReset();
+    screens->WaitingShow();
+  }
   const std::shared_ptr<RemoteRequest> request = RemoteRequest::Get(GameData::ContentBaseUrl() + "/hoopwave/netswish.json");
   float count = 0;
   while (true) {
-    GameHooks::Screens().WaitingSetProgress(request->progress());
+    progress(request->progress());
     if (request->isDone()) {
       engine::Log::Info("/netswish.json:", engine::OutsideText(request->text()));
-      GameHooks::Screens().WaitingSetProgress(1);
+      progress(1);
       co_await engine::WaitForSeconds{1};
       break;
     }
@@ -25,16 +34,16 @@ engine::Routine GameControl::Check() {
     count += static_cast<float>(engine::Time::deltaTime());
     if (count >= kCheckTimeout) {
       engine::Log::Error("Download fail ::: netswish.json");
-      GameHooks::Screens().WaitingSetProgress(1);
+      progress(1);
       co_await engine::WaitForSeconds{0.5};
-      GameHooks::Screens().WaitingHide();
+      hideWaiting();
       StartRoutine(Handle_Open_Game());
       request->Release();
       co_return;
     }
   }
 
-  GameHooks::Screens().WaitingHide();
+  hideWaiting();
   if (request->isError()) {
     engine::Log::Info("Error .. ", engine::OutsideText(request->error()));
     SongLockOverrides::ApplyRemembered();

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Paths.h"
@@ -40,6 +41,25 @@ struct CatalogueInit {
   CatalogueInit() { GameData::ResetCatalogue(); }
 };
 const CatalogueInit catalogueInit;
+
+// A new App is a new run of the game: no record until the game scene loads it, no run, the
+// content server of the App's own folders (a --content-url is set after the App is made),
+// the built-in catalogue.
+const engine::AppReset forgetWithEveryApp{[] {
+  GameData::userData.reset();
+  GameData::curSongIndex = -1;
+  GameData::music_songname.clear();
+  GameData::music_songfile.clear();
+  GameData::StarBonusThrow = 0;
+  GameData::StarBonusEarned = 0;
+  GameData::isReviveYet = false;
+  GameData::revive = {};
+  GameData::isRevive = false;
+  GameData::countLoop = 0;
+  GameData::timeScaleBackup = 1;
+  contentBaseUrl.clear();
+  GameData::ResetCatalogue();
+}};
 
 }  // namespace
 
@@ -135,22 +155,6 @@ bool GameData::Save() {
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   store.SetString(TagDefine::saveData, userData->ToJson());
   return store.Save();
-}
-
-void GameData::ResetForTests() {
-  userData.reset();
-  curSongIndex = -1;
-  music_songname.clear();
-  music_songfile.clear();
-  StarBonusThrow = 0;
-  StarBonusEarned = 0;
-  isReviveYet = false;
-  revive = {};
-  isRevive = false;
-  countLoop = 0;
-  timeScaleBackup = 1;
-  contentBaseUrl.clear();
-  ResetCatalogue();
 }
 
 int GameData::GetIndexSong(int index) {

@@ -1,8 +1,9 @@
 #pragma once
 // The song catalogue, the ball prices, the values one run shares between the game's parts,
 // and the player record with its load and save. Everything is static: the catalogue lives
-// for the process (the remote overrides may change `LockBy` in memory), the record from the
-// game scene's creation on.
+// for the run of the game (the remote overrides may change `LockBy` in memory), the record
+// from the game scene's creation on. A new App starts all of it afresh, as a new process
+// would (engine/core/AppReset.h).
 //
 // Lock values (`LockBy`): 0 free, -1 unlocked by a rewarded video, 1..1000 a price in
 // stars, above 1000 unlocks by itself that many seconds after the record was created.
@@ -47,6 +48,7 @@ class GameData {
   // to undo overrides). `linkSongs` follows the content base URL.
   static void ResetCatalogue();
   // Default: the content-server folder built beside the packaged assets, as a file:// address.
+  // Set it once the App is made (a new App goes back to the default).
   static void SetContentBaseUrl(std::string url);
   [[nodiscard]] static const std::string& ContentBaseUrl();
 
@@ -57,8 +59,6 @@ class GameData {
   // Writes the whole record (a new one when there is none) and flushes the store. False
   // when the store could not write it (logged).
   static bool Save();
-  // Forgets the record and the per-run values, as a new process would (tests).
-  static void ResetForTests();
 
   [[nodiscard]] static int GetIndexSong(int index);
   [[nodiscard]] static int GetSongUnlockByCoin();

@@ -9,11 +9,11 @@
 #include "gameplay/BasketControl.h"
 #include "gameplay/BallControl.h"
 #include "gameplay/FlightPredictor.h"
-#include "gameplay/GameplayLinks.h"
 #include "gameplay/SlideInputControl.h"
 
 void AutoplayBot::Watch(BallCreatorControl& spawner) {
   random_.seed(settings_.seed);
+  spawner_ = &spawner;
   auto previous = spawner.onLaunch;
   // The spawner may outlive this bot: the hook holds it weakly.
   spawner.onLaunch = [self = engine::Ref<AutoplayBot>(this), previous](const BallCreatorControl::Launch& launch) {
@@ -65,7 +65,7 @@ void AutoplayBot::Update() {
     regrab_ = false;
     return;
   }
-  BasketControl* basket = GameplayLinks::Basket();
+  BasketControl* basket = spawner_ ? spawner_->basket.Get() : nullptr;
   const SlideInputControl* slide = SlideInputControl::Instance();
   if (!basket || !slide) return;
   if (basket->isDie) return;

@@ -51,6 +51,7 @@ class AutoplayBot : public engine::Component {
   [[nodiscard]] const Target* NextTarget(double now) const;
 
   BotSettings settings_;
+  engine::Ref<BallCreatorControl> spawner_;  // its basket is the one the bot drives
   std::mt19937 random_{1337};
   std::vector<Target> targets_;
   float pointerX_ = 375;

@@ -64,7 +64,7 @@ void BallControl::OffTrail() {
 }
 
 void BallControl::OnDestroy() {
-  if (BallCreatorControl* spawner = BallCreatorControl::Instance()) spawner->RemoveBall(this);
+  if (spawner) spawner->RemoveBall(this);
 }
 
 void BallControl::OnCloned(const engine::CloneMap& map) {

@@ -12,6 +12,8 @@
 #include "framework/MonoObjectGame.h"
 #include "gameplay/WorldSprite.h"
 
+class BallCreatorControl;
+
 class BallControl : public MonoObjectGame {
  public:
   static constexpr const char* kTag = "Ball";
@@ -27,6 +29,7 @@ class BallControl : public MonoObjectGame {
   engine::Ref<engine::AlphaTween> twA;
   engine::Ref<engine::ScaleTween> twS;  // the star ball's pop, on twA's object
   engine::Ref<WorldSprite> sprite_ball;
+  engine::Ref<BallCreatorControl> spawner;  // set on the templates by the court's builder
   double time = 0;
   bool isDie = false;
   bool isStar = false;

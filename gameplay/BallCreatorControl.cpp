@@ -3,33 +3,31 @@
 #include <algorithm>
 #include <limits>
 
-#include "content/loading/Samples.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
+#include "game/GameControl.h"
 #include "game/GameData.h"
 #include "gameplay/BallControl.h"
 #include "gameplay/BasketControl.h"
-#include "gameplay/GameplayLinks.h"
 #include "gameplay/HumanControl.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/MusicChannel.h"
 
-namespace {
-
-gameplay::MusicChannel& Music() { return gameplay::MusicChannel::Current(); }
-
-}  // namespace
+bool BallCreatorControl::IsIncreaseSpeed() { return GameData::userData && GameData::userData->isIncreaseSpeed; }
+bool BallCreatorControl::IsLoop() { return GameData::userData && GameData::userData->isLoop; }
 
 float BallCreatorControl::TravelTime() const {
-  return GameplayLinks::IsIncreaseSpeed() ? timetravel * speedGame : timetravel;
+  return IsIncreaseSpeed() ? timetravel * speedGame : timetravel;
 }
 
-void BallCreatorControl::LoadNotes() {
-  if (Samples* samples = Samples::Instance()) res = samples->res;
+gameplay::MusicChannel& BallCreatorControl::Music() {
+  gameplay::MusicChannel* channel = GetWorld().Services().Find<gameplay::MusicChannel>();
+  return channel ? *channel : ownClock_;
 }
 
-void BallCreatorControl::StartGame() {
+void BallCreatorControl::StartGame(std::span<const Orbrook::Data::NoteData> notes) {
+  res.assign(notes.begin(), notes.end());
   Music().Stop();
   Music().SetPitch(1);
   engine::Time::SetTimeScale(1);
@@ -45,7 +43,6 @@ void BallCreatorControl::StartGame() {
 void BallCreatorControl::Init() {
   const float tt = TravelTime();
   isEnd = false;
-  LoadNotes();
   indexCur = 0;
   timeCountForAnalytic = 0;
   nextTime = -tt;
@@ -72,7 +69,7 @@ void BallCreatorControl::FixedUpdateGame() {
   if (isEnd) return;
   timeCountForAnalytic += static_cast<float>(engine::Time::fixedDeltaTime());
   float tt = timetravel;
-  if (GameplayLinks::IsIncreaseSpeed()) {
+  if (IsIncreaseSpeed()) {
     Music().SetPitch(speedGame);
     tt = timetravel * speedGame;
   }
@@ -90,7 +87,7 @@ void BallCreatorControl::FixedUpdateGame() {
   if (indexCur < count) {
     noteCur = res[static_cast<size_t>(indexCur)];
     nextTime = noteCur.timeAppear;
-  } else if (GameplayLinks::IsLoop()) {
+  } else if (IsLoop()) {
     nextTime = std::numeric_limits<float>::max();
     Invoke("Loop", 2, [this] { Loop(); });
   } else {
@@ -112,20 +109,20 @@ void BallCreatorControl::MusicEnded() {
 
 void BallCreatorControl::UpdateSpeedAndProgress() {
   const float r = res.empty() ? 1.0f : static_cast<float>(indexCur) / static_cast<float>(res.size());
-  if (GameplayLinks::IsLoop() && GameData::countLoop != 0) {
+  if (IsLoop() && GameData::countLoop != 0) {
     speedGame = SpawnRules::SpeedFor(r, GameData::countLoop, true);
     progressCur = 1;
     return;
   }
   speedGame = SpawnRules::SpeedFor(r, 0, false);
-  if (LevelProgress* progress = GameplayLinks::Progress()) progress->Set(r);
+  if (levelProgress) levelProgress->Set(r);
   progressCur = r;
 }
 
 void BallCreatorControl::SpawnBall() {
   const float t = Music().Position();
   float XX = -1.45f;
-  if (HumanControl* human = GameplayLinks::Human()) {
+  if (human) {
     human->Shot();
     XX = human->XX;
   }
@@ -193,13 +190,12 @@ void BallCreatorControl::Loop() {
 }
 
 void BallCreatorControl::End() {
-  if (BasketControl* basket = GameplayLinks::Basket(); basket && basket->isDie) return;
-  GameplayLinks::SwichStateEnd();
+  if (basket && basket->isDie) return;
+  if (game) game->SwichState(GameControl::GameState::End);
 }
 
 void BallCreatorControl::Revive(int index) {
   isEnd = false;
-  LoadNotes();
   const int count = static_cast<int>(res.size());
   indexCur = std::clamp(index, 0, count);
 
@@ -210,10 +206,10 @@ void BallCreatorControl::Revive(int index) {
   }
 
   const float r = count == 0 ? 1.0f : static_cast<float>(indexCur) / static_cast<float>(count);
-  const bool speedUp = GameplayLinks::IsIncreaseSpeed();
-  if (!GameplayLinks::IsLoop() || GameData::countLoop == 0) {
+  const bool speedUp = IsIncreaseSpeed();
+  if (!IsLoop() || GameData::countLoop == 0) {
     if (speedUp) speedGame = SpawnRules::SpeedFor(r, 0, false);
-    if (LevelProgress* progress = GameplayLinks::Progress()) progress->Set(r);
+    if (levelProgress) levelProgress->Set(r);
   } else if (GameData::countLoop == 1 || GameData::countLoop == 2) {
     if (speedUp) speedGame = SpawnRules::SpeedFor(r, GameData::countLoop, true);
   }
@@ -231,7 +227,7 @@ void BallCreatorControl::Revive(int index) {
     if (count > 0) resumeAt = res.back().timeAppear;
     Invoke("End", 4, [this] { End(); });
   }
-  Music().Play(GameplayLinks::IsLoop());
+  Music().Play(IsLoop());
   Music().SetPosition(resumeAt - 3 - timetravel);
   Music().SetVolume(0);
   if (speedUp) Music().SetPitch(speedGame);
@@ -266,7 +262,6 @@ void BallCreatorControl::LoadSpawnBall() {
 }
 
 int BallCreatorControl::GetProgresstion() const {
-  const BasketControl* basket = GameplayLinks::Basket();
   if (!basket || res.empty()) return 0;
   return static_cast<int>(static_cast<float>(basket->ballCount) / static_cast<float>(res.size()));
 }

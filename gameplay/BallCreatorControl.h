@@ -10,6 +10,7 @@
 // song; a revive checkpoint at or past the end of the list resumes at the end; music that
 // ends before the last note ends the run as its last ball would.
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "content/data/NoteData.h"
@@ -17,9 +18,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "framework/MySingletonMonoObjectGame.h"
+#include "gameplay/MusicChannel.h"
 #include "gameplay/SpawnRules.h"
 
 class BallControl;
+class BasketControl;
+class GameControl;
+class HumanControl;
+class LevelProgress;
 
 class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> {
  public:
@@ -42,7 +48,13 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   engine::Ref<engine::GameObject> pf_ball;
   engine::Ref<engine::GameObject> pf_star;
   engine::Ref<engine::GameObject> anchorPos;
-  std::vector<Orbrook::Data::NoteData> res;
+  // Set by the court's builder: the basket (its score and whether it is out), the shooter
+  // (where each throw starts), the progress bar and the game controller (the run's end).
+  engine::Ref<BasketControl> basket;
+  engine::Ref<HumanControl> human;
+  engine::Ref<LevelProgress> levelProgress;
+  engine::Ref<GameControl> game;
+  std::vector<Orbrook::Data::NoteData> res;  // the run's notes, from StartGame
   Orbrook::Data::NoteData noteCur;
   int indexCur = 0;
   float nextTime = 0;
@@ -56,7 +68,8 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
 
   std::function<void(const Launch&)> onLaunch;
 
-  void StartGame();
+  // Starts a run on `notes` (copied: the loader may load another song meanwhile).
+  void StartGame(std::span<const Orbrook::Data::NoteData> notes);
   void Init() override;
   void StartMusic();
   void FixedUpdateGame() override;
@@ -75,11 +88,18 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   [[nodiscard]] SpawnRules::RandomSource& Random() { return random_; }
   void SetSeed(unsigned seed) { random_.seed(seed); }
 
+  // The song the run keeps time with: the scene's music channel, or a song clock of the
+  // spawner's own when the scene has none.
+  [[nodiscard]] gameplay::MusicChannel& Music();
+
  private:
   [[nodiscard]] float TravelTime() const;
-  void LoadNotes();
+  // The player's run options.
+  [[nodiscard]] static bool IsIncreaseSpeed();
+  [[nodiscard]] static bool IsLoop();
   void MusicEnded();
   void UpdateSpeedAndProgress();
 
   SpawnRules::RandomSource random_{std::random_device{}()};
+  gameplay::ClockMusicChannel ownClock_;
 };

@@ -9,11 +9,12 @@
 #include "engine/scene/GameObject.h"
 #include "framework/EffectManager.h"
 #include "game/ClassRevive.h"
+#include "game/GameControl.h"
 #include "game/GameData.h"
 #include "gameplay/BackgroundManager.h"
 #include "gameplay/BallControl.h"
 #include "gameplay/BallCreatorControl.h"
-#include "gameplay/GameplayLinks.h"
+#include "engine/scene/World.h"
 #include "gameplay/MusicChannel.h"
 #include "gameplay/PerfectControl.h"
 #include "gameplay/PlayDisplay.h"
@@ -30,6 +31,8 @@ void Restart(engine::Tweener* tween) {
 
 }  // namespace
 
+PlayDisplay* BasketControl::Display() const { return GetWorld().Services().Find<PlayDisplay>(); }
+
 void BasketControl::Init() {
   isDie = false;
   life = kLives;
@@ -39,8 +42,10 @@ void BasketControl::Init() {
   perfectTotal = 0;
   lifeLost = 0;
   valueX_deltaCur = 0;
-  PlayDisplay::Current().DisplayScore(0);
-  PlayDisplay::Current().SetLife(life);
+  if (PlayDisplay* display = Display()) {
+    display->DisplayScore(0);
+    display->SetLife(life);
+  }
   to = GetTransform().Position().x;
   if (perpectControl) {
     perpectControl->Reset();
@@ -79,7 +84,7 @@ unsigned BasketControl::Score(float distance, const BallControl& ball, engine::V
     ++perfectTotal;
     points = ScoreRules::PerfectPoints(perfectCount);
     if (perfectCount >= ScoreRules::kFireStreak) {
-      if (BallCreatorControl* spawner = BallCreatorControl::Instance()) spawner->BallFire();
+      if (spawner) spawner->BallFire();
     }
     if (perpectControl) perpectControl->SetPerfect(static_cast<int>(perfectCount));
   } else {
@@ -90,7 +95,7 @@ unsigned BasketControl::Score(float distance, const BallControl& ball, engine::V
   if (points == 0) return 0;
   ++ballCount;
   scoreCur += points;
-  PlayDisplay::Current().DisplayScore(scoreCur);
+  if (PlayDisplay* display = Display()) display->DisplayScore(scoreCur);
   const engine::Vec3 ballAt = ball.GetTransform().Position();
   if (ball.isStar) {
     EffectManager::Create("StarEffect", starEffectAtBall ? ballAt : effectAt, {}, nullptr, nullptr);
@@ -119,7 +124,7 @@ void BasketControl::OnTriggerEnter2D(const engine::Collider2D& other) {
     Restart(anim_ball.Get());
     if (BackgroundManager* bg = BackgroundManager::Instance()) bg->TriggerEffect();
     Restart(twS_txt_score.Get());
-    PlayDisplay::Current().PulseScore();
+    if (PlayDisplay* display = Display()) display->PulseScore();
     if (BackgroundManager* bg = BackgroundManager::Instance()) bg->NextColor();
   } else {
     SubLife();
@@ -139,7 +144,7 @@ void BasketControl::OnCollisionEnter2D(const engine::Collision2D& collision) {
     Score(d, *ball, at - engine::Vec3{0, 0.25f, 0}, true);
     Restart(twC.Get());
     Restart(twS_txt_score.Get());
-    PlayDisplay::Current().PulseScore();
+    if (PlayDisplay* display = Display()) display->PulseScore();
     if (BackgroundManager* bg = BackgroundManager::Instance()) bg->TriggerEffect();
     if (body) {
       const engine::Vec2 v = body->Velocity();
@@ -165,33 +170,33 @@ void BasketControl::OnCollisionEnter2D(const engine::Collision2D& collision) {
 
 void BasketControl::ResetPerfectCount() {
   perfectCount = 0;
-  if (BallCreatorControl* spawner = BallCreatorControl::Instance()) spawner->BallFireOff();
+  if (spawner) spawner->BallFireOff();
 }
 
 void BasketControl::SubLife() {
   if (isDie) return;
   --life;
   ++lifeLost;
-  PlayDisplay::Current().FlashWarning();
+  if (PlayDisplay* display = Display()) display->FlashWarning();
   if (life <= 0) {
     life = 0;
     isDie = true;
-    gameplay::MusicChannel::Current().Pause(1);
+    if (spawner) spawner->Music().Pause(1);
     if (!GameData::isReviveYet) {
       engine::Time::SetTimeScale(1);
       ClassRevive checkpoint;
-      if (BallCreatorControl* spawner = BallCreatorControl::Instance()) checkpoint.beatIndex = spawner->indexCur;
+      if (spawner) checkpoint.beatIndex = spawner->indexCur;
       GameData::revive = checkpoint;
-      GameplayLinks::SwichStateRevive();
+      if (game) game->SwichState(GameControl::GameState::Revive);
     } else {
-      GameplayLinks::SwichStateEnd();
+      if (game) game->SwichState(GameControl::GameState::End);
     }
   }
-  PlayDisplay::Current().SetLife(life);
+  if (PlayDisplay* display = Display()) display->SetLife(life);
 }
 
 void BasketControl::Revive() {
   life = kLives;
-  PlayDisplay::Current().SetLife(life);
+  if (PlayDisplay* display = Display()) display->SetLife(life);
   isDie = false;
 }

@@ -9,7 +9,10 @@
 #include "framework/MonoObjectGame.h"
 
 class BallControl;
+class BallCreatorControl;
+class GameControl;
 class PerfectControl;
+class PlayDisplay;
 
 class BasketControl : public MonoObjectGame, public engine::PhysicsCallbacks2D {
  public:
@@ -32,6 +35,10 @@ class BasketControl : public MonoObjectGame, public engine::PhysicsCallbacks2D {
   int perfectTotal = 0;
   int lifeLost = 0;
   engine::Ref<PerfectControl> perpectControl;
+  // Set by the court's builder: the spawner (fire on a streak, the song, the revive
+  // checkpoint) and the game controller (the revive offer or the run's end).
+  engine::Ref<BallCreatorControl> spawner;
+  engine::Ref<GameControl> game;
   engine::Ref<engine::ScaleTween> anim_ball;  // the basket's catch bounce
   engine::Ref<engine::ScaleTween> twS;
   engine::Ref<engine::ScaleTween> twS_txt_score;
@@ -54,4 +61,8 @@ class BasketControl : public MonoObjectGame, public engine::PhysicsCallbacks2D {
 
   // The live ball behind a contact, or null (not a ball, already judged, basket dead).
   [[nodiscard]] BallControl* JudgeableBall(engine::GameObject* object) const;
+
+ private:
+  // Where the run is shown (the scene's display service); nullptr when there is none.
+  [[nodiscard]] PlayDisplay* Display() const;
 };

@@ -16,7 +16,6 @@
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
 #include "gameplay/CameraFit.h"
-#include "gameplay/CourtHooks.h"
 #include "gameplay/CourtLayout.h"
 #include "gameplay/DieZone.h"
 #include "gameplay/GridSlowDownBall.h"
@@ -64,7 +63,7 @@ engine::ColliderDef Solid(float bounciness = 0.2f) {
 
 engine::ColliderDef Trigger() { return {.isTrigger = true, .categoryBits = kCourtCategory}; }
 
-void BuildBackgrounds(engine::World& world) {
+BackgroundManager& BuildBackgrounds(engine::World& world) {
   GameObject& managerObject = world.CreateObject("Backgrounds");
   auto& manager = managerObject.AddComponent<BackgroundManager>();
   struct Look {
@@ -104,9 +103,10 @@ void BuildBackgrounds(engine::World& world) {
     control.twS = &pulse;
     manager.arrayBackground.emplace_back(&control);
   }
+  return manager;
 }
 
-GameObject& BuildBallTemplate(engine::World& world, bool star) {
+GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorControl& spawner) {
   GameObject& ball = world.CreateObject(star ? "StarBall" : "Ball");
   ball.SetTag(BallControl::kTag);
   // The mass is set, not taken from the collider: during the ball's first second its collider
@@ -121,6 +121,7 @@ GameObject& BuildBallTemplate(engine::World& world, bool star) {
                                           .maskBits = static_cast<std::uint16_t>(0xFFFF & ~kBallCategory)});
   auto& control = ball.AddComponent<BallControl>();
   control.isStar = star;
+  control.spawner = &spawner;
   control.colliderr = &collider;
   GameObject& look = Child(world, "Look", &ball);
   auto& sprite = Sprite(look, star ? "art/balls/star_ball.svg" : "art/balls/ball_00.svg",
@@ -279,14 +280,13 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   engine::PhysicsWorld* physics = engine::PhysicsWorld::Current();
   (void)physics;  // the world keeps its default gravity (0, -9.81): balls scale it
 
+  Court court;
   world.CreateObject("Camera").AddComponent<ScaleCameraView>();
   world.CreateObject("Resources").AddComponent<ResourcesManager>();
-  world.CreateObject("GameplayHooks").AddComponent<CourtHooks>();
-  world.CreateObject("SlideInput").AddComponent<SlideInputControl>();
-  BuildBackgrounds(world);
+  court.slide = &world.CreateObject("SlideInput").AddComponent<SlideInputControl>();
+  court.backgrounds = &BuildBackgrounds(world);
   BuildEffects(world);
 
-  Court court;
   court.root = playRoot ? playRoot : &world.CreateObject("Play");
   GameObject& root = *court.root;
 
@@ -300,16 +300,17 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   GameObject& shooter = Child(world, "Shooter", &root, {HumanControl::kLeft, L::kShooterY, 0});
   auto& human = shooter.AddComponent<HumanControl>();
   human.animator = &Sprite(shooter, "art/court/shooter.svg", {0.95f, 2.2f}, kLayerShooter);
-  court.shooter = &shooter;
+  court.shooter = &human;
   GameObject& anchor = Child(world, "LaunchPoint", &root, L::kAnchor);
 
-  GameObject& basket = BuildBasket(world, root);
+  GameObject& basketObject = BuildBasket(world, root);
+  BasketControl& basket = *basketObject.GetComponent<BasketControl>();
   court.basket = &basket;
 
   // Floor (a life), the pit (destroys), the side walls.
   GameObject& floor = Child(world, "Floor", &root, {0, L::kFloorY, 0});
   floor.AddComponent<engine::BoxCollider2D>(Vec2{8, 0.3f}, 0.0f, Trigger());
-  floor.AddComponent<SubtractLifeZone>();
+  floor.AddComponent<SubtractLifeZone>().basket = &basket;
   GameObject& pit = Child(world, "Pit", &root, {0, L::kPitY, 0});
   pit.AddComponent<engine::BoxCollider2D>(Vec2{60, 1}, 0.0f, Trigger());
   pit.AddComponent<DieZone>();
@@ -327,18 +328,27 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   spawner.timetravel = L::kTravelTime;
   spawner.force = {0, L::kLaunchSpeedY};
   spawner.anchorPos = &anchor;
-  spawner.pf_ball = &BuildBallTemplate(world, false);
-  spawner.pf_star = &BuildBallTemplate(world, true);
-  court.spawner = &spawnerObject;
+  spawner.pf_ball = &BuildBallTemplate(world, false, spawner);
+  spawner.pf_star = &BuildBallTemplate(world, true, spawner);
+  court.spawner = &spawner;
 
   // Progress bar, streak display and the score text on the canvas.
   auto& progress = Child(world, "LevelProgress", &root).AddComponent<LevelProgress>();
+  court.progress = &progress;
   auto& perfect = Child(world, "Perfect", &root).AddComponent<PerfectControl>();
-  basket.GetComponent<BasketControl>()->perpectControl = &perfect;
-  Child(world, "PlayHud", &root).AddComponent<PlayHud>();
+  basket.perpectControl = &perfect;
+  court.hud = &Child(world, "PlayHud", &root).AddComponent<PlayHud>();
 
+  // The pieces that work together.
+  spawner.basket = &basket;
+  spawner.human = &human;
+  spawner.levelProgress = &progress;
+  spawner.game = hub;
+  basket.spawner = &spawner;
+  basket.game = hub;
+  human.spawner = &spawner;
   if (hub) {
-    hub->basketControl = basket.GetComponent<BasketControl>();
+    hub->basketControl = &basket;
     hub->humanControl = &human;
     hub->levelProgress = &progress;
     hub->go_play = &root;

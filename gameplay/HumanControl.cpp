@@ -12,12 +12,9 @@ float MoveTowards(float value, float target, float maxStep) {
   return value + (target > value ? maxStep : -maxStep);
 }
 
-float SpeedGame() {
-  const BallCreatorControl* spawner = BallCreatorControl::Instance();
-  return spawner ? spawner->speedGame : 1.0f;
-}
-
 }  // namespace
+
+float HumanControl::SpeedGame() const { return spawner ? spawner->speedGame : 1.0f; }
 
 void HumanControl::Awake() {
   pos = GetTransform().Position();

@@ -7,6 +7,8 @@
 #include "framework/MonoObjectGame.h"
 #include "gameplay/WorldSprite.h"
 
+class BallCreatorControl;
+
 class HumanControl : public MonoObjectGame {
  public:
   static constexpr float kLeft = -2.5f;
@@ -26,6 +28,7 @@ class HumanControl : public MonoObjectGame {
   float dir = 1;
   float speedCur = 0;
   float timeWait = 0;
+  engine::Ref<BallCreatorControl> spawner;  // set by the court's builder: the run's speed
 
   // One frame of walking, `dt` seconds long, at the run speed `speedGame`.
   void Walk(float dt, float speedGame);
@@ -38,6 +41,7 @@ class HumanControl : public MonoObjectGame {
   void Update() override;
 
  private:
+  [[nodiscard]] float SpeedGame() const;
   float throwLeft_ = 0;  // seconds of the throw pose left
   float animSpeed_ = 1;
 };

@@ -5,16 +5,6 @@
 #include "engine/core/Time.h"
 
 namespace gameplay {
-namespace {
-MusicChannel* registered = nullptr;
-}  // namespace
-
-MusicChannel& MusicChannel::Current() {
-  static ClockMusicChannel clock;
-  return registered ? *registered : clock;
-}
-
-void MusicChannel::Set(MusicChannel* channel) { registered = channel; }
 
 // A change made during a frame takes effect at the frame's time, as on the audio device,
 // whose mix for the frame is made before the frame's logic runs.

@@ -1,8 +1,9 @@
 #pragma once
 // The song on music channel 0 as the gameplay sees it: its position in song seconds and the
-// few operations a run makes on it. The sound manager fills it in; with none registered a
-// song clock on game time stands in (headless tests, a run without audio), so the spawner's
-// timing is the same either way.
+// few operations a run makes on it. Found in the scene's services, where the game puts the
+// sound manager's channel; a court without audio (a test, a bench) is given the song clock
+// below, and a spawner that finds none keeps time on a song clock of its own, so its timing
+// is the same either way.
 //
 // Position() is what the spawner compares note times with every physics step: the song at
 // the step's own time, which is earlier than the frame's when several steps share a frame.
@@ -23,11 +24,6 @@ class MusicChannel {
   // The song played to its end and stopped by itself (a one-shot play, neither paused nor
   // stopped by a call); a run then has no more music to throw balls to.
   [[nodiscard]] virtual bool Ended() const = 0;
-
-  // The registered channel, or the built-in song clock.
-  [[nodiscard]] static MusicChannel& Current();
-  // The implementation must outlive its registration; nullptr goes back to the song clock.
-  static void Set(MusicChannel* channel);
 };
 
 // A song clock on game time: Position advances by the game time passed × pitch while playing.

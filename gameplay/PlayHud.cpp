@@ -6,13 +6,10 @@
 #include "engine/core/Time.h"
 #include "engine/render/FramePainter.h"
 #include "engine/render/Painter.h"
+#include "engine/scene/World.h"
 
-void PlayHud::Awake() {
-  MySingletonMono<PlayHud>::Awake();
-  if (!PlayDisplay::Registered()) PlayDisplay::Set(this);
-}
-
-void PlayHud::OnDestroy() { PlayDisplay::Clear(this); }
+// The court provides the display while it is built; it goes with its object.
+void PlayHud::OnDestroy() { GetWorld().Services().Withdraw<PlayDisplay>(this); }
 
 void PlayHud::Update() {
   const float dt = static_cast<float>(engine::Time::deltaTime());
@@ -22,7 +19,7 @@ void PlayHud::Update() {
 
 void PlayHud::LateUpdate() {
   engine::Painter* painter = engine::FramePainter();
-  if (!painter || !visible || &PlayDisplay::Current() != this) return;
+  if (!painter || !visible || GetWorld().Services().Find<PlayDisplay>() != this) return;
   const engine::DrawLayer layer{.space = engine::DrawSpace::Canvas, .layer = 80};
   painter->DrawText({.text = engine::Concat(score),
                      .position = {375, 120},

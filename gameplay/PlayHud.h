@@ -1,6 +1,6 @@
 #pragma once
 // The score and lives of the run drawn as plain text on the canvas, for a court without the
-// play screen (a test court, a bench): it draws only while no other display is registered.
+// play screen (a test court, a bench): it draws only while it is the scene's display.
 #include "framework/MySingletonMono.h"
 #include "gameplay/PlayDisplay.h"
 
@@ -19,7 +19,6 @@ class PlayHud : public MySingletonMono<PlayHud>, public PlayDisplay {
   void FlashWarning() override { warning_ = 1; }
 
  protected:
-  void Awake() override;
   void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;

@@ -8,9 +8,9 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "gameplay/BasketControl.h"
 #include "gameplay/CourtLayout.h"
-#include "gameplay/GameplayLinks.h"
 
 void RunReport::Watch(BallCreatorControl& spawner) {
+  spawner_ = &spawner;
   spawner.onLaunch = [this](const BallCreatorControl::Launch& launch) {
     ++balls;
     flights_.push_back({.ball = launch.ball,
@@ -52,8 +52,8 @@ void RunReport::AfterPhysicsStep() {
 }
 
 std::string RunReport::SummaryLine() const {
-  const BasketControl* basket = GameplayLinks::Basket();
-  const BallCreatorControl* spawner = BallCreatorControl::Instance();
+  const BallCreatorControl* spawner = spawner_.Get();
+  const BasketControl* basket = spawner ? spawner->basket.Get() : nullptr;
   char line[512];
   std::snprintf(line, sizeof line,
                 "song=%d notes=%d balls=%d caught=%d perfect=%d missed=%d lives=%d score=%u arrivals=%d "

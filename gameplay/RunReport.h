@@ -42,5 +42,6 @@ class RunReport : public engine::Component {
  private:
   void AfterPhysicsStep();
   std::vector<Flight> flights_;
+  engine::Ref<BallCreatorControl> spawner_;  // the run's spawner and, through it, its basket
   int hook_ = 0;
 };

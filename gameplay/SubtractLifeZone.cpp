@@ -5,7 +5,6 @@
 #include "engine/scene/GameObject.h"
 #include "gameplay/BallControl.h"
 #include "gameplay/BasketControl.h"
-#include "gameplay/GameplayLinks.h"
 
 void SubtractLifeZone::OnTriggerEnter2D(const engine::Collider2D& other) { Judge(other.GetGameObject()); }
 
@@ -16,7 +15,7 @@ void SubtractLifeZone::OnCollisionEnter2D(const engine::Collision2D& collision) 
 void SubtractLifeZone::Judge(engine::GameObject& object) {
   auto* ball = object.GetComponent<BallControl>();
   if (!ball || ball->isDie) return;
-  if (BasketControl* basket = GameplayLinks::Basket()) {
+  if (basket) {
     basket->SubLife();
     basket->ResetPerfectCount();
   }

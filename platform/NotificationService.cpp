@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/core/App.h"
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideText.h"
 #include "engine/core/Paths.h"
@@ -25,6 +26,9 @@ std::unique_ptr<NotificationService>& Slot() {
   static std::unique_ptr<NotificationService> service;
   return service;
 }
+
+// Every App reads the schedule afresh from its data folder, as a new process would.
+const engine::AppReset rereadWithEveryApp{[] { Slot().reset(); }};
 
 bool ShowOnDesktopOrLog(const ScheduledNotification& n, std::string& error) {
   if (DesktopNotifier::Available()) {
@@ -98,9 +102,9 @@ std::optional<std::string> Text(const Json& object, const char* key) {
   return it->get<std::string>();
 }
 
-std::optional<bool> Flag(const Json& object, const char* key) {
+std::optional<bool> Flag(const Json& object, const char* key, bool fallback = false) {
   const auto it = object.find(key);
-  if (it == object.end()) return false;
+  if (it == object.end()) return fallback;
   if (!it->is_boolean()) return std::nullopt;
   return it->get<bool>();
 }
@@ -154,8 +158,10 @@ bool NotificationService::ReadSchedule(const Json& json) {
     nextId_ = std::max(nextId_, std::min(*id + 1, kLastId));
   }
   const auto next = Number<int>(json, "nextId", 1, 1, kLastId, range);
-  if (!next) return false;
+  const auto enabled = Flag(json, "enabled", true);
+  if (!next || !enabled) return false;
   nextId_ = std::max(nextId_, *next);
+  enabled_ = *enabled;
   if (range == Range::Outside || dropped > 0) {
     engine::Log::Warning("Notifications: ", file_.string(), " holds numbers out of range; ", dropped,
                          " notifications left out, other values set to their defaults");
@@ -173,8 +179,6 @@ NotificationService& NotificationService::Instance() {
   return *Slot();
 }
 
-void NotificationService::ResetInstance() { Slot().reset(); }
-
 std::filesystem::path NotificationService::DefaultFile() { return engine::Paths::Data() / "notifications.json"; }
 
 std::int64_t NotificationService::NowUnix() {
@@ -182,6 +186,8 @@ std::int64_t NotificationService::NowUnix() {
 }
 
 void NotificationService::Read() {
+  channels_.clear();
+  scheduled_.clear();
   std::error_code missing;
   if (!std::filesystem::exists(file_, missing)) return;
   const engine::FileText text = engine::ReadFileText(file_);
@@ -193,7 +199,6 @@ void NotificationService::Read() {
   if (good) return;
   channels_.clear();
   scheduled_.clear();
-  nextId_ = 1;
   // A name of its own each time: an earlier unreadable copy is never replaced.
   const engine::FileResult moved = engine::QuarantineFile(file_, "unreadable");
   engine::Log::Error("Notifications: ", file_.string(), " is unreadable",
@@ -203,36 +208,95 @@ void NotificationService::Read() {
                      " and started with no schedule");
 }
 
+void NotificationService::BeginBatch() {
+  if (batchDepth_++ > 0) return;
+  std::filesystem::path lockFile = file_;
+  lockFile += ".lock";
+  lock_.emplace(lockFile);
+  if (!lock_->Held()) engine::Log::Warning("Notifications: could not lock ", lockFile.string(), "; going on without");
+  Read();  // another process may have changed the schedule
+}
+
 void NotificationService::EndBatch() {
-  if (batchDepth_ > 0 && --batchDepth_ == 0 && unwritten_) Write();
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  const bool changed = changed_;
+  changed_ = false;
+  if (changed) Write();
+  lock_.reset();
+  if (changed) Rearm();
 }
 
 void NotificationService::Write() {
-  if (batchDepth_ > 0) {
-    unwritten_ = true;
-    return;
-  }
-  unwritten_ = false;
   Json channels = Json::array();
   for (const auto& c : channels_) channels.push_back(ToJson(c));
   Json scheduled = Json::array();
   for (const auto& n : scheduled_) scheduled.push_back(ToJson(n));
-  const Json json{{"nextId", nextId_}, {"channels", channels}, {"notifications", scheduled}};
+  const Json json{{"nextId", nextId_}, {"enabled", enabled_}, {"channels", channels}, {"notifications", scheduled}};
   const engine::FileResult written = engine::WriteFileAtomic(file_, json.dump(1));
   if (!written) engine::Log::Error("Notifications: could not save the schedule: ", written.error);
 }
 
+std::optional<std::int64_t> NotificationService::NextFireTime() const {
+  if (!enabled_ || scheduled_.empty()) return std::nullopt;
+  std::int64_t next = scheduled_.front().fireTime;
+  for (const auto& n : scheduled_) next = std::min(next, n.fireTime);
+  return next;
+}
+
+void NotificationService::SetWakeTimer(std::unique_ptr<WakeTimer> timer) {
+  wakeTimer_ = std::move(timer);
+  Rearm();
+}
+
+void NotificationService::Rearm() {
+  if (!wakeTimer_) return;
+  if (const auto next = NextFireTime()) {
+    // Never in the past: a timer armed for a time gone by may not fire at all.
+    wakeTimer_->Arm(std::max(*next, NowUnix() + 1));
+  } else {
+    wakeTimer_->Remove();
+  }
+}
+
+void NotificationService::SetEnabled(bool enabled, std::int64_t now) {
+  BeginBatch();
+  if (enabled && !enabled_) {
+    // What fell due while off is not shown late.
+    const auto before = scheduled_.size();
+    std::erase_if(scheduled_, [&](const auto& n) { return n.fireTime <= now; });
+    if (before != scheduled_.size()) {
+      engine::Log::Info("Notifications: switched on; forgot ", before - scheduled_.size(), " that fell due while off");
+    }
+  }
+  changed_ = changed_ || enabled != enabled_;
+  enabled_ = enabled;
+  EndBatch();
+}
+
 void NotificationService::RegisterNotificationChannel(const NotificationChannel& channel) {
+  BeginBatch();
+  AddChannel(channel);
+  EndBatch();
+}
+
+void NotificationService::AddChannel(const NotificationChannel& channel) {
   const auto it = std::find_if(channels_.begin(), channels_.end(), [&](const auto& c) { return c.id == channel.id; });
   if (it != channels_.end()) {
     *it = channel;
   } else {
     channels_.push_back(channel);
   }
-  Write();
+  changed_ = true;
 }
 
 int NotificationService::SendNotification(ScheduledNotification notification) {
+  BeginBatch();
+  const int id = AddNotification(std::move(notification));
+  EndBatch();
+  return id;
+}
+
+int NotificationService::AddNotification(ScheduledNotification notification) {
   const bool known = std::any_of(channels_.begin(), channels_.end(),
                                  [&](const auto& c) { return c.id == notification.channelId; });
   if (!known) {
@@ -246,7 +310,7 @@ int NotificationService::SendNotification(ScheduledNotification notification) {
   }
   notification.id = nextId_++;
   scheduled_.push_back(std::move(notification));
-  Write();
+  changed_ = true;
   return scheduled_.back().id;
 }
 
@@ -256,14 +320,39 @@ std::vector<ScheduledNotification> NotificationService::Scheduled() const {
   return sorted;
 }
 
+bool NotificationService::AnyDue(std::int64_t now) const {
+  return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const auto& n) { return n.fireTime <= now; });
+}
+
 int NotificationService::DeliverDue(std::int64_t now) {
-  int shown = 0;
-  bool changed = false;
+  // The file is read afresh only when something looks due: the check runs once a second.
+  if (!AnyDue(now)) return 0;
+  BeginBatch();
+  std::vector<ScheduledNotification> due;
   for (const ScheduledNotification& n : Scheduled()) {
-    if (n.fireTime > now) break;
-    if (now - n.fireTime > kLateLimit) {
-      engine::Log::Info("Notifications: dropped \"", engine::OutsideText(n.title), "\", due at ", LocalTimeText(n.fireTime));
-    } else {
+    if (n.fireTime <= now) due.push_back(n);
+  }
+  int shown = 0;
+  if (!enabled_) {
+    if (!due.empty()) engine::Log::Info("Notifications: off; forgot ", due.size(), " due unseen");
+  } else {
+    std::vector<ScheduledNotification> fresh;
+    for (const ScheduledNotification& n : due) {
+      if (now - n.fireTime > kLateLimit) {
+        engine::Log::Info("Notifications: dropped \"", engine::OutsideText(n.title), "\", due at ", LocalTimeText(n.fireTime),
+                          ", over a day late");
+      } else {
+        fresh.push_back(n);
+      }
+    }
+    const size_t skipped = fresh.size() > kCatchUpLimit ? fresh.size() - kCatchUpLimit : 0;
+    for (size_t i = 0; i < fresh.size(); ++i) {
+      const ScheduledNotification& n = fresh[i];
+      if (i < skipped) {
+        engine::Log::Info("Notifications: skipped \"", engine::OutsideText(n.title), "\", due at ", LocalTimeText(n.fireTime),
+                          "; newer ones are shown");
+        continue;
+      }
       std::string error;
       if (presenter_(n, error)) {
         ++shown;
@@ -271,10 +360,10 @@ int NotificationService::DeliverDue(std::int64_t now) {
         engine::Log::Warning("Notifications: could not show \"", engine::OutsideText(n.title), "\": ", engine::OutsideText(error));
       }
     }
-    std::erase_if(scheduled_, [&](const auto& s) { return s.id == n.id; });
-    changed = true;
   }
-  if (changed) Write();
+  for (const ScheduledNotification& n : due) std::erase_if(scheduled_, [&](const auto& s) { return s.id == n.id; });
+  changed_ = changed_ || !due.empty();
+  EndBatch();
   return shown;
 }
 
@@ -294,6 +383,7 @@ void NotificationService::AttachTo(engine::App& app) {
 
 std::string NotificationService::FormatTable() const {
   std::ostringstream out;
+  if (!enabled_) out << "Notifications are off (netswish --notifications on switches them on).\n";
   const auto all = Scheduled();
   if (all.empty()) {
     out << "No notifications scheduled.\n";

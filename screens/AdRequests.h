@@ -1,8 +1,7 @@
 #pragma once
 // The ad calls the screens make (a rewarded video, an interstitial). The game's ad facade
-// registers its implementation when the game scene is built; until one does, the default
-// answers every request with its failure callback at once: a video is "not available" and
-// an interstitial is skipped, so the screens go on exactly as when the device is offline.
+// implements them and the composition root provides it in the scene's services. The screens
+// call through AdCalls, which treats a scene without an ad layer as a device that is offline.
 #include <functional>
 
 #include "framework/Orbrook/Utils/RewardType.h"
@@ -13,23 +12,9 @@ using Callback = std::function<void()>;
 class AdRequests {
  public:
   virtual ~AdRequests() = default;
-  virtual void ShowVideoAds(int /*indexSong_*/, Item_Source /*item_Source_*/, Orbrook::Utils::RewardType /*video_type*/,
-                            Callback /*cb_succeed*/, Callback cb_failed) {
-    if (cb_failed) cb_failed();
-  }
-  virtual void ShowIntertitial(int /*indexSong_*/, Item_Source /*item_Source_*/, Callback /*cb_succeed*/,
-                               Callback cb_failed) {
-    if (cb_failed) cb_failed();
-  }
-
-  // The registered implementation, or the default. The implementation must outlive its
-  // registration; pass nullptr to clear it.
-  [[nodiscard]] static AdRequests& Get() {
-    static AdRequests none;
-    return current_ ? *current_ : none;
-  }
-  static void Set(AdRequests* requests) { current_ = requests; }
-
- private:
-  static inline AdRequests* current_ = nullptr;
+  // Exactly one of the callbacks runs, now or later: cb_succeed once the video was watched.
+  virtual void ShowVideoAds(int indexSong_, Item_Source item_Source_, Orbrook::Utils::RewardType video_type,
+                            Callback cb_succeed, Callback cb_failed) = 0;
+  // Exactly one of the callbacks runs, now or later.
+  virtual void ShowIntertitial(int indexSong_, Item_Source item_Source_, Callback cb_succeed, Callback cb_failed) = 0;
 };

@@ -6,9 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
-#include "game/GameHooks.h"
+#include "game/AnalyticsHooks.h"
+#include "screens/AdCalls.h"
 #include "screens/CanvasManager.h"
 #include "screens/FadeScreen.h"
 #include "screens/RunResult.h"
@@ -34,8 +36,19 @@ int Canvas_End::Payment(int rating, int paid) {
   return paid < 0 ? rating : std::max(0, std::min(rating, 3 - std::min(paid, 3)));
 }
 
-int Canvas_End::GetStarBonus() {
-  const int rating = RatingOf(RunResult::Get().progressCur());
+// The run's score and progress; a scene without a run reads as 0.
+std::uint32_t Canvas_End::RunScore() const {
+  const RunResult* run = GetWorld().Services().Find<RunResult>();
+  return run ? run->scoreCur() : 0;
+}
+
+float Canvas_End::RunProgress() const {
+  const RunResult* run = GetWorld().Services().Find<RunResult>();
+  return run ? run->progressCur() : 0;
+}
+
+int Canvas_End::GetStarBonus() const {
+  const int rating = RatingOf(RunProgress());
   const ClassSongResult* result = GameData::userData ? GameData::userData->GetResultOf(GameData::curSongIndex) : nullptr;
   return Payment(rating, result ? result->star : -1);
 }
@@ -52,8 +65,8 @@ void Canvas_End::Init() {
   if (txt_star) txt_star->SetText(engine::Concat(starDisplay));
   bonusStar = 0;
 
-  const std::uint32_t score = RunResult::Get().scoreCur();
-  const float progress = RunResult::Get().progressCur();
+  const std::uint32_t score = RunScore();
+  const float progress = RunProgress();
   const std::string& name = GameData::music_songname;
   if (txt_level) txt_level->SetText(name.substr(0, name.find('_')));
   if (txt_score) txt_score->SetText(engine::Concat(score));
@@ -109,7 +122,7 @@ Callback Canvas_End::Continuation(void (Canvas_End::*next)()) {
 engine::Routine Canvas_End::AdThen(int indexSong, void (Canvas_End::*next)()) {
   FadeScreen::Show();
   co_await engine::WaitForSeconds{0.5};
-  AdRequests::Get().ShowIntertitial(indexSong, Item_Source::result_game, Continuation(next), Continuation(next));
+  AdCalls::ShowIntertitial(*this, indexSong, Item_Source::result_game, Continuation(next), Continuation(next));
 }
 
 void Canvas_End::OnClick_Retry() {
@@ -164,14 +177,16 @@ engine::Routine Canvas_End::PlaySequence() {
   const int song = curI;
   if (CanvasManager* manager = CanvasManager::Instance()) manager->Close(UIType::End, false);
   if (GameControl* game = GameControl::Instance()) game->Play(song, Item_Source::Suggestion);
-  GameHooks::Analytics().Song_Start(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
-                                    Item_Source::Suggestion, GameData::GetUnlockType(song));
+  if (AnalyticsHooks* analytics = GetWorld().Services().Find<AnalyticsHooks>()) {
+    analytics->Song_Start(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
+                          Item_Source::Suggestion, GameData::GetUnlockType(song));
+  }
 }
 
 void Canvas_End::OnClick_ads() {
   engine::Ref<Canvas_End> self(this);
-  AdRequests::Get().ShowVideoAds(
-      GameData::curSongIndex, Item_Source::result_game, Orbrook::Utils::RewardType::MultiplyRewards,
+  AdCalls::ShowVideoAds(
+      *this, GameData::curSongIndex, Item_Source::result_game, Orbrook::Utils::RewardType::MultiplyRewards,
       [self] {
         if (Canvas_End* end = self.Get()) end->Ads_succeed();
       },

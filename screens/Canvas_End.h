@@ -37,7 +37,8 @@ class Canvas_End : public MonoUIMenu {
   Canvas_End(const Canvas_End&) = default;
 
   void Init() override;
-  [[nodiscard]] static int GetStarBonus();
+  // What the run that just ended pays for its rating.
+  [[nodiscard]] int GetStarBonus() const;
   void AnimStar();
   void OnClick_Retry();
   void OnClick_home();
@@ -57,6 +58,8 @@ class Canvas_End : public MonoUIMenu {
   [[nodiscard]] static int Payment(int rating, int paid);
 
  private:
+  [[nodiscard]] std::uint32_t RunScore() const;
+  [[nodiscard]] float RunProgress() const;
   engine::Routine CountStars();
   engine::Routine AdThen(int indexSong, void (Canvas_End::*next)());
   engine::Routine RetrySequence();

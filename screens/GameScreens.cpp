@@ -4,13 +4,12 @@
 #include "screens/Canvas_Play.h"
 #include "screens/Canvas_Retry.h"
 #include "screens/ScreenLayouts.h"
-#include "screens/ScreensLink.h"
 #include "screens/UI_BallShop.h"
 #include "screens/UI_Revive.h"
 
 namespace screens {
 
-void BuildGameScreens(engine::World& world) {
+CanvasManager& BuildGameScreens(engine::World& world) {
   std::vector<engine::Ref<MonoUIMenu>> screens{
       engine::Ref<MonoUIMenu>(&BuildMainScreen(world)),   engine::Ref<MonoUIMenu>(&BuildPlayScreen(world)),
       engine::Ref<MonoUIMenu>(&BuildEndScreen(world)),    engine::Ref<MonoUIMenu>(&BuildRetryScreen(world)),
@@ -26,8 +25,8 @@ void BuildGameScreens(engine::World& world) {
   managerObject.SetActive(false);
   auto& manager = managerObject.AddComponent<CanvasManager>();
   manager.listMenu = std::move(screens);
-  managerObject.AddComponent<ScreensLink>();
   managerObject.SetActive(true);
+  return manager;
 }
 
 }  // namespace screens

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
+class CanvasManager;
 class Canvas_End;
 class Canvas_Main;
 class Canvas_Play;
@@ -47,8 +48,8 @@ void BuildScoreEffect(engine::World& world);
 // One song card (the list's template and the result screen's suggestions), `width` wide.
 UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, const std::string& name, float width);
 
-// Everything above plus the screen manager and the link to GameControl.
-void BuildGameScreens(engine::World& world);
+// Everything above plus the screen manager, which it returns.
+CanvasManager& BuildGameScreens(engine::World& world);
 // The splash and the fade cover (which survives into the game scene).
 void BuildStartScreens(engine::World& world);
 

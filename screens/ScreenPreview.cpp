@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/GameData.h"
 #include "screens/CanvasManager.h"
+#include "engine/scene/World.h"
 #include "screens/Canvas_End.h"
 #include "screens/Canvas_Play.h"
 #include "screens/RunResult.h"
@@ -25,8 +26,6 @@ class SampleRun : public RunResult {
   [[nodiscard]] std::uint32_t scoreCur() const override { return 18450; }
   [[nodiscard]] float progressCur() const override { return 0.85f; }
 };
-
-SampleRun sampleRun;
 
 // A player a few songs in: some results, some stars, a few balls bought.
 void FillSampleRecord() {
@@ -70,7 +69,7 @@ bool IsPreviewName(const std::string& name) {
 
 void ScreenPreview::Start() {
   FillSampleRecord();
-  RunResult::Set(&sampleRun);
+  GetWorld().Services().Emplace<RunResult, SampleRun>();
   StartRoutine(Run());
 }
 

@@ -5,7 +5,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/GridLayout.h"
 #include "game/GameData.h"
-#include "screens/AdRequests.h"
+#include "screens/AdCalls.h"
 #include "screens/BallPictures.h"
 #include "screens/CanvasManager.h"
 #include "screens/Canvas_Main.h"
@@ -126,8 +126,8 @@ void UI_BallShop::OnClick_coin() {
 
 void UI_BallShop::OnClick_ads() {
   engine::Ref<UI_BallShop> self(this);
-  AdRequests::Get().ShowVideoAds(
-      indexFocus, Item_Source::shop, Orbrook::Utils::RewardType::UnlockBall,
+  AdCalls::ShowVideoAds(
+      *this, indexFocus, Item_Source::shop, Orbrook::Utils::RewardType::UnlockBall,
       [self] {
         if (UI_BallShop* shop = self.Get()) shop->Ads_succeed();
       },

@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
-#include "screens/AdRequests.h"
+#include "screens/AdCalls.h"
 #include "screens/ScoreEffect.h"
 
 std::string UI_Revive::CountdownText(float value) {
@@ -89,8 +89,8 @@ void UI_Revive::OnClick_Revive() {
   GameData::isRevive = true;
   StopCountdown();
   engine::Ref<UI_Revive> self(this);
-  AdRequests::Get().ShowVideoAds(
-      GameData::curSongIndex, Item_Source::continue_game, Orbrook::Utils::RewardType::Continue,
+  AdCalls::ShowVideoAds(
+      *this, GameData::curSongIndex, Item_Source::continue_game, Orbrook::Utils::RewardType::Continue,
       [self] {
         if (UI_Revive* revive = self.Get()) revive->Ads_succeed();
       },

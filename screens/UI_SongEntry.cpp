@@ -13,7 +13,7 @@
 #include "framework/MyUtils.h"
 #include "game/GameData.h"
 #include "game/LocalClock.h"
-#include "screens/AdRequests.h"
+#include "screens/AdCalls.h"
 #include "screens/CanvasManager.h"
 #include "screens/Canvas_End.h"
 #include "screens/Canvas_Main.h"
@@ -215,8 +215,8 @@ void UI_SongEntry::OnClick_coin() {
 
 void UI_SongEntry::OnClick_ads() {
   engine::Ref<UI_SongEntry> self(this);
-  AdRequests::Get().ShowVideoAds(
-      indexSong, main ? Item_Source::Songlist : Item_Source::Suggestion, Orbrook::Utils::RewardType::UnlockSong,
+  AdCalls::ShowVideoAds(
+      *this, indexSong, main ? Item_Source::Songlist : Item_Source::Suggestion, Orbrook::Utils::RewardType::UnlockSong,
       [self] {
         if (UI_SongEntry* entry = self.Get()) entry->Ads_succeed();
       },

@@ -51,7 +51,6 @@ void BM_GameDataSave(benchmark::State& state) {
       ++GameData::userData->countPlay;
       benchmark::DoNotOptimize(GameData::Save());
     }
-    engine::SettingsStore::ResetInstance();
   }
 }
 BENCHMARK(BM_GameDataSave)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/CourtScene.h"
 #include "engine/core/App.h"
 #include "engine/net/Reachability.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -18,19 +19,30 @@
 #include "gameplay/AutoplayBot.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/CourtBuilder.h"
+#include "gameplay/MusicChannel.h"
 
 namespace {
 
+// Loads that finish at once and succeed, with the bench's notes; no sound.
 class InstantLoads : public ContentHooks, public SoundHooks {
  public:
+  std::vector<Orbrook::Data::NoteData> notes;
+  void Load(const std::string&) override {}
+  [[nodiscard]] bool isLoading() const override { return false; }
   [[nodiscard]] bool isSucess() const override { return true; }
-  [[nodiscard]] size_t NoteCount() const override { return 1; }
+  [[nodiscard]] std::span<const Orbrook::Data::NoteData> Notes() const override { return notes; }
+  void LoadSound() override {}
+  void stopBGM(int, float) override {}
+  void LoadMusicAndPlay(int, bool) override {}
+  void LoadMusic(int) override {}
+  [[nodiscard]] bool isMusicLoading() const override { return false; }
   [[nodiscard]] bool isMusicLoad_Sucess() const override { return true; }
 };
 
 double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-// A game scene with the court, its controller and loads that succeed at once.
+// The court built as the game builds it, with loads that succeed at once and a song clock
+// on game time in place of the sound.
 struct Court {
   explicit Court(bool window) {
     engine::AppSettings settings;
@@ -39,32 +51,29 @@ struct Court {
     settings.logToFile = false;
     app = std::make_unique<engine::App>(settings);
     if (window) app->AddSubsystem<engine::Window>(*app, engine::WindowSettings{.offscreen = true});
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
     engine::Reachability::SetOverride(false);
     engine::SettingsStore::Instance().SetInt("FirstPlay", 1);
-    GameHooks::SetContent(&loads);
-    GameHooks::SetSound(&loads);
     engine::World& world = app->GetWorld();
-    engine::GameObject& play = world.CreateObject("Play");
-    hub = &world.CreateObject("GameControl").AddComponent<GameControl>();
-    court = CourtBuilder::Build(world, hub, &play);
-    spawner = court.spawner->GetComponent<BallCreatorControl>();
+    const app::CourtScene scene = app::BuildCourtScene(world);
+    world.Services().Provide<ContentHooks>(loads);
+    world.Services().Provide<SoundHooks>(loads);
+    world.Services().Provide<gameplay::MusicChannel>(song);
+    hub = scene.control;
+    court = scene.court;
+    spawner = court.spawner;
     spawner->SetSeed(1);
     for (int i = 0; i < 3; ++i) app->RunFrame();
   }
   ~Court() {
     app->Shutdown();
     app.reset();
-    GameHooks::ClearAll();
     engine::Reachability::SetOverride(std::nullopt);
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
     std::filesystem::remove_all(data);
   }
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "netswish-bench-gameplay";
-  std::unique_ptr<engine::App> app;
   InstantLoads loads;
+  gameplay::ClockMusicChannel song;
+  std::unique_ptr<engine::App> app;
   GameControl* hub = nullptr;
   CourtBuilder::Court court;
   BallCreatorControl* spawner = nullptr;
@@ -84,7 +93,7 @@ void WholeSongAutoplay(benchmark::State& state) {
   double cpu = 0;
   for (auto _ : state) {
     Court court(false);
-    court.spawner->res = notes;
+    court.loads.notes = notes;
     court.app->GetWorld().CreateObject("Bot").AddComponent<AutoplayBot>().Watch(*court.spawner);
     const double start = CpuSeconds();
     court.hub->Play(0, Item_Source::Songlist);

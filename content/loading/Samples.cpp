@@ -8,6 +8,7 @@
 #include "content/data/NoteGeneration.h"
 #include "content/loading/ContentLocation.h"
 #include "content/synth/BinaryContentLoadError.h"
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideText.h"
 #include "engine/net/FileUrl.h"
@@ -22,6 +23,12 @@ std::string Reason(const std::exception& error) {
   }
   return error.what();
 }
+
+// A new App has loaded no content yet.
+const engine::AppReset forgetLoadWithEveryApp{[] {
+  Samples::isLoading = false;
+  Samples::isSucess = false;
+}};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -24,6 +25,7 @@ App::App(AppSettings settings)
       world_(std::make_unique<World>()),
       scenes_(std::make_unique<SceneManager>(*world_)),
       previous_(current) {
+  AppReset::RunAll();  // a new App is a new run of the game
   current = this;
   Paths::Configure(settings_.assetsDir, settings_.dataDir);
   if (settings_.logToFile) Log::OpenFile(Paths::Data() / "netswish.log");

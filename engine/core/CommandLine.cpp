@@ -16,6 +16,10 @@ void CommandLine::AddOption(std::string name, std::string valueName, std::string
   specs_.push_back({std::move(name), std::move(valueName), std::move(help)});
 }
 
+void CommandLine::AddOptionalValue(std::string name, std::string valueName, std::string help) {
+  specs_.push_back({std::move(name), std::move(valueName), std::move(help), true});
+}
+
 const CommandLine::Spec* CommandLine::Find(std::string_view name) const {
   const auto it = std::find_if(specs_.begin(), specs_.end(), [&](const Spec& s) { return s.name == name; });
   return it == specs_.end() ? nullptr : &*it;
@@ -50,6 +54,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
     }
     if (inlineValue) {
       values_[spec->name] = *inlineValue;
+    } else if (spec->valueOptional) {
+      const bool next = i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--");
+      values_[spec->name] = next ? argv[++i] : "";
     } else if (i + 1 < argc) {
       values_[spec->name] = argv[++i];
     } else {
@@ -72,9 +79,13 @@ std::string CommandLine::Usage() const {
   std::ostringstream out;
   out << "Usage: " << program_ << " [options]\n" << summary_ << "\n\nOptions:\n";
   size_t width = 0;
-  for (const Spec& s : specs_) width = std::max(width, s.name.size() + (s.valueName.empty() ? 0 : s.valueName.size() + 1));
   for (const Spec& s : specs_) {
-    std::string left = "--" + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
+    const size_t value = s.valueName.empty() ? 0 : s.valueName.size() + (s.valueOptional ? 3 : 1);
+    width = std::max(width, s.name.size() + value);
+  }
+  for (const Spec& s : specs_) {
+    const std::string value = s.valueName.empty() ? "" : s.valueOptional ? " [" + s.valueName + "]" : " " + s.valueName;
+    std::string left = "--" + s.name + value;
     out << "  " << left << std::string(width + 4 - left.size() + 2, ' ') << s.help << '\n';
   }
   return out.str();

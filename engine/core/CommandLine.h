@@ -17,6 +17,9 @@ class CommandLine {
   void AddFlag(std::string name, std::string help);
   // An option that takes one value; `valueName` is shown in the usage ("--frames N").
   void AddOption(std::string name, std::string valueName, std::string help);
+  // An option whose value may be left out ("--name" or "--name VALUE"): the next argument is
+  // its value unless it is another option. Value() answers "" when it was left out.
+  void AddOptionalValue(std::string name, std::string valueName, std::string help);
 
   // False with a one-line reason for an unknown option, a missing value or a value given to
   // a flag. Positional arguments are not accepted.
@@ -31,6 +34,7 @@ class CommandLine {
     std::string name;
     std::string valueName;  // empty for a flag
     std::string help;
+    bool valueOptional = false;
   };
   const Spec* Find(std::string_view name) const;
 

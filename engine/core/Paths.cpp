@@ -105,10 +105,16 @@ bool Paths::DataIsPersistent() {
   return State().dataPersistent;
 }
 
-fs::path Paths::ExecutableDir() {
+fs::path Paths::Executable() {
   std::error_code error;
   const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-  return error ? fs::current_path(error) : exe.parent_path();
+  return error ? fs::path() : exe;
+}
+
+fs::path Paths::ExecutableDir() {
+  const fs::path exe = Executable();
+  std::error_code error;
+  return exe.empty() ? fs::current_path(error) : exe.parent_path();
 }
 
 fs::path Paths::DefaultDataDir() {

@@ -26,6 +26,8 @@ class Paths {
   // Whether Data() is the configured folder (false after falling back to a temporary one).
   [[nodiscard]] static bool DataIsPersistent();
 
+  // The running executable, as an absolute path; empty when the system does not say.
+  [[nodiscard]] static std::filesystem::path Executable();
   // The folder holding the running executable.
   [[nodiscard]] static std::filesystem::path ExecutableDir();
   // The default data folder from the environment, ignoring any override.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/App.h"
+#include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
@@ -92,6 +93,13 @@ std::unique_ptr<SettingsStore>& InstanceSlot() {
   return slot;
 }
 
+// Every App opens the store afresh, as a new process would; one still open is saved and
+// closed first.
+const AppReset reopenWithEveryApp{[] {
+  std::lock_guard lock(InstanceMutex());
+  InstanceSlot().reset();
+}};
+
 }  // namespace
 
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Open(); }
@@ -106,28 +114,21 @@ SettingsStore& SettingsStore::Instance() {
   std::lock_guard lock(InstanceMutex());
   std::unique_ptr<SettingsStore>& slot = InstanceSlot();
   const fs::path file = Paths::Data() / "settings.db";
-  // A new App with another data folder (a restart inside one test process) gets its own file.
+  // The data folder changed under the same App (it could not be written): its own file.
   if (slot && slot->file_ != file) slot.reset();
   if (!slot) {
     slot = std::make_unique<SettingsStore>(file);
     slot->saveOnClose_ = true;
   }
-  // Every App saves pending changes when it shuts down.
+  // The App saves and closes the store when it shuts down; a later use opens it again.
   if (App* app = App::Current(); app && !app->GetSubsystem<ShutdownSave>()) {
     app->AddSubsystem<ShutdownSave>();
     app->AddHook(FramePhase::Shutdown, [] {
       std::lock_guard hookLock(InstanceMutex());
-      if (InstanceSlot()) InstanceSlot()->Save();
+      InstanceSlot().reset();
     });
   }
   return *slot;
-}
-
-void SettingsStore::ResetInstance() {
-  std::lock_guard lock(InstanceMutex());
-  std::unique_ptr<SettingsStore>& slot = InstanceSlot();
-  if (slot) slot->saveOnClose_ = false;
-  slot.reset();
 }
 
 void SettingsStore::Open() {

@@ -31,12 +31,10 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // The game's store, Paths::Data()/"settings.db", opened on first use. It saves pending
-  // changes when the App that was current at opening shuts down, and at process exit.
+  // The game's store, Paths::Data()/"settings.db", opened on first use. The App current at
+  // opening saves pending changes and closes it when it shuts down (a later use opens it
+  // again); a new App opens it afresh, as a new process would; process exit saves it too.
   [[nodiscard]] static SettingsStore& Instance();
-  // For tests: closes the game's store without saving, as a crash would, so the next
-  // Instance() opens it again (in the data folder configured by then).
-  static void ResetInstance();
 
   [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const;
   void SetInt(std::string_view key, int value);

@@ -1,19 +1,16 @@
 #include "tests/support/HeadlessApp.h"
 
-#include "engine/storage/SettingsStore.h"
-
 namespace testing_support {
 
-HeadlessApp::HeadlessApp(engine::AppSettings settings) {
-  settings.headless = true;
-  if (!settings.dataDir) settings.dataDir = dataDir_.Path();
-  app_ = std::make_unique<engine::App>(settings);
+HeadlessApp::HeadlessApp(engine::AppSettings settings) : settings_(std::move(settings)) {
+  settings_.headless = true;
+  if (!settings_.dataDir) settings_.dataDir = dataDir_.Path();
+  app_ = std::make_unique<engine::App>(settings_);
 }
 
-HeadlessApp::~HeadlessApp() {
+void HeadlessApp::Restart() {
   app_.reset();
-  // The store of this run's data folder goes with it, as when the game process ends.
-  engine::SettingsStore::ResetInstance();
+  app_ = std::make_unique<engine::App>(settings_);
 }
 
 void HeadlessApp::RunFrames(int count) {

@@ -11,7 +11,11 @@ namespace testing_support {
 class HeadlessApp {
  public:
   explicit HeadlessApp(engine::AppSettings settings = {});
-  ~HeadlessApp();
+
+  // The game restarted as a new process would: the App shuts down (saving what the game
+  // saves on quit) and a new one starts on the same folders. Hooks and objects of the old
+  // App are gone.
+  void Restart();
 
   [[nodiscard]] engine::App& App() { return *app_; }
   [[nodiscard]] engine::World& World() { return app_->GetWorld(); }
@@ -22,6 +26,7 @@ class HeadlessApp {
 
  private:
   TempDir dataDir_;
+  engine::AppSettings settings_;
   std::unique_ptr<engine::App> app_;
 };
 

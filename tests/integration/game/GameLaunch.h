@@ -1,6 +1,7 @@
 #pragma once
 // Starts the whole game headless on one data folder, as a new process would (static game
-// state forgotten), with the recording stand-ins in place of the subsystems still missing.
+// state forgotten): the game scene is built as the game builds it, then the recording
+// stand-ins take the place of the subsystems the test does not want real.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/GameScene.h"
 #include "app/SceneIndex.h"
 #include "engine/net/Reachability.h"
 #include "engine/storage/SettingsStore.h"
@@ -31,27 +33,28 @@ class GameLaunch : public ::testing::Test {
   ~GameLaunch() override {
     app.reset();
     engine::Reachability::SetOverride(std::nullopt);
-    GameData::ResetForTests();
   }
 
   // `real`: which of the game's own parts replace the recording stand-ins.
   void Launch(const std::string& contentUrl = "", RealParts real = {}) {
     app.reset();
-    engine::SettingsStore::ResetInstance();
-    platform::NotificationService::ResetInstance();
-    GameData::ResetForTests();
-    if (!contentUrl.empty()) GameData::SetContentBaseUrl(contentUrl);
-    GameControl::firstOpen = true;
-    hooks.Register();
     hooks.calls.clear();
-    if (real.content) GameHooks::SetContent(nullptr);
-    if (real.sound) GameHooks::SetSound(nullptr);
     engine::AppSettings settings;
     settings.dataDir = data.Path();
     settings.assetsDir = assetsDir;
     app = std::make_unique<testing_support::HeadlessApp>(settings);
+    if (!contentUrl.empty()) GameData::SetContentBaseUrl(contentUrl);
     app->App().AddHook(engine::FramePhase::BeginFrame, [this] { hooks.Tick(); });
     app::RegisterScenes(app->App());
+    app->App().Scenes().Register(app::kGameScene, "Game", [this, real](engine::World& world) {
+      app::BuildGameScene(world);
+      engine::SceneServices& services = world.Services();
+      services.Provide<ScreenHooks>(hooks);
+      services.Provide<GameplayHooks>(hooks);
+      services.Provide<AnalyticsHooks>(hooks);
+      if (!real.content) services.Provide<ContentHooks>(hooks);
+      if (!real.sound) services.Provide<SoundHooks>(hooks);
+    });
     app->App().Scenes().LoadSceneNow(app::kStartScene);
   }
 
@@ -71,6 +74,6 @@ class GameLaunch : public ::testing::Test {
 
   testing_support::TempDir data;
   std::optional<std::filesystem::path> assetsDir;
+  RecordingHooks hooks;  // outlives the app whose scenes it serves
   std::unique_ptr<testing_support::HeadlessApp> app;
-  RecordingHooks hooks;
 };

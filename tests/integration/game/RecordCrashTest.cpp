@@ -40,9 +40,7 @@ void ExpectVersion(const UserData& u, int n) {
   settings.headless = true;
   settings.dataDir = dir;
   settings.logToFile = false;
-  engine::App app(settings);
-  engine::SettingsStore::ResetInstance();
-  GameData::ResetForTests();
+  engine::App app(settings);  // a new run of the game: store and record start afresh
   GameData::Load();
   for (int n = first; n < first + 100000; ++n) {
     Stamp(*GameData::userData, n);
@@ -84,8 +82,6 @@ TEST(RecordCrash, KilledWhileSavingKeepsOneWholeVersion) {
     settings.dataDir = dir.Path();
     settings.logToFile = false;
     engine::App app(settings);
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
     ASSERT_TRUE(engine::SettingsStore::Instance().HasKey(TagDefine::saveData));
     GameData::Load();
     const int found = GameData::userData->coin;
@@ -94,9 +90,7 @@ TEST(RecordCrash, KilledWhileSavingKeepsOneWholeVersion) {
     EXPECT_LE(found, acknowledged + 1);
     EXPECT_FALSE(engine::SettingsStore::Instance().HasKey("saveData_unreadable"));
     committed = found;
-    engine::SettingsStore::ResetInstance();
   }
-  GameData::ResetForTests();
 }
 
 }  // namespace

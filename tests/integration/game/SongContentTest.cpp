@@ -3,7 +3,7 @@
 #include "audio/SoundManager.h"
 #include "content/loading/Samples.h"
 #include "engine/storage/DataFiles.h"
-#include "game/SamplesContent.h"
+#include "app/wiring/SamplesContent.h"
 #include "tests/integration/game/GameLaunch.h"
 #include "tests/unit/content/MidiBytes.h"
 
@@ -39,14 +39,13 @@ TEST_F(SongContent, FirstLaunchPlaysTheFirstSongsNotesAndAMissingSongFails) {
   ASSERT_NE(Samples::Instance(), nullptr);
   EXPECT_EQ(Samples::Instance()->res.size(), 2u);
   EXPECT_TRUE(Samples::isSucess);
-  EXPECT_TRUE(GameHooks::ContentRegistered());
+  EXPECT_NE(dynamic_cast<app::SamplesContent*>(app->World().Services().Find<ContentHooks>()), nullptr);
 
   GameControl::Instance()->Play(7, Item_Source::Songlist);  // no content file shipped for it
   ASSERT_TRUE(RunUntilStatePaced(State::LoadToPlay));
   ASSERT_TRUE(RunUntilStatePaced(State::Menu));
   EXPECT_FALSE(Samples::isSucess);
   EXPECT_FALSE(hooks.Has("notify Check your internet !"));
-  GameHooks::ClearAll();
 }
 
 TEST_F(SongContent, WithTheRealSoundManagerAMissingSongAudioShowsTheNotice) {
@@ -57,7 +56,6 @@ TEST_F(SongContent, WithTheRealSoundManagerAMissingSongAudioShowsTheNotice) {
   EXPECT_TRUE(Samples::isSucess);
   EXPECT_TRUE(hooks.Has("notify Check your internet !"));
   ASSERT_TRUE(RunUntil([&] { return hooks.Has("Show Main init"); }));  // the first launch opens the menu
-  GameHooks::ClearAll();
 }
 
 }  // namespace
@@ -75,7 +73,6 @@ TEST_F(BuiltSongs, FirstLaunchLoadsTheFirstBuiltSongAndWaitsForTheFirstSlide) {
   EXPECT_GT(Samples::Instance()->res.size(), 20u);
   EXPECT_TRUE(SoundManager::isMusicLoad_Sucess);
   EXPECT_TRUE(GameControl::Instance()->go_play->ActiveSelf());
-  GameHooks::ClearAll();
 }
 
 }  // namespace

@@ -135,10 +135,7 @@ TEST_F(AutoplayRun, ReviveAtOrPastTheEndOfTheListFinishesTheSong) {
 // A song clock whose audio runs out after `length` seconds, as a short download would.
 class ShortSong final : public gameplay::MusicChannel {
  public:
-  explicit ShortSong(float length) : length_(length) { gameplay::MusicChannel::Set(this); }
-  ~ShortSong() override { gameplay::MusicChannel::Set(nullptr); }
-  ShortSong(const ShortSong&) = delete;
-  ShortSong& operator=(const ShortSong&) = delete;
+  explicit ShortSong(float length) : length_(length) {}
   [[nodiscard]] float Position() const override { return Ended() ? 0 : clock_.Position(); }
   void SetPosition(float seconds) override { clock_.SetPosition(seconds); }
   void Play(bool loop) override { clock_.Play(loop); }
@@ -155,13 +152,15 @@ class ShortSong final : public gameplay::MusicChannel {
 };
 
 TEST_F(AutoplayRun, MusicThatEndsBeforeTheLastNoteEndsTheRun) {
-  const ShortSong song(10);
+  ShortSong shortSong(10);
+  app.World().Services().Provide<gameplay::MusicChannel>(shortSong);
   StartRun(NotesAt(Beat(2, 40, 0.5f)), BotSettings{.kind = BotKind::Perfect});
   ASSERT_TRUE(RunUntilOver(30)) << "the run waited for balls the music never reached";
   EXPECT_EQ(hub->stateCur, State::End);
   EXPECT_GT(report->balls, 0);
   EXPECT_LT(report->balls, 76);
   EXPECT_EQ(basket->lifeLost, 0);
+  app.World().Services().Withdraw<gameplay::MusicChannel>(&shortSong);
 }
 
 }  // namespace

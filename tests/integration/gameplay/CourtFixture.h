@@ -1,7 +1,8 @@
 #pragma once
-// A headless game scene with the court, a game controller whose content and sound loads
-// succeed at once, and a run report; a run is started through GameControl::Play like a
-// song picked on the song list, with the notes given by the test.
+// A headless court scene built as the game builds it, with stand-ins for the content and the
+// sound (loads that succeed at once, the notes given by the test, a song clock on game time)
+// and a run report; a run is started through GameControl::Play like a song picked on the
+// song list.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -12,6 +13,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
+#include "app/CourtScene.h"
 #include "game/GameHooks.h"
 #include "gameplay/AutoplayBot.h"
 #include "gameplay/BallCreatorControl.h"
@@ -21,14 +23,17 @@
 #include "gameplay/RunReport.h"
 #include "tests/support/HeadlessApp.h"
 
-// Loads that finish at once and succeed; counts the notes the test gave.
+// Loads that finish at once and succeed, with the notes the test gave; no sound.
 class InstantLoads : public ContentHooks, public SoundHooks {
  public:
-  size_t notes = 0;
+  std::vector<Orbrook::Data::NoteData> notes;
   void Load(const std::string&) override {}
   [[nodiscard]] bool isLoading() const override { return false; }
   [[nodiscard]] bool isSucess() const override { return true; }
-  [[nodiscard]] size_t NoteCount() const override { return notes; }
+  [[nodiscard]] std::span<const Orbrook::Data::NoteData> Notes() const override { return notes; }
+  void LoadSound() override {}
+  void stopBGM(int, float) override {}
+  void LoadMusicAndPlay(int, bool) override {}
   void LoadMusic(int) override {}
   [[nodiscard]] bool isMusicLoading() const override { return false; }
   [[nodiscard]] bool isMusicLoad_Sucess() const override { return true; }
@@ -43,34 +48,29 @@ inline std::vector<Orbrook::Data::NoteData> NotesAt(const std::vector<float>& ti
 class CourtFixture : public ::testing::Test {
  protected:
   CourtFixture() {
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
     engine::Reachability::SetOverride(false);
     engine::SettingsStore::Instance().SetInt("FirstPlay", 1);
-    GameHooks::SetContent(&loads);
-    GameHooks::SetSound(&loads);
     engine::World& world = app.World();
-    engine::GameObject& play = world.CreateObject("Play");
-    hub = &world.CreateObject("GameControl").AddComponent<GameControl>();
-    court = CourtBuilder::Build(world, hub, &play);
-    spawner = court.spawner->GetComponent<BallCreatorControl>();
-    basket = court.basket->GetComponent<BasketControl>();
+    const app::CourtScene scene = app::BuildCourtScene(world);
+    world.Services().Provide<ContentHooks>(loads);
+    world.Services().Provide<SoundHooks>(loads);
+    world.Services().Provide<gameplay::MusicChannel>(song);
+    hub = scene.control;
+    court = scene.court;
+    spawner = court.spawner;
+    basket = court.basket;
     report = &world.CreateObject("Report").AddComponent<RunReport>();
     report->Watch(*spawner);
     spawner->SetSeed(7);
     app.RunFrames(3);  // the scene starts: main screen path, pools made
   }
   ~CourtFixture() override {
-    GameHooks::ClearAll();
     engine::Reachability::SetOverride(std::nullopt);
-    engine::SettingsStore::ResetInstance();
-    GameData::ResetForTests();
   }
 
   // Plays `notes` as a run; with a bot it drives the pointer, else the test does.
   void StartRun(std::vector<Orbrook::Data::NoteData> notes, std::optional<BotSettings> botSettings) {
-    loads.notes = notes.size();
-    spawner->res = std::move(notes);
+    loads.notes = std::move(notes);
     if (botSettings) {
       bot = &app.World().CreateObject("Bot").AddComponent<AutoplayBot>(*botSettings);
       bot->Watch(*spawner);
@@ -103,8 +103,10 @@ class CourtFixture : public ::testing::Test {
     return false;
   }
 
-  testing_support::HeadlessApp app;
+  // The stand-ins outlive the app whose scene they serve.
   InstantLoads loads;
+  gameplay::ClockMusicChannel song;
+  testing_support::HeadlessApp app;
   GameControl* hub = nullptr;
   CourtBuilder::Court court;
   BallCreatorControl* spawner = nullptr;

@@ -15,22 +15,11 @@
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTree.h"
 #include "game/GameData.h"
-#include "game/GameHooks.h"
 #include "game/TagDefine.h"
 #include "platform/NotificationService.h"
 #include "screens/FadeScreen.h"
 
 namespace {
-
-void ForgetProcessState() {
-  engine::SettingsStore::ResetInstance();
-  platform::NotificationService::ResetInstance();
-  GameData::ResetForTests();
-  GameHooks::ClearAll();
-  SoundManager::isMusicLoading = false;
-  SoundManager::isMusicLoad_Sucess = false;
-  GameControl::firstOpen = true;
-}
 
 }  // namespace
 
@@ -42,17 +31,15 @@ PlayerWalk::PlayerWalk() {
 
 PlayerWalk::~PlayerWalk() {
   app.reset();
-  ForgetProcessState();
   engine::Reachability::SetOverride(std::nullopt);
 }
 
 void PlayerWalk::Launch() {
   app.reset();
-  ForgetProcessState();
-  GameData::SetContentBaseUrl(std::string("file://") + NETSWISH_CONTENT_SERVER_DIR);
   engine::AppSettings settings;
   settings.dataDir = data.Path();
   app = std::make_unique<testing_support::HeadlessApp>(settings);
+  GameData::SetContentBaseUrl(std::string("file://") + NETSWISH_CONTENT_SERVER_DIR);
   app::RegisterScenes(app->App());
   app->App().Scenes().LoadSceneNow(app::kStartScene);
 }

@@ -14,7 +14,6 @@
 #include "gameplay/AutoplayBot.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
-#include "gameplay/GameplayLinks.h"
 #include "screens/BallPictures.h"
 #include "tests/integration/screens/PlayerWalk.h"
 
@@ -28,7 +27,7 @@ class Walk : public PlayerWalk {
     return label ? label->text : engine::Concat("<", path, " not shown>");
   }
   [[nodiscard]] BallCreatorControl& Spawner() const { return *BallCreatorControl::Instance(); }
-  [[nodiscard]] BasketControl& Basket() const { return *GameplayLinks::Basket(); }
+  [[nodiscard]] BasketControl& Basket() const { return *Spawner().basket; }
   [[nodiscard]] engine::AudioSource& Music() const { return *SoundManager::Instance()->getChannel(0); }
 
   // The first slide to the right ends the tutorial; a leftward one does not.

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/SoundManagerMusic.h"
+#include "app/wiring/SoundManagerMusic.h"
 #include "engine/core/App.h"
 #include "engine/core/Time.h"
 #include "tests/unit/audio/SoundManagerFixture.h"
@@ -23,7 +23,7 @@ class SoundManagerMusicTest : public audio_test::SoundManagerFixture {
   // Plays the song between two frames; reads the device once a frame and the clock at
   // every fixed step.
   void PlayAndRead(float pitch, int frames) {
-    auto& music = app->World().CreateObject("Music").AddComponent<app::SoundManagerMusic>();
+    app::SoundManagerMusic music;
     manager->loadedMp3 = audio_test::Silence("song", 20);
     Frames(3);
     music.Play(false);
@@ -74,7 +74,7 @@ TEST_F(SoundManagerMusicTest, AtAPitchTheStepsFollowTheDevice) {
 }
 
 TEST_F(SoundManagerMusicTest, OnlyASongThatPlayedOutHasEnded) {
-  auto& music = app->World().CreateObject("Music").AddComponent<app::SoundManagerMusic>();
+  app::SoundManagerMusic music;
   manager->loadedMp3 = audio_test::Silence("song", 1);
   EXPECT_FALSE(music.Ended()) << "nothing was played yet";
   music.Play(false);

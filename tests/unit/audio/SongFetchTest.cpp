@@ -17,7 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "audio/AudioHooks.h"
+#include "audio/MusicLoadProgress.h"
+#include "audio/SongAudioCatalogue.h"
 #include "audio/SongAudioCache.h"
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
@@ -137,11 +138,7 @@ class SongFetch : public ::testing::Test {
 
     engine::AppSettings settings;
     settings.assetsDir = package.Path();
-    app.emplace(settings);
-    manager = &app->World().CreateObject("SoundManager").AddComponent<SoundManager>();
-    manager->LoadSound();
-    AudioHooks::SetCatalogue(&catalogue);
-    AudioHooks::SetWaiting(&progress);
+    StartApp(settings);
     for (int i = 0; i < 8; ++i) catalogue.links[i] = server.Url("/hoopwave/song" + std::to_string(i) + ".mp3");
     logHook = engine::Log::AddHook([this](engine::LogLevel level, std::string_view message) {
       std::lock_guard lock(mutex);
@@ -149,9 +146,18 @@ class SongFetch : public ::testing::Test {
     });
   }
 
+  // A sound manager in a new app, with the test's catalogue and progress in its services.
+  void StartApp(const engine::AppSettings& settings) {
+    app.reset();
+    app.emplace(settings);
+    manager = &app->World().CreateObject("SoundManager").AddComponent<SoundManager>();
+    manager->LoadSound();
+    app->World().Services().Provide<SongAudioCatalogue>(catalogue);
+    app->World().Services().Provide<MusicLoadProgress>(progress);
+  }
+
   void TearDown() override {
     engine::Log::RemoveHook(logHook);
-    AudioHooks::ClearAll();
     SoundManager::fetchSettings = SongFetchSettings{};
     SoundManager::isMusicLoading = false;
     SoundManager::isMusicLoad_Sucess = false;
@@ -250,13 +256,10 @@ TEST_F(SongFetch, FirstPlayDownloadsAndCachesTheSecondReadsTheCache) {
 
 TEST_F(SongFetch, TheCacheWorksInAFolderWithSpacesAndSigns) {
   const fs::path odd = package / "my cache #1 100%";
-  app.reset();
   engine::AppSettings settings;
   settings.assetsDir = package.Path();
   settings.dataDir = odd;
-  app.emplace(settings);
-  manager = &app->World().CreateObject("SoundManager").AddComponent<SoundManager>();
-  manager->LoadSound();
+  StartApp(settings);
   Serve("song5", Song(12));
   for (int play = 0; play < 2; ++play) {
     manager->LoadMusic(5);
@@ -512,7 +515,7 @@ TEST_F(SongFetch, ACopyTooShortForTheRunIsSetAsideAndTheNextSourceServes) {
 }
 
 TEST_F(SongFetch, AnUnknownSongFailsAtOnce) {
-  AudioHooks::SetCatalogue(nullptr);  // no catalogue: no song is known
+  app->World().Services().Withdraw<SongAudioCatalogue>(&catalogue);  // no catalogue: no song is known
   manager->LoadMusic(3);
   RunUntilLoaded();
   EXPECT_FALSE(SoundManager::isMusicLoad_Sucess);

@@ -61,7 +61,7 @@ TEST_F(GameControlTest, SecondStartOpensTheMainScreenWithTheLastSong) {
   engine::Reachability::SetOverride(false);
   GameControl::firstOpen = true;
   GameControl& control = Build(true);
-  EXPECT_EQ(hooks.calls, (std::vector<std::string>{"LoadSound"}));
+  EXPECT_TRUE(hooks.calls.empty());  // the controller reaches the services from its Start on
   app.RunFrames(6);
   EXPECT_EQ(hooks.calls, (std::vector<std::string>{"LoadSound", "stopBGM 0 0", "LoadMusicAndPlay 7 1", "Show Main init",
                                                    "FadeHide"}));
@@ -85,7 +85,7 @@ TEST_F(GameControlTest, TutorialEndsOnlyWithASlideOfMoreThanOneUnitToTheRight) {
   app.RunFrames(2);
   EXPECT_EQ(control.stateCur, State::Play);
   EXPECT_EQ(hooks.Count("HideTutorial"), 1);
-  EXPECT_EQ(hooks.Count("StartGame"), 1);
+  EXPECT_EQ(hooks.Count("StartGame 10"), 1);  // the spawner gets the loaded notes
   EXPECT_GT(basket->updates, updatesBefore);
   EXPECT_GT(shooter->updates, 0);
   EXPECT_GT(hooks.spawnerSteps, 0);
@@ -181,7 +181,7 @@ TEST_F(GameControlTest, TapToPlayBeforeAnyRunPlaysTheLastSong) {
   control.SwichState(State::Play);
   EXPECT_EQ(control.stateCur, State::LoadToPlay);
   EXPECT_TRUE(hooks.Has("Song_Start " + GameData::SongFileList[2] + " 2 0 0"));
-  EXPECT_FALSE(hooks.Has("StartGame"));
+  EXPECT_FALSE(hooks.Has("StartGame 10"));
 }
 
 TEST_F(GameControlTest, ANewPlayReplacesALoadStillRunning) {

@@ -5,8 +5,6 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
-#include "content/loading/Samples.h"
-#include "game/GameSongCatalogue.h"
 #include "game/TagDefine.h"
 #include "tests/unit/game/GameFixture.h"
 
@@ -216,19 +214,6 @@ TEST_F(GameDataTest, ResultPlayOnlyRaises) {
   u.ResultPlay(7, 900, 1, 45);
   EXPECT_EQ(*u.GetResultOf(7), (ClassSongResult{7, 2, 900, 45}));
   EXPECT_EQ(u.GetResultOf(8), nullptr);
-}
-
-TEST_F(GameDataTest, TheRunsAudioMustCoverItsLoadedBeatMap) {
-  auto& samples = app.World().CreateObject("Samples").AddComponent<Samples>();
-  samples.res = {{.timeAppear = 80}, {.timeAppear = 92.5f}, {.timeAppear = 91}};
-  Samples::isSucess = true;
-  GameData::curSongIndex = 7;
-  const GameSongCatalogue catalogue;
-  EXPECT_DOUBLE_EQ(catalogue.MinimumSeconds(7), 92.5 + GameSongCatalogue::kBallFlightSeconds +
-                                                    GameSongCatalogue::kCoverMarginSeconds);
-  EXPECT_EQ(catalogue.MinimumSeconds(8), 0) << "the loader holds another song's notes";
-  Samples::isSucess = false;
-  EXPECT_EQ(catalogue.MinimumSeconds(7), 0) << "the last load failed";
 }
 
 }  // namespace

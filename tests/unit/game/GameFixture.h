@@ -11,7 +11,6 @@
 #include "engine/net/Reachability.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
-#include "game/GameHooks.h"
 #include "game/LocalClock.h"
 #include "game/RemoteRequest.h"
 #include "platform/NotificationService.h"
@@ -22,9 +21,6 @@ class GameFixture : public ::testing::Test {
   static constexpr double kNow = 63900000000.0;  // a fixed local time, in 2025
 
   GameFixture() {
-    engine::SettingsStore::ResetInstance();
-    platform::NotificationService::ResetInstance();
-    GameData::ResetForTests();
     LocalClock::SetNowForTests(kNow);
     logHook_ = engine::Log::AddHook([this](engine::LogLevel level, std::string_view message) {
       log.push_back(std::string(engine::ToString(level)) + ": " + std::string(message));
@@ -35,20 +31,12 @@ class GameFixture : public ::testing::Test {
     LocalClock::SetNowForTests(std::nullopt);
     RemoteRequest::SetFactoryForTests(nullptr);
     engine::Reachability::SetOverride(std::nullopt);
-    GameHooks::ClearAll();
-    engine::SettingsStore::ResetInstance();
-    platform::NotificationService::ResetInstance();
-    GameData::ResetForTests();
   }
 
   [[nodiscard]] engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
-  // Simulates a new process on the same data folder: the store is opened again and the
-  // record and catalogue are forgotten.
-  void Restart() {
-    engine::SettingsStore::ResetInstance();
-    platform::NotificationService::ResetInstance();
-    GameData::ResetForTests();
-  }
+  // The game restarted on the same data folder: a new App, with a fresh store, record and
+  // catalogue (the old App's scene and hooks are gone).
+  void Restart() { app.Restart(); }
   [[nodiscard]] int LogCount(const std::string& part) const {
     int n = 0;
     for (const auto& line : log) n += line.find(part) != std::string::npos ? 1 : 0;

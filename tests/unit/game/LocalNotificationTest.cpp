@@ -12,7 +12,9 @@ namespace {
 
 class LocalNotificationTest : public GameFixture {
  protected:
-  LocalNotificationTest() {
+  LocalNotificationTest() { Open(); }
+  // The game's record and its notification scheduler, as the game scene makes them.
+  void Open() {
     GameData::Load();
     notification = &app.World().CreateObject("LocalNotification").AddComponent<LocalNotification>();
   }
@@ -56,7 +58,8 @@ TEST_F(LocalNotificationTest, BatchIsScheduledOncePerInstallation) {
   EXPECT_NEAR(static_cast<double>(all.back().fireTime - start), 165600 + 68 * 39600, 2);
 
   // Survives a restart, and a second opening schedules nothing.
-  platform::NotificationService::ResetInstance();
+  Restart();
+  Open();
   EXPECT_EQ(Scheduled().size(), all.size());
   notification->DoIT();
   EXPECT_EQ(Scheduled().size(), all.size());
@@ -78,7 +81,7 @@ TEST_F(LocalNotificationTest, SongWhoseTimeHasPassedGetsATimeInThePast) {
   EXPECT_NE(all[0].title.find(GameData::TitleOf(4)), std::string::npos);
 }
 
-TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
+TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndOnesOverADayLateDropped) {
   auto& service = platform::NotificationService::Instance();
   service.RegisterNotificationChannel({.id = "channel_id"});
   std::vector<std::string> shown;
@@ -87,8 +90,8 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
     return true;
   });
   const std::int64_t now = 1'800'000'000;
-  service.SendNotification({.channelId = "channel_id", .title = "late", .fireTime = now - 61});
-  service.SendNotification({.channelId = "channel_id", .title = "due", .fireTime = now - 60});
+  service.SendNotification({.channelId = "channel_id", .title = "late", .fireTime = now - 24 * 3600 - 1});
+  service.SendNotification({.channelId = "channel_id", .title = "due", .fireTime = now - 24 * 3600});
   service.SendNotification({.channelId = "channel_id", .title = "later", .fireTime = now + 10});
   EXPECT_EQ(service.DeliverDue(now), 1);
   EXPECT_EQ(shown, (std::vector<std::string>{"due"}));
@@ -97,8 +100,8 @@ TEST_F(LocalNotificationTest, DueNotificationsAreShownOnceAndLateOnesDropped) {
   ASSERT_EQ(service.Scheduled().size(), 1u);
   EXPECT_NE(service.FormatTable().find("later"), std::string::npos);
 
-  platform::NotificationService::ResetInstance();  // the schedule on disk agrees
-  EXPECT_EQ(platform::NotificationService::Instance().Scheduled().size(), 1u);
+  // The schedule on disk agrees.
+  EXPECT_EQ(platform::NotificationService(platform::NotificationService::DefaultFile()).Scheduled().size(), 1u);
 }
 
 TEST_F(LocalNotificationTest, WhileTheGameRunsDueOnesAreShownOrLogged) {
@@ -127,7 +130,8 @@ TEST_F(LocalNotificationTest, EveryUnreadableScheduleFileIsKeptAsideUnderItsOwnN
   const std::string broken[] = {"{\"notifications\":[{\"title\":", R"({"channels":[{"id":7}]})"};
   for (const std::string& text : broken) {
     std::ofstream(file) << text;
-    platform::NotificationService::ResetInstance();
+    Restart();  // the game reads it when it starts
+    Open();
     EXPECT_TRUE(Scheduled().empty());
   }
   EXPECT_EQ(LogCount("is unreadable"), 2);
@@ -150,7 +154,8 @@ TEST_F(LocalNotificationTest, ANotificationWithNumbersOutOfRangeIsLeftOut) {
                       << R"({"id":1,"channelId":"channel_id","title":"kept","fireTime":1900000000},)"
                       << R"({"id":2,"channelId":"channel_id","title":"early","fireTime":-9223372036854775807},)"
                       << R"({"id":0,"channelId":"channel_id","title":"no id","fireTime":1900000000}]})";
-  platform::NotificationService::ResetInstance();
+  Restart();
+  Open();
   ASSERT_EQ(Scheduled().size(), 1u);
   EXPECT_EQ(Scheduled()[0].title, "kept");
   EXPECT_EQ(LogCount("holds numbers out of range; 2 notifications left out"), 1);

@@ -5,19 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "content/data/NoteData.h"
+#include "engine/scene/SceneServices.h"
 #include "game/GameHooks.h"
 
 class RecordingHooks : public ScreenHooks, public SoundHooks, public ContentHooks, public GameplayHooks,
                        public AnalyticsHooks {
  public:
-  RecordingHooks() { Register(); }
-  ~RecordingHooks() override { GameHooks::ClearAll(); }
-  void Register() {
-    GameHooks::SetScreens(this);
-    GameHooks::SetSound(this);
-    GameHooks::SetContent(this);
-    GameHooks::SetGameplay(this);
-    GameHooks::SetAnalytics(this);
+  // Provides every stand-in in a scene's services; they must outlive the scene.
+  void ProvideTo(engine::SceneServices& services) {
+    services.Provide<ScreenHooks>(*this);
+    services.Provide<SoundHooks>(*this);
+    services.Provide<ContentHooks>(*this);
+    services.Provide<GameplayHooks>(*this);
+    services.Provide<AnalyticsHooks>(*this);
   }
 
   // How the loaders answer: frames they stay busy, then success or failure.
@@ -72,9 +73,12 @@ class RecordingHooks : public ScreenHooks, public SoundHooks, public ContentHook
   }
   bool isLoading() const override { return !contentDone_; }
   bool isSucess() const override { return contentDone_ && contentOk; }
-  size_t NoteCount() const override { return notes; }
+  std::span<const Orbrook::Data::NoteData> Notes() const override {
+    noteList_.resize(notes);
+    return noteList_;
+  }
 
-  void StartGame() override { Add("StartGame"); }
+  void StartGame(std::span<const Orbrook::Data::NoteData> run) override { Add("StartGame", run.size()); }
   void FixedUpdateGame() override { ++spawnerSteps; }
   void ReviveSpawner(int beat) override { Add("ReviveSpawner", beat); }
   void LoadSpawnBall() override { Add("LoadSpawnBall"); }
@@ -114,6 +118,7 @@ class RecordingHooks : public ScreenHooks, public SoundHooks, public ContentHook
     calls.push_back(line.str());
   }
 
+  mutable std::vector<Orbrook::Data::NoteData> noteList_;
   int contentBusy_ = 0;
   bool contentDone_ = true;
   int musicBusy_ = 0;

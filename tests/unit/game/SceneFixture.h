@@ -1,6 +1,7 @@
 #pragma once
 // GameFixture plus a game scene: a GameControl with a playing field, a basket and a shooter
-// that count their calls, and the recording stand-ins of the other subsystems.
+// that count their calls, and the recording stand-ins of the other subsystems in the
+// scene's services.
 #include "engine/core/App.h"
 #include "framework/MonoObjectGame.h"
 #include "game/GameControl.h"
@@ -19,7 +20,14 @@ class CountingObject : public MonoObjectGame {
 
 class SceneFixture : public GameFixture {
  protected:
-  SceneFixture() {
+  SceneFixture() { TickHooksEveryFrame(); }
+
+  // The game restarted on the same data folder; the stand-ins go on counting its frames.
+  void Restart() {
+    GameFixture::Restart();
+    TickHooksEveryFrame();
+  }
+  void TickHooksEveryFrame() {
     app.App().AddHook(engine::FramePhase::BeginFrame, [this] { hooks.Tick(); });
   }
 
@@ -34,6 +42,7 @@ class SceneFixture : public GameFixture {
     basket = &field.AddComponent<CountingObject>();
     shooter = &world.CreateObject("Human").AddComponent<CountingObject>();
     GameControl& control = world.CreateObject("GameControl").AddComponent<GameControl>();
+    hooks.ProvideTo(world.Services());
     control.go_play = &field;
     control.basketControl = basket;
     control.humanControl = shooter;

@@ -65,9 +65,6 @@ TEST_F(SongLockCheckTest, DownloadedOverridesApplyAndAreRemembered) {
   // A new process: the same override again is applied in memory, with no store write or log.
   Restart();
   log.clear();
-  GameControl::firstOpen = true;
-  engine::Destroy(GameControl::Instance()->GetGameObject());
-  app.RunFrames(1);
   Store().SetInt("locky_5", -1);  // as remembered
   RunCheck();
   EXPECT_EQ(GameData::LockBy[5], -1);
@@ -117,9 +114,6 @@ TEST_F(SongLockCheckTest, ErrorAnswersAndUnusableFilesApplyTheRememberedOverride
                         Case{false, R"([{"pos":"5","lockby":-1}])", "entry 0 is not an object"}}) {
     SCOPED_TRACE(c.body);
     Restart();
-    if (GameControl::Instance()) engine::Destroy(GameControl::Instance()->GetGameObject());
-    app.RunFrames(1);
-    GameControl::firstOpen = true;
     log.clear();
     Store().SetInt("locky_8", -1);  // remembered from an earlier download; built in: 5 stars
     request = std::make_shared<FakeRequest>();
@@ -160,8 +154,6 @@ TEST_F(SongLockCheckTest, OfflineOrSecondStartSkipsTheCheck) {
 
 TEST(SongLockOverrides, UnlockedSongStaysUnlockedWhateverTheOverride) {
   testing_support::HeadlessApp app;
-  engine::SettingsStore::ResetInstance();
-  GameData::ResetForTests();
   GameData::Load();
   ClassLockByParent overrides;
   std::string why;
@@ -169,8 +161,6 @@ TEST(SongLockOverrides, UnlockedSongStaysUnlockedWhateverTheOverride) {
   SongLockOverrides::Apply(overrides);
   EXPECT_EQ(GameData::LockBy[0], 9);
   EXPECT_EQ(GameData::userData->CheckUnlock(0), 0);
-  engine::SettingsStore::ResetInstance();
-  GameData::ResetForTests();
 }
 
 }  // namespace

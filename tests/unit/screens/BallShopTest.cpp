@@ -68,7 +68,7 @@ TEST_F(BallShop, VideoBallStaysLockedWhenNoVideo) {
   Click(*Shop().btn_ads);
   EXPECT_EQ(Notices("Video ads isn't available!"), 1);
   EXPECT_EQ(User().listBallUnlocked[7], -1);
-  AdRequests::Set(&ads);
+  ProvideAds();
   Click(*Shop().btn_ads);
   EXPECT_EQ(ads.lastSource, Item_Source::shop);
   EXPECT_EQ(User().listBallUnlocked[7], 0);

@@ -33,18 +33,18 @@ TEST(ResultRules, RatingFromProgressAndPaymentCap) {
 }
 
 TEST_F(ResultScreen, StarsAndThePlayCountStopAtTheirLargestValue) {
+  ProvideAds();
   User().coin = 2147483647 - 1;
   User().countPlay = 2147483647;
   Finish(1.0f, 2);
   EXPECT_EQ(User().coin, 2147483647);
   EXPECT_EQ(User().countPlay, 2147483647);
-  AdRequests::Set(&ads);
   Click(*End().btn_ads);
   EXPECT_EQ(User().coin, 2147483647);
 }
 
 TEST_F(ResultScreen, FirstRunPaysRatingAndBonusAndTheVideoPaysAgain) {
-  AdRequests::Set(&ads);
+  ProvideAds();
   const int before = User().coin;
   Finish(0.8f, 1, 7777);
   EXPECT_EQ(User().coin, before + 3);
@@ -115,7 +115,7 @@ TEST_F(ResultScreen, SuggestionBoughtHereCountsTheTotalDown) {
 }
 
 TEST_F(ResultScreen, InterstitialsOnlyFromTheThirdResultAndForNextSongs) {
-  AdRequests::Set(&ads);
+  ProvideAds();
   User().countPlay = 1;  // this result makes it 2
   Finish(0.2f, 0);
   End().OnClick_home();
@@ -151,7 +151,7 @@ TEST_F(ResultScreen, RatingFillAndPaymentForEachProgress) {
     if (c.paidBefore >= 0) User().ResultPlay(4, 100, c.paidBefore, 10);
     run.progress = c.progress;
     GameData::StarBonusEarned = c.bonusBalls;
-    EXPECT_EQ(Canvas_End::GetStarBonus() + c.bonusBalls, c.pays) << c.progress << " before the screen opens";
+    EXPECT_EQ(End().GetStarBonus() + c.bonusBalls, c.pays) << c.progress << " before the screen opens";
     const int before = User().coin;
     Finish(c.progress, c.bonusBalls);
     EXPECT_FLOAT_EQ(End().img_star->fillAmount, c.fill) << c.progress;

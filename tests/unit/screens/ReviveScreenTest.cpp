@@ -35,7 +35,7 @@ TEST_F(ReviveScreen, OfferAppearsInStepsAndCountsDown) {
 
 TEST_F(ReviveScreen, TappingReviveStopsTheCountdown) {
   ads.succeed = true;
-  AdRequests::Set(&ads);
+  ProvideAds();
   Manager().Show(UIType::Revive, true);
   app.RunSeconds(0.7 + 9.9);
   Click(*Revive().btn_continue);

@@ -1,6 +1,7 @@
 #pragma once
 // A headless game scene with every screen built as the game builds them, a fresh player
-// record, and helpers that click widgets through real pointer events.
+// record, the run's result in the scene's services, and helpers that click widgets through
+// real pointer events.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -53,12 +54,11 @@ class ScreensFixture : public GameFixture {
     GameData::Load();
     screens::BuildGameScreens(app.World());
     app.RunFrames(1);
-    RunResult::Set(&run);
+    app.World().Services().Provide<RunResult>(run);
   }
-  ~ScreensFixture() override {
-    AdRequests::Set(nullptr);
-    RunResult::Set(nullptr);
-  }
+
+  // Puts the scripted ads in the scene's services (a scene without them has no ad layer).
+  void ProvideAds() { app.World().Services().Provide<AdRequests>(ads); }
 
   [[nodiscard]] CanvasManager& Manager() { return *CanvasManager::Instance(); }
   template <class T>

@@ -159,7 +159,7 @@ TEST_F(SongList, ImpressionNeedsTwoSecondsOnScreenInOneStretch) {
 }
 
 TEST_F(SongList, VideoUnlockReportsItsSource) {
-  AdRequests::Set(&ads);
+  ProvideAds();
   UI_SongEntry& entry = EntryWithLock(Song(), -1);
   ads.succeed = false;
   Click(*entry.btn_ads);

@@ -72,3 +72,35 @@ TEST(CommandLine, UsageListsEveryOption) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandLine, AnOptionalValueIsTakenUnlessTheNextArgumentIsAnOption) {
+  const struct {
+    std::vector<const char*> args;
+    std::optional<std::string> value;
+    bool headless;
+  } cases[] = {
+      {{"--notifications"}, "", false},
+      {{"--notifications", "off"}, "off", false},
+      {{"--notifications=on"}, "on", false},
+      {{"--notifications", "--headless"}, "", true},
+      {{"--headless"}, std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> args = c.args;
+    args.insert(args.begin(), "netswish");
+    engine::CommandLine cl("netswish", "test");
+    cl.AddFlag("headless", "no window");
+    cl.AddOptionalValue("notifications", "on|off", "the notifications");
+    std::string error;
+    ASSERT_TRUE(cl.Parse(static_cast<int>(args.size()), args.data(), error)) << error;
+    EXPECT_EQ(cl.Value("notifications"), c.value) << args.back();
+    EXPECT_EQ(cl.Has("headless"), c.headless) << args.back();
+  }
+  engine::CommandLine cl("netswish", "test");
+  cl.AddOptionalValue("notifications", "on|off", "the notifications");
+  EXPECT_NE(cl.Usage().find("--notifications [on|off]"), std::string::npos) << cl.Usage();
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cmath>
 #include <random>
 #include <regex>
@@ -328,24 +330,34 @@ engine::AppSettings AppIn(const fs::path& dataDir) {
   return settings;
 }
 
-TEST_F(SettingsStoreTest, TheGameStoreSavesWhenTheAppShutsDownButNotWhenDropped) {
-  SettingsStore::ResetInstance();
+TEST_F(SettingsStoreTest, TheGameStoreBelongsToItsAppWhichSavesItWhenItShutsDown) {
   {
     testing_support::HeadlessApp app(AppIn(dir_.Path()));
     EXPECT_EQ(SettingsStore::Instance().File(), File());
     EXPECT_EQ(&SettingsStore::Instance(), &SettingsStore::Instance());
     SettingsStore::Instance().SetInt("FirstPlay", 1);
     app.RunFrames(2);
-  }
-  SettingsStore::ResetInstance();
-  EXPECT_EQ(SettingsStore(File()).GetInt("FirstPlay"), 1);
-  {
-    testing_support::HeadlessApp app(AppIn(dir_.Path()));
+    app.Restart();  // the first App saves and closes its store; the next one opens it afresh
     EXPECT_EQ(SettingsStore::Instance().GetInt("FirstPlay"), 1);
     SettingsStore::Instance().SetInt("Noti", 1);
-    SettingsStore::ResetInstance();  // as a crash would
   }
-  EXPECT_FALSE(SettingsStore(File()).HasKey("Noti"));
+  EXPECT_EQ(SettingsStore(File()).GetInt("Noti"), 1);
+
+  // A game that dies before it shuts down loses what it had not saved.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    engine::AppSettings settings = AppIn(dir_.Path());
+    settings.headless = true;
+    engine::App app(settings);
+    SettingsStore::Instance().SetInt("Crash", 1);
+    _exit(SettingsStore::Instance().GetInt("Crash") == 1 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_FALSE(SettingsStore(File()).HasKey("Crash"));
+  EXPECT_EQ(SettingsStore(File()).GetInt("FirstPlay"), 1);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #pragma once
-// The gameplay's music channel, filled by the sound manager: registers itself while its
-// scene object lives.
-#include "engine/scene/Component.h"
+// The gameplay's music channel, filled by the sound manager (which survives scene loads).
 #include "gameplay/MusicChannel.h"
 
 namespace app {
@@ -9,7 +7,7 @@ namespace app {
 // Music channel 0 of the sound manager as the spawner reads it. The device is read once a
 // frame, at the frame's game time; a fixed step, which stands for an earlier moment of the
 // frame, sees that reading moved back to its own time at the pitch the song was mixed with.
-class SoundManagerMusic : public engine::Component, public gameplay::MusicChannel {
+class SoundManagerMusic final : public gameplay::MusicChannel {
  public:
   [[nodiscard]] float Position() const override;
   void SetPosition(float seconds) override;
@@ -20,10 +18,6 @@ class SoundManagerMusic : public engine::Component, public gameplay::MusicChanne
   void SetVolume(float volume) override;
   void FadeUp(float seconds, float targetVolume) override;
   [[nodiscard]] bool Ended() const override;
-
- protected:
-  void Awake() override;
-  void OnDestroy() override;
 
  private:
   bool played_ = false;  // Play was called and no Stop since

@@ -1,8 +1,10 @@
 #pragma once
 // GameControl's sound calls, made on the sound manager (which survives scene loads).
-#include "game/GameHooks.h"
+#include "game/SoundHooks.h"
 
-class GameSound : public SoundHooks {
+namespace app {
+
+class GameSound final : public SoundHooks {
  public:
   void LoadSound() override;
   void stopBGM(int channel, float fadeSeconds) override;
@@ -11,3 +13,5 @@ class GameSound : public SoundHooks {
   [[nodiscard]] bool isMusicLoading() const override;
   [[nodiscard]] bool isMusicLoad_Sucess() const override;
 };
+
+}  // namespace app

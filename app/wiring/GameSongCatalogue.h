@@ -4,7 +4,9 @@
 // beat map.
 #include "audio/SongAudioCatalogue.h"
 
-class GameSongCatalogue : public SongAudioCatalogue {
+namespace app {
+
+class GameSongCatalogue final : public SongAudioCatalogue {
  public:
   // The shooter throws each ball this long before its note (BallCreatorControl::timetravel).
   static constexpr double kBallFlightSeconds = 1.54;
@@ -17,3 +19,5 @@ class GameSongCatalogue : public SongAudioCatalogue {
   // The current run's song only: its beat map is the one the content loader holds.
   [[nodiscard]] double MinimumSeconds(int indexSong) const override;
 };
+
+}  // namespace app

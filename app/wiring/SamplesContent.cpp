@@ -1,12 +1,14 @@
-#include "game/SamplesContent.h"
+#include "app/wiring/SamplesContent.h"
 
 #include "content/loading/Samples.h"
 #include "engine/core/Log.h"
 
+namespace app {
+
 void SamplesContent::Load(const std::string& fileName) {
-  Samples* samples = Samples::Instance();
+  Samples* samples = samples_.Get();
   if (!samples) {
-    // Without a loader in the scene the load ends at once, as failed.
+    // The loader went with its object: the load ends at once, as failed.
     engine::Log::Error("Error (no content loader in the scene; ", fileName, " was not loaded)");
     Samples::isLoading = false;
     Samples::isSucess = false;
@@ -18,7 +20,9 @@ void SamplesContent::Load(const std::string& fileName) {
 bool SamplesContent::isLoading() const { return Samples::isLoading; }
 bool SamplesContent::isSucess() const { return Samples::isSucess; }
 
-size_t SamplesContent::NoteCount() const {
-  const Samples* samples = Samples::Instance();
-  return samples ? samples->res.size() : 0;
+std::span<const Orbrook::Data::NoteData> SamplesContent::Notes() const {
+  const Samples* samples = samples_.Get();
+  return samples ? std::span<const Orbrook::Data::NoteData>(samples->res) : std::span<const Orbrook::Data::NoteData>{};
 }
+
+}  // namespace app

@@ -1,9 +1,11 @@
-#include "game/GameSongCatalogue.h"
+#include "app/wiring/GameSongCatalogue.h"
 
 #include <algorithm>
 
 #include "content/loading/Samples.h"
 #include "game/GameData.h"
+
+namespace app {
 
 std::string GameSongCatalogue::FileStem(int indexSong) const {
   if (indexSong < 0 || indexSong >= static_cast<int>(GameData::SongFileList.size())) return {};
@@ -25,3 +27,5 @@ double GameSongCatalogue::MinimumSeconds(int indexSong) const {
   for (const auto& note : samples->res) last = std::max(last, note.timeAppear);
   return last + kBallFlightSeconds + kCoverMarginSeconds;
 }
+
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "app/SoundManagerMusic.h"
+#include "app/wiring/SoundManagerMusic.h"
 
 #include <algorithm>
 
@@ -15,12 +15,6 @@ engine::AudioSource* Channel0() {
 }
 
 }  // namespace
-
-void SoundManagerMusic::Awake() { gameplay::MusicChannel::Set(this); }
-
-void SoundManagerMusic::OnDestroy() {
-  if (&gameplay::MusicChannel::Current() == this) gameplay::MusicChannel::Set(nullptr);
-}
 
 float SoundManagerMusic::Position() const {
   const engine::AudioSource* source = Channel0();
@@ -66,7 +60,8 @@ bool SoundManagerMusic::Ended() const {
 }
 
 void SoundManagerMusic::Pause(float fadeSeconds) {
-  if (SoundManager* sound = SoundManager::Instance(); sound && !sound->channels.empty()) sound->PauseBGM(0, fadeSeconds);
+  if (SoundManager* sound = SoundManager::Instance(); sound && !sound->channels.empty())
+    sound->PauseBGM(0, fadeSeconds);
 }
 
 void SoundManagerMusic::SetPitch(float pitch) {
@@ -74,7 +69,8 @@ void SoundManagerMusic::SetPitch(float pitch) {
 }
 
 void SoundManagerMusic::SetVolume(float volume) {
-  if (SoundManager* sound = SoundManager::Instance(); sound && !sound->channels.empty()) sound->SetVolumnChannel(0, volume);
+  if (SoundManager* sound = SoundManager::Instance(); sound && !sound->channels.empty())
+    sound->SetVolumnChannel(0, volume);
 }
 
 void SoundManagerMusic::FadeUp(float seconds, float targetVolume) {

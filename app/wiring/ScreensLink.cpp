@@ -1,4 +1,4 @@
-#include "screens/ScreensLink.h"
+#include "app/wiring/ScreensLink.h"
 
 #include "screens/CanvasManager.h"
 #include "screens/Canvas_Play.h"
@@ -6,33 +6,22 @@
 #include "screens/ScoreEffect.h"
 #include "screens/UI_Waitting.h"
 
-// A stand-in registered first (a test's) keeps its place.
-void ScreensLink::Awake() {
-  if (!GameHooks::ScreensRegistered()) GameHooks::SetScreens(this);
-}
-
-void ScreensLink::OnDestroy() {
-  if (&GameHooks::Screens() == this) GameHooks::SetScreens(nullptr);
-}
+namespace app {
 
 void ScreensLink::Show(UIType type, bool isInit) {
-  if (CanvasManager* manager = CanvasManager::Instance()) manager->Show(type, isInit);
+  if (manager_) manager_->Show(type, isInit);
 }
 
 void ScreensLink::Close(UIType type, bool isAnim) {
-  if (CanvasManager* manager = CanvasManager::Instance()) manager->Close(type, isAnim);
+  if (manager_) manager_->Close(type, isAnim);
 }
 
 void ScreensLink::ShowTutorial() {
-  if (CanvasManager* manager = CanvasManager::Instance()) {
-    if (auto* play = manager->Get<Canvas_Play>(UIType::Play)) play->ShowTutorial();
-  }
+  if (auto* play = manager_ ? manager_->Get<Canvas_Play>(UIType::Play) : nullptr) play->ShowTutorial();
 }
 
 void ScreensLink::HideTutorial() {
-  if (CanvasManager* manager = CanvasManager::Instance()) {
-    if (auto* play = manager->Get<Canvas_Play>(UIType::Play)) play->HideTutorial();
-  }
+  if (auto* play = manager_ ? manager_->Get<Canvas_Play>(UIType::Play) : nullptr) play->HideTutorial();
 }
 
 void ScreensLink::WaitingReset() { UI_Waitting::Reset(); }
@@ -44,3 +33,5 @@ void ScreensLink::FadeHide() { FadeScreen::Hide(); }
 void ScreensLink::Spawn_notify(const std::string& text, engine::Vec3 position) {
   if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify(position, text);
 }
+
+}  // namespace app

@@ -1,8 +1,9 @@
-#include "game/GameSound.h"
+#include "app/wiring/GameSound.h"
 
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
 
+namespace app {
 namespace {
 
 // Without a sound manager (a scene built on its own) the game runs silent, and a song's
@@ -38,3 +39,5 @@ void GameSound::LoadMusic(int indexSong) {
 
 bool GameSound::isMusicLoading() const { return SoundManager::isMusicLoading; }
 bool GameSound::isMusicLoad_Sucess() const { return SoundManager::isMusicLoad_Sucess; }
+
+}  // namespace app

@@ -135,6 +135,17 @@ void SettingsStore::Open() {
   std::lock_guard lock(mutex_);
   std::string why;
   OpenOutcome outcome = TryOpen(why);
+  if (outcome == OpenOutcome::NoRoom) {
+    // Exclusive locking keeps the index in memory: the settings can be read, and saved once
+    // there is room again. Another process cannot open the store meanwhile.
+    Close();
+    const std::string shared = why;
+    outcome = TryOpen(why, /*exclusive=*/true);
+    if (outcome == OpenOutcome::Ready) {
+      Log::Warning("Settings store ", file_.string(), " opened for this process alone (", shared,
+                   ": the disk is full); saves wait for room");
+    }
+  }
   if (outcome == OpenOutcome::Corrupt) {
     values_.clear();
     if (!Quarantine(why, "started with empty settings")) return;
@@ -147,7 +158,7 @@ void SettingsStore::Open() {
   }
 }
 
-SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why) {
+SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, bool exclusive) {
   std::error_code ignored;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ignored);
   // SQLite takes an empty file for an empty database: say so rather than start afresh in
@@ -158,7 +169,10 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why) {
   int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   const auto fail = [&](int failed) {
     why = Describe(db_, failed);
-    return IsCorruption(failed) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
+    if (IsCorruption(failed)) return OpenOutcome::Corrupt;
+    return failed == SQLITE_IOERR_SHMSIZE || failed == SQLITE_IOERR_SHMOPEN || (failed & 0xff) == SQLITE_FULL
+               ? OpenOutcome::NoRoom
+               : OpenOutcome::Failed;
   };
   if (code != SQLITE_OK) {
     const OpenOutcome outcome = fail(code);
@@ -169,6 +183,7 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why) {
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
   std::string check;
+  if (exclusive && (code = Execute(db_, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return fail(code);
   if ((code = Execute(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(code);
   if ((code = Execute(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(code);
   if ((code = Execute(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(code);

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sqlite3.h>
@@ -322,6 +323,31 @@ TEST_F(SettingsStoreTest, FullDiskFailsTheSaveKeepsTheOldFileAndRetriesLater) {
   SettingsStore reopened(File());
   EXPECT_EQ(reopened.GetString("saveData"), big);
   EXPECT_EQ(reopened.GetInt("coin"), 5);
+}
+
+TEST_F(SettingsStoreTest, AStoreOnADiskTooFullForItsIndexIsStillRead) {
+  {
+    SettingsStore store(File());
+    store.SetString("saveData", "the record");
+    ASSERT_TRUE(store.Save());
+  }
+  ASSERT_FALSE(fs::exists(File().string() + "-shm")) << "a closed store leaves no index behind";
+  WarningLog warnings;
+  {
+    std::optional<SettingsStore> onFullDisk;
+    {
+      storage_testing::FileSizeLimit full(1);
+      onFullDisk.emplace(File());
+      EXPECT_EQ(onFullDisk->GetString("saveData"), "the record");
+      EXPECT_TRUE(onFullDisk->Persistent());
+      onFullDisk->SetInt("coin", 5);
+      EXPECT_FALSE(onFullDisk->Save());
+    }
+    EXPECT_TRUE(onFullDisk->Save()) << "room again: the kept change is saved";
+  }
+  ASSERT_FALSE(warnings.Lines().empty());
+  EXPECT_THAT(warnings.Lines()[0], ::testing::HasSubstr("opened for this process alone"));
+  EXPECT_EQ(SettingsStore(File()).GetInt("coin"), 5);
 }
 
 engine::AppSettings AppIn(const fs::path& dataDir) {

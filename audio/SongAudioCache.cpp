@@ -1,6 +1,8 @@
 #include "audio/SongAudioCache.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/OutsideText.h"
@@ -22,7 +24,78 @@ bool SongAudioCache::FileExists(const std::string& fileName) {
   return std::filesystem::is_regular_file(CachePath(fileName), ec);
 }
 
-bool SongAudioCache::Store(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+namespace {
+
+struct CachedSong {
+  std::filesystem::path path;
+  std::uint64_t bytes = 0;
+  std::filesystem::file_time_type lastPlayed;
+};
+
+// Every cached song in the data folder, the least recently played first.
+std::vector<CachedSong> CachedSongs() {
+  std::vector<CachedSong> songs;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(engine::Paths::Data(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code info;
+    if (name.starts_with('.') || it->path().extension() != ".mp3" || !it->is_regular_file(info)) continue;
+    const auto bytes = it->file_size(info);
+    const auto time = it->last_write_time(info);
+    if (!info) songs.push_back({it->path(), bytes, time});
+  }
+  std::sort(songs.begin(), songs.end(), [](const auto& a, const auto& b) { return a.lastPlayed < b.lastPlayed; });
+  return songs;
+}
+
+std::uint64_t FreeBytes() {
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(engine::Paths::Data(), error);
+  return error ? 0 : space.available;
+}
+
+}  // namespace
+
+bool SongAudioCache::MakeRoom(const std::string& fileName, std::uint64_t bytes, const SongCacheLimits& limits) {
+  std::vector<CachedSong> songs = CachedSongs();
+  std::uint64_t replaced = 0;  // the song's own older copy goes when the new one is renamed over it
+  std::uint64_t total = 0;
+  for (const CachedSong& song : songs) {
+    if (song.path.filename() == fileName) replaced = song.bytes;
+    else total += song.bytes;
+  }
+  std::erase_if(songs, [&](const CachedSong& song) { return song.path.filename() == fileName; });
+  // The temporary copy is written while the old one is still there.
+  const auto fits = [&] { return total + bytes <= limits.maxBytes && FreeBytes() >= bytes + limits.reserveBytes; };
+  auto& store = engine::SettingsStore::Instance();
+  bool evicted = false;
+  for (const CachedSong& song : songs) {
+    if (fits()) break;
+    const std::string name = song.path.filename().string();
+    std::error_code error;
+    if (!std::filesystem::remove(song.path, error) || error) continue;
+    store.DeleteKey(name);
+    total -= song.bytes;
+    evicted = true;
+    engine::Log::Info("Song cache: removed ", name, " (", song.bytes, " bytes), the song played least recently, to make room");
+  }
+  if (evicted) store.Save();
+  if (fits()) return true;
+  engine::Log::Warning("Song cache: no room for ", fileName, " (", bytes, " bytes; the cache holds ", total + replaced,
+                       " of at most ", limits.maxBytes, " bytes and the disk keeps ", limits.reserveBytes,
+                       " bytes free); the song plays without being cached");
+  return false;
+}
+
+void SongAudioCache::Touch(const std::string& fileName) {
+  std::error_code error;
+  std::filesystem::last_write_time(CachePath(fileName), std::filesystem::file_time_type::clock::now(), error);
+}
+
+bool SongAudioCache::Store(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                           const SongCacheLimits& limits) {
+  if (!MakeRoom(fileName, bytes.size(), limits)) return false;
   const auto written = engine::WriteFileAtomic(CachePath(fileName), bytes);
   if (!written) {
     engine::Log::Error("Song cache: could not write ", fileName, " (", written.error, "); the song is not cached");

@@ -202,11 +202,12 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   std::shared_ptr<engine::AudioClip> clip = request->clip();
   if (current) loadedMp3 = clip;
   if (unfit.empty()) {
+    if (source.kind == Source::Cache) SongAudioCache::Touch(fileName);
     if (!SongAudioCache::HasMarker(fileName)) {
       engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
       engine::Log::Info(request->bytes().size());
       // A failed write is logged; the run still starts with the clip it has.
-      (void)SongAudioCache::Store(fileName, request->bytes());
+      (void)SongAudioCache::Store(fileName, request->bytes(), fetchSettings.cache);
     }
     engine::Log::Info("Result: Succced ", clip->Length());
     if (current) {
@@ -257,6 +258,7 @@ engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
   }
   loadedMp3 = request->clip();
   engine::Log::Info("Result: Succced ", loadedMp3->Length());
+  if (source.kind == Source::Cache) SongAudioCache::Touch(fileName);
   isMusicLoad_Sucess = true;
   playMusic(loadedMp3, loop, CHANNEL_MUSIC_1);
   SetVolumnChannel(CHANNEL_MUSIC_1, 0);

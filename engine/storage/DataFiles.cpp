@@ -1,6 +1,7 @@
 #include "engine/storage/DataFiles.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
@@ -95,8 +96,9 @@ int CreateTemporary(const fs::path& target, fs::path& temporary) {
   return -1;
 }
 
-// When this process started, as the file system counts time.
-const fs::file_time_type kProcessStart = fs::file_time_type::clock::now();
+// When this process started, as the file system counts time, less the coarseness of file
+// times (the kernel stamps files from a clock that lags by up to a tick).
+const fs::file_time_type kProcessStart = fs::file_time_type::clock::now() - std::chrono::seconds(2);
 
 // The process id that follows `prefix` at the start of `name`, or 0.
 pid_t PidAfter(std::string_view name, std::string_view prefix) {

@@ -127,6 +127,15 @@ SettingsStore& SettingsStore::Instance() {
       std::lock_guard hookLock(InstanceMutex());
       InstanceSlot().reset();
     });
+    // Changes a failed save kept are tried again every few seconds while the game runs (a
+    // full disk may get room again), not only at the next change.
+    app->AddHook(FramePhase::BeginFrame, [app, nextTry = 0.0]() mutable {
+      const double now = app->GetClock().UnscaledTime();
+      if (now < nextTry) return;
+      nextTry = now + kRetrySeconds;
+      std::lock_guard hookLock(InstanceMutex());
+      if (InstanceSlot() && InstanceSlot()->SaveFailing()) InstanceSlot()->Save();
+    });
   }
   return *slot;
 }
@@ -298,7 +307,10 @@ bool SettingsStore::Save() {
   std::lock_guard lock(mutex_);
   if (pending_.empty() && !clearPending_) return true;
   if (!db_) {
-    Log::Error("Settings not saved: store ", file_.string(), " could not be opened; changes last only for this run");
+    if (!saveFailing_) {
+      Log::Error("Settings not saved: store ", file_.string(), " could not be opened; changes last only for this run");
+    }
+    saveFailing_ = true;
     return false;
   }
   int code = SQLITE_OK;
@@ -315,12 +327,23 @@ bool SettingsStore::Save() {
     }
   }
   if (!saved) {
-    Log::Error("Settings not saved to ", file_.string(), " (", why, "); the changes are kept and tried again at the next save");
+    // Logged once until a save succeeds again: the retries would fill what little room is left.
+    if (!saveFailing_) {
+      Log::Error("Settings not saved to ", file_.string(), " (", why, "); the changes are kept and tried again");
+    }
+    saveFailing_ = true;
     return false;
   }
+  if (saveFailing_) Log::Info("Settings saved to ", file_.string(), " again");
+  saveFailing_ = false;
   pending_.clear();
   clearPending_ = false;
   return true;
+}
+
+bool SettingsStore::SaveFailing() const {
+  std::lock_guard lock(mutex_);
+  return saveFailing_;
 }
 
 bool SettingsStore::Persistent() const {

@@ -56,6 +56,10 @@ class SettingsStore {
 
   // Whether changes can reach the disk (false after the file could not be opened).
   [[nodiscard]] bool Persistent() const;
+  // The last save failed and its changes wait. The game's store tries them again every
+  // kRetrySeconds of real time while an App runs.
+  [[nodiscard]] bool SaveFailing() const;
+  static constexpr double kRetrySeconds = 5;
   [[nodiscard]] const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -83,6 +87,7 @@ class SettingsStore {
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool clearPending_ = false;
   bool saveOnClose_ = false;
+  bool saveFailing_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <csignal>
@@ -235,8 +236,10 @@ TEST_F(SongFetch, FirstPlayDownloadsAndCachesTheSecondReadsTheCache) {
   const double heldFrom = progress.seen.back().time;
   EXPECT_GE(engine::Time::time() - heldFrom, 1.0 - 1e-9);
 
-  // Second play: the cache, nothing downloaded and nothing written.
-  const auto writtenAt = fs::last_write_time(Cached(5));
+  // Second play: the cache, nothing downloaded and nothing written (the play is recorded in
+  // the file's time alone).
+  struct stat before {};
+  ASSERT_EQ(stat(Cached(5).c_str(), &before), 0);
   {
     std::lock_guard lock(mutex);
     logged.clear();
@@ -249,7 +252,10 @@ TEST_F(SongFetch, FirstPlayDownloadsAndCachesTheSecondReadsTheCache) {
   EXPECT_TRUE(Logged("file Exists:" + Cached(5).string()));
   EXPECT_TRUE(Logged("Load music:file://"));
   EXPECT_FALSE(Logged("path_write_to:"));
-  EXPECT_EQ(fs::last_write_time(Cached(5)), writtenAt);
+  struct stat after {};
+  ASSERT_EQ(stat(Cached(5).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile(Cached(5)), Song(12));
   ASSERT_NE(manager->loadedMp3, nullptr);
   EXPECT_NEAR(manager->loadedMp3->Length(), 12, 1e-6);
 }
@@ -426,6 +432,43 @@ TEST_F(SongFetch, AFailedCacheWriteStillStartsTheRun) {
   for (const auto& entry : fs::directory_iterator(app->DataDir().Path())) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
   }
+}
+
+TEST_F(SongFetch, TheCacheKeepsToItsLimitByRemovingTheSongsPlayedLeastRecently) {
+  for (int song : {1, 2, 3}) Serve("song" + std::to_string(song), Song(12));
+  // Room for two songs: a third one pushes out the song played longest ago.
+  engine::SettingsStore::Instance().SetInt("songCacheMiB", 1);
+  SoundManager::ReadFetchSettings();
+  ASSERT_EQ(SoundManager::fetchSettings.cache.maxBytes, 1u << 20);
+  SoundManager::fetchSettings.cache.maxBytes = 2 * Song(12).size() + 100;
+  const auto play = [&](int song) {
+    catalogue.current = song + 10;  // never a package song
+    manager->LoadMusic(song);
+    RunUntilLoaded();
+    EXPECT_TRUE(Succeeded()) << song;
+  };
+  play(1);
+  play(2);
+  play(1);  // from the cache: song 2 is now the one played least recently
+  EXPECT_EQ(hits, 2);
+  play(3);
+  EXPECT_TRUE(fs::exists(Cached(1)) && Marker(1));
+  EXPECT_FALSE(fs::exists(Cached(2)) || Marker(2));
+  EXPECT_TRUE(fs::exists(Cached(3)) && Marker(3));
+  EXPECT_TRUE(Logged("Song cache: removed song2.mp3"));
+}
+
+TEST_F(SongFetch, ASongIsNotCachedWhenTheDiskWouldKeepLessThanItsReserve) {
+  Serve("song5", Song(12));
+  catalogue.current = 5;
+  // A reserve as large as the disk: any song would eat into it.
+  SoundManager::fetchSettings.cache.reserveBytes = fs::space(app->DataDir().Path()).capacity;
+  manager->LoadMusic(5);
+  RunUntilLoaded();
+  EXPECT_TRUE(Succeeded()) << "the run starts with the song all the same";
+  EXPECT_FALSE(fs::exists(Cached(5)));
+  EXPECT_FALSE(Marker(5));
+  EXPECT_TRUE(LoggedContaining("no room for song5.mp3", engine::LogLevel::Warning));
 }
 
 TEST_F(SongFetch, AMarkerWithoutItsFileFetchesTheSongAgain) {

@@ -199,7 +199,6 @@ class SongFetch : public ::testing::Test {
   bool Marker(int song) { return engine::SettingsStore::Instance().HasKey("song" + std::to_string(song) + ".mp3"); }
   bool Succeeded() const { return !SoundManager::isMusicLoading && SoundManager::isMusicLoad_Sucess; }
 
-  testing_support::LocalHttpServer server;
   testing_support::TempDir package;
   std::optional<testing_support::HeadlessApp> app;
   SoundManager* manager = nullptr;
@@ -210,6 +209,8 @@ class SongFetch : public ::testing::Test {
   std::atomic<int> hits = 0;
   std::vector<std::pair<engine::LogLevel, std::string>> logged;
   int logHook = 0;
+  // Last, so it is stopped first: its handlers read the members above until it stops.
+  testing_support::LocalHttpServer server;
 };
 
 TEST_F(SongFetch, FirstPlayDownloadsAndCachesTheSecondReadsTheCache) {

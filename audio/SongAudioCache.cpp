@@ -68,19 +68,33 @@ bool SongAudioCache::MakeRoom(const std::string& fileName, std::uint64_t bytes, 
   std::erase_if(songs, [&](const CachedSong& song) { return song.path.filename() == fileName; });
   // The temporary copy is written while the old one is still there.
   const auto fits = [&] { return total + bytes <= limits.maxBytes && FreeBytes() >= bytes + limits.reserveBytes; };
-  auto& store = engine::SettingsStore::Instance();
-  bool evicted = false;
+  // Which songs go, the least recently played first, until the new one would fit.
+  std::vector<CachedSong> leaving;
+  std::uint64_t freed = 0;
+  const auto fitsWithout = [&](std::uint64_t more) {
+    return total - more + bytes <= limits.maxBytes && FreeBytes() + more >= bytes + limits.reserveBytes;
+  };
   for (const CachedSong& song : songs) {
-    if (fits()) break;
-    const std::string name = song.path.filename().string();
-    std::error_code error;
-    if (!std::filesystem::remove(song.path, error) || error) continue;
-    store.DeleteKey(name);
-    total -= song.bytes;
-    evicted = true;
-    engine::Log::Info("Song cache: removed ", name, " (", song.bytes, " bytes), the song played least recently, to make room");
+    if (fitsWithout(freed)) break;
+    leaving.push_back(song);
+    freed += song.bytes;
   }
-  if (evicted) store.Save();
+  if (!leaving.empty()) {
+    // Markers first, then files, as a store writes file first, then marker: a crash between
+    // the two leaves a file without its marker (fetched again when played), never a marker
+    // that promises a file that is gone.
+    auto& store = engine::SettingsStore::Instance();
+    for (const CachedSong& song : leaving) store.DeleteKey(song.path.filename().string());
+    store.Save();
+    for (const CachedSong& song : leaving) {
+      std::error_code error;
+      std::filesystem::remove(song.path, error);
+      if (error) continue;
+      total -= song.bytes;
+      engine::Log::Info("Song cache: removed ", song.path.filename().string(), " (", song.bytes,
+                        " bytes), the song played least recently, to make room");
+    }
+  }
   if (fits()) return true;
   engine::Log::Warning("Song cache: no room for ", fileName, " (", bytes, " bytes; the cache holds ", total + replaced,
                        " of at most ", limits.maxBytes, " bytes and the disk keeps ", limits.reserveBytes,

@@ -23,16 +23,24 @@ void Check(bool holds) {
 }
 
 // A folder of this process on a memory file system when there is one: every input is
-// written, read and moved aside there.
-const fs::path& Scratch() {
-  static const fs::path folder = [] {
+// written, read and moved aside there. Removed when the fuzzer exits.
+struct ScratchFolder {
+  fs::path path;
+  ScratchFolder() {
     std::error_code error;
     const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
-    fs::path made = base / ("netswish-fuzz-schedule-" + std::to_string(::getpid()));
-    fs::create_directories(made, error);
-    return made;
-  }();
-  return folder;
+    path = base / ("netswish-fuzz-schedule-" + std::to_string(::getpid()));
+    fs::create_directories(path, error);
+  }
+  ~ScratchFolder() {
+    std::error_code error;
+    fs::remove_all(path, error);
+  }
+};
+
+const fs::path& Scratch() {
+  static const ScratchFolder folder;
+  return folder.path;
 }
 
 }  // namespace

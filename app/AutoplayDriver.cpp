@@ -7,6 +7,7 @@
 #include "engine/storage/SettingsStore.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
+#include "game/RunReplays.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/RunReport.h"
 #include "screens/CanvasManager.h"
@@ -39,7 +40,7 @@ void AutoplayDriver::Update() {
   GameControl* game = GameControl::Instance();
   if (!game) return;
   using State = GameControl::GameState;
-  const int song = config.song.value_or(0);
+  const int song = config.replay ? config.replay->song : config.song.value_or(0);
   if (!asked_) {
     if (!MainScreenOpen()) return;
     if (++frames_ < 4) return;  // let the menu path run its last steps
@@ -55,6 +56,15 @@ void AutoplayDriver::Update() {
       report_->Watch(*spawner);
       if (config.autoplay) GetGameObject().AddComponent<AutoplayBot>(BotSettings{.kind = config.bot}).Watch(*spawner);
     }
+    if (config.replay) {
+      RunReplays* replays = GetWorld().Services().Find<RunReplays>();
+      const std::string why = replays ? replays->Watch(*config.replay) : "this scene keeps no replays";
+      if (!why.empty()) {
+        engine::Log::Error("The replay cannot be watched: ", why);
+        Finish(1);
+      }
+      return;
+    }
     game->Play(song, Item_Source::Songlist);
     return;
   }
@@ -69,7 +79,7 @@ void AutoplayDriver::Update() {
   }
   if (game->stateCur == State::Revive) {
     if (report_) report_->reviveOffered = true;
-    if (config.autoplay) game->NoThanks();
+    if (config.autoplay || (config.replay && config.replay->declinesRevive)) game->NoThanks();
     return;
   }
   if (game->stateCur == State::End) Finish(0);

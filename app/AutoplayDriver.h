@@ -3,9 +3,15 @@
 // on the main screen) and, with --autoplay, lets the bot play it through pointer events.
 // When the run is over it prints the run's one-line summary and, headless, ends the
 // program (exit 0; 1 when the song could not be loaded). A revive offer is declined.
+//
+// --replay FILE: watches the recorded run instead (its song, seed and input; no bot), with
+// the same summary line as the run it repeats; a revive is declined where the recorded
+// run's driver declined it.
+#include <memory>
 #include <optional>
 
 #include "engine/scene/Component.h"
+#include "game/Replay.h"
 #include "gameplay/AutoplayBot.h"
 
 class RunReport;
@@ -16,6 +22,7 @@ struct AutoplayConfig {
   std::optional<int> song;
   bool autoplay = false;
   BotKind bot = BotKind::Perfect;
+  std::shared_ptr<const Replay> replay;
   bool quitWhenOver = false;
 };
 
@@ -23,7 +30,7 @@ class AutoplayDriver : public engine::Component {
  public:
   // Set by main before the scenes are built.
   static inline AutoplayConfig config;
-  [[nodiscard]] static bool Wanted() { return config.song.has_value() || config.autoplay; }
+  [[nodiscard]] static bool Wanted() { return config.song.has_value() || config.autoplay || config.replay; }
 
  protected:
   void Awake() override;

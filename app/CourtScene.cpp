@@ -1,5 +1,6 @@
 #include "app/CourtScene.h"
 
+#include "app/replay/ReplayMusicChannel.h"
 #include "app/wiring/CourtLink.h"
 #include "app/wiring/GameSongCatalogue.h"
 #include "app/wiring/GameSound.h"
@@ -22,7 +23,10 @@ CourtScene BuildCourtScene(engine::World& world) {
   services.Emplace<SoundHooks, GameSound>();
   services.Emplace<SongAudioCatalogue, GameSongCatalogue>();
   services.Emplace<MusicLoadProgress, WaitingProgress>(world);
-  services.Emplace<gameplay::MusicChannel, SoundManagerMusic>();
+  // The spawner's song clock, through the replays' recorder of what it reads.
+  auto& songClock =
+      services.Emplace<gameplay::MusicChannel, ReplayMusicChannel>(std::make_unique<SoundManagerMusic>());
+  services.Provide<ReplayMusicChannel>(songClock);
 
   engine::GameObject& play = world.CreateObject("Play");
   CourtScene scene;

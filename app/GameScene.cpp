@@ -3,6 +3,7 @@
 #include "app/AutoplayDriver.h"
 #include "app/CourtScene.h"
 #include "app/NotificationTimer.h"
+#include "app/replay/RunRecorder.h"
 #include "app/wiring/PlayScreenLink.h"
 #include "app/wiring/ScreensLink.h"
 #include "engine/core/App.h"
@@ -33,6 +34,13 @@ void BuildGameScene(engine::World& world) {
   // --song / --autoplay; before the game controller, whose start it shapes.
   if (AutoplayDriver::Wanted()) world.CreateObject("Autoplay").AddComponent<AutoplayDriver>();
   const CourtScene scene = BuildCourtScene(world);
+  // Every run is recorded; the result screen and --replay watch them again.
+  RunRecorder& recorder = world.CreateObject("Replays").AddComponent<RunRecorder>();
+  if (AutoplayDriver::config.autoplay) {
+    recorder.player = AutoplayDriver::config.bot == BotKind::Human ? "human" : "perfect";
+    recorder.declinesRevive = true;
+  }
+  world.Services().Provide<RunReplays>(recorder);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
   CanvasManager& manager = screens::BuildGameScreens(world);
   ProvideScreenServices(world, manager, scene.court);

@@ -9,16 +9,20 @@
 #include <iostream>
 
 #include "app/AutoplayDriver.h"
+#include "app/DeveloperConsole.h"
 #include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
+#include "app/replay/ReplayCheck.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/EngineOptions.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "engine/render/Window.h"
+#include "engine/gui/ImmediateGui.h"
+#include "engine/window/Window.h"
 #include "game/GameData.h"
+#include "game/ReplayFile.h"
 #include "screens/ScreenPreview.h"
 
 namespace {
@@ -69,6 +73,28 @@ bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, 
   return true;
 }
 
+// --replay FILE: the recorded run takes the place of --song, --autoplay, --bot and --seed.
+// Usage errors give 2; a file that is not a playable replay gives 1.
+int ReadReplayOption(const engine::CommandLine& commandLine, bool headless) {
+  const std::optional<std::string> file = commandLine.Value("replay");
+  if (!file) return 0;
+  for (const char* other : {"song", "autoplay", "bot", "seed", "screen"}) {
+    if (commandLine.Has(other)) {
+      std::cerr << "netswish: --replay plays the run the file holds; it does not go with --" << other << '\n';
+      return 2;
+    }
+  }
+  ReplayFile::Decoded decoded = ReplayFile::Load(*file);
+  if (!decoded.replay) {
+    std::cerr << "netswish: " << *file << ' ' << decoded.error << '\n';
+    return 1;
+  }
+  app::AutoplayConfig& config = app::AutoplayDriver::config;
+  config.replay = std::make_shared<const Replay>(std::move(*decoded.replay));
+  config.quitWhenOver = headless;
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +109,11 @@ int main(int argc, char** argv) {
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
+  commandLine.AddOption("replay", "FILE", "watch a recorded run again (headless: print its summary line and exit)");
+  commandLine.AddFlag("developer", "show the developer console's frame-rate box from the start (` toggles it)");
+  commandLine.AddOption("console", "LINE",
+                        "run a console command once the game has started and print its result, then quit (repeatable)");
+  commandLine.AddFlag("console-stay", "keep running after the --console lines");
 
   std::string error;
   engine::EngineOptions options;
@@ -112,6 +143,10 @@ int main(int argc, char** argv) {
               << "'\n";
     return 2;
   }
+  if (previewScreen && commandLine.Has("console")) {
+    std::cerr << "netswish: --console runs in the game, not in a --screen preview\n";
+    return 2;
+  }
   // A preview's sample record never touches the player's own data folder.
   std::optional<PreviewDataDir> previewData;
   if (previewScreen && !options.dataDir) {
@@ -122,6 +157,7 @@ int main(int argc, char** argv) {
     std::cerr << "netswish: " << error << '\n';
     return 2;
   }
+  if (const int status = ReadReplayOption(commandLine, options.headless); status != 0) return status;
   if (auto notifications = commandLine.Value("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
     return app::RunNotificationsOption(*notifications);
@@ -133,6 +169,12 @@ int main(int argc, char** argv) {
 
   engine::App app(options.ToAppSettings());
   if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
+  if (const auto& replay = app::AutoplayDriver::config.replay) {
+    if (const std::string why = app::WhyUnplayable(*replay); !why.empty()) {
+      std::cerr << "netswish: " << *commandLine.Value("replay") << ' ' << why << '\n';
+      return 1;
+    }
+  }
   // Ctrl-C and a polite kill end the run through the normal quit path, so nothing is lost.
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
@@ -157,8 +199,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The developer GUI draws over the window's frame; it costs nothing while nothing is shown.
+  if (window) (void)app.AddSubsystem<engine::ImmediateGui>(app, *window);
+
   // Open the sound device (or the loop-back device) before the first scene plays anything.
   (void)engine::Audio::Get();
+
+  // Made before the first scene so that it keeps every line of the log from the start.
+  const app::ConsoleOptions console{.developer = commandLine.Has("developer"),
+                                    .lines = commandLine.Values("console"),
+                                    .stay = commandLine.Has("console-stay"),
+                                    .song = app::AutoplayDriver::config.song};
+  app::AttachDeveloperConsole(app, console);
 
   app::RegisterScenes(app);
   if (previewScreen) {
@@ -175,7 +227,9 @@ int main(int argc, char** argv) {
   // A screenshot that was asked for but not written fails the run (it was logged).
   if (window && options.screenshot && !window->SaveScreenshot(*options.screenshot) && exitCode == 0) exitCode = 1;
 
-  if (options.headless) {
+  // A console script's output is its results alone.
+  const bool scriptOnly = !console.lines.empty() && !console.stay;
+  if (options.headless && !scriptOnly) {
     const engine::Clock& clock = app.GetClock();
     std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f\n", static_cast<long long>(clock.FrameCount()),
                 clock.GameTime(), clock.WallSeconds());

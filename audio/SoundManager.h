@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "audio/SongFetchSettings.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/RandomStream.h"
 #include "engine/routine/Routine.h"
 #include "framework/MySingletonMonoPersistent.h"
 
@@ -132,7 +132,7 @@ class SoundManager : public MySingletonMonoPersistent<SoundManager> {
   engine::Routine Load_music_and_play(int indexSong, bool loop);
 
   // The draw of a priority effect's channel when 4..9 are all busy; tests seed it.
-  [[nodiscard]] std::mt19937& Random() { return random_; }
+  [[nodiscard]] engine::RandomStream& Random() { return random_; }
 
  private:
   enum class FadeEnd { Stop, Pause };
@@ -141,5 +141,5 @@ class SoundManager : public MySingletonMonoPersistent<SoundManager> {
   [[nodiscard]] Clip ClipOf(SFX id) const;
   [[nodiscard]] bool SameClip(int channel, const Clip& clip) const;
 
-  std::mt19937 random_{std::random_device{}()};
+  engine::RandomStream random_{"sound"};
 };

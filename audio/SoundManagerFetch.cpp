@@ -3,6 +3,7 @@
 // the run (its file gone, no longer audio, or too short for the song's beat map) is set
 // aside and the song is fetched from the next source instead.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "audio/MusicLoadProgress.h"
@@ -120,6 +121,63 @@ void SetAside(const SongSource& source, const std::string& fileName, const engin
   }
 }
 
+// The sources of one song tried in order, a request to each: an answer the walk's judge
+// finds unfit (by default: a cached copy that does not decode) is set aside and the next
+// source is tried; any other answer, and the content server's whatever it is, ends the walk.
+// The scene's catalogue is looked up at each step, never kept across a frame.
+//
+//   SourceWalk sources(world, indexSong, fileName, cacheByMarker);
+//   while (const auto pending = sources.Next()) { ...wait until pending->isDone()... }
+//   const auto& answer = sources.Answer();  // null when no source could serve the song
+class SourceWalk {
+ public:
+  // Why an answer cannot serve ("" when it can).
+  using Judge = std::function<std::string(Source, const engine::MpegAudioRequest&)>;
+
+  SourceWalk(const engine::World& world, int indexSong, std::string fileName, bool cacheByMarker,
+             Judge unfit = CachedCopyThatDoesNotDecode)
+      : world_(world),
+        indexSong_(indexSong),
+        fileName_(std::move(fileName)),
+        cacheByMarker_(cacheByMarker),
+        unfit_(std::move(unfit)) {}
+
+  // The next request to wait for, or null once the walk is over.
+  std::shared_ptr<engine::MpegAudioRequest> Next() {
+    if (request_) {
+      why_ = unfit_(source_.kind, *request_);
+      if (why_.empty() || source_.kind == Source::Server) return nullptr;  // the answer
+      SetAside(source_, fileName_, *request_, why_);
+      request_->Release();
+      request_.reset();
+    }
+    source_ = NextSource(CatalogueOf(world_), indexSong_, fileName_, cacheByMarker_, source_.kind);
+    if (source_.kind == Source::None) return nullptr;
+    request_ = Send(source_);
+    return request_;
+  }
+
+  [[nodiscard]] const std::shared_ptr<engine::MpegAudioRequest>& Answer() const { return request_; }
+  // Where the answer came from, and why it is unfit ("" when it is fit).
+  [[nodiscard]] Source AnswerSource() const { return source_.kind; }
+  [[nodiscard]] const std::string& Unfit() const { return why_; }
+
+  static std::string CachedCopyThatDoesNotDecode(Source kind, const engine::MpegAudioRequest& request) {
+    if (kind != Source::Cache || request.clip()) return {};
+    return request.error().empty() ? std::string("no audio") : request.error();
+  }
+
+ private:
+  const engine::World& world_;
+  int indexSong_;
+  std::string fileName_;
+  bool cacheByMarker_;
+  Judge unfit_;
+  SongSource source_;  // Source::None before the first step
+  std::shared_ptr<engine::MpegAudioRequest> request_;
+  std::string why_;
+};
+
 // Clears the loading flag when a fetch's routine is stopped before it ends (its object
 // deactivated or destroyed), so nobody waits for it for ever.
 struct FetchGuard {
@@ -163,27 +221,22 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   FetchGuard guard{++fetchGeneration};
   const std::string stem = StemOf(GetWorld(), indexSong);
   const std::string fileName = SongAudioCache::FileName(stem);
-  SongSource source =
-      stem.empty() ? SongSource{} : NextSource(CatalogueOf(GetWorld()), indexSong, fileName, true, Source::None);
   if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
 
+  // A run needs audio that is a song and covers the song's beat map, from whichever source.
   const SongAudioCatalogue* catalogue = CatalogueOf(GetWorld());
   const double minimumSeconds = catalogue ? catalogue->MinimumSeconds(indexSong) : 0;
-  std::shared_ptr<engine::MpegAudioRequest> request;
-  std::string unfit;
-  while (source.kind != Source::None) {
-    request = Send(source);
-    while (!request->isDone()) {
-      if (guard.Current()) ReportProgress(GetWorld(), request->progress());
+  SourceWalk sources(GetWorld(), indexSong, fileName, true,
+                     [minimumSeconds](Source, const engine::MpegAudioRequest& answer) {
+                       return UnfitForRun(answer, minimumSeconds);
+                     });
+  while (const std::shared_ptr<engine::MpegAudioRequest> pending = stem.empty() ? nullptr : sources.Next()) {
+    while (!pending->isDone()) {
+      if (guard.Current()) ReportProgress(GetWorld(), pending->progress());
       co_await engine::EndOfFrame{};
     }
-    unfit = UnfitForRun(*request, minimumSeconds);
-    if (unfit.empty() || source.kind == Source::Server) break;
-    SetAside(source, fileName, *request, unfit);
-    request->Release();
-    request.reset();
-    source = NextSource(CatalogueOf(GetWorld()), indexSong, fileName, true, source.kind);
   }
+  const std::shared_ptr<engine::MpegAudioRequest> request = sources.Answer();
 
   if (guard.Current()) ReportProgress(GetWorld(), 1);
   co_await engine::WaitForSeconds{fetchSettings.holdSeconds};
@@ -201,8 +254,8 @@ engine::Routine SoundManager::Load_music(int indexSong) {
 
   std::shared_ptr<engine::AudioClip> clip = request->clip();
   if (current) loadedMp3 = clip;
-  if (unfit.empty()) {
-    if (source.kind == Source::Cache) SongAudioCache::Touch(fileName);
+  if (const std::string& unfit = sources.Unfit(); unfit.empty()) {
+    if (sources.AnswerSource() == Source::Cache) SongAudioCache::Touch(fileName);
     if (!SongAudioCache::HasMarker(fileName)) {
       engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
       engine::Log::Info(request->bytes().size());
@@ -215,7 +268,7 @@ engine::Routine SoundManager::Load_music(int indexSong) {
       isMusicLoading = false;
     }
   } else {
-    engine::Log::Warning("Load music: ", fileName, " holds ", unfit, "; not cached");
+    engine::Log::Warning("Load music: ", fileName, " holds ", sources.Unfit(), "; not cached");
     if (current) {
       isMusicLoading = false;
       isMusicLoad_Sucess = false;
@@ -228,23 +281,16 @@ engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
   FetchGuard guard{++fetchGeneration};
   const std::string stem = StemOf(GetWorld(), indexSong);
   const std::string fileName = SongAudioCache::FileName(stem);
-  SongSource source =
-      stem.empty() ? SongSource{} : NextSource(CatalogueOf(GetWorld()), indexSong, fileName, false, Source::None);
   if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
 
-  std::shared_ptr<engine::MpegAudioRequest> request;
-  while (source.kind != Source::None) {
-    request = Send(source);
-    // A plain pointer (the frame keeps the request alive): GCC 12 destroys a lambda with
+  SourceWalk sources(GetWorld(), indexSong, fileName, false);
+  while (const std::shared_ptr<engine::MpegAudioRequest> next = stem.empty() ? nullptr : sources.Next()) {
+    // A plain pointer (the walk keeps the request alive): GCC 12 destroys a lambda with
     // non-trivial captures inside a co_await temporary twice.
-    const engine::MpegAudioRequest* pending = request.get();
+    const engine::MpegAudioRequest* pending = next.get();
     co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
-    if (source.kind != Source::Cache || request->clip()) break;
-    SongAudioCache::Forget(fileName, request->error(), !request->isNetworkError());
-    request->Release();
-    request.reset();
-    source = NextSource(CatalogueOf(GetWorld()), indexSong, fileName, false, Source::Cache);
   }
+  const std::shared_ptr<engine::MpegAudioRequest> request = sources.Answer();
 
   guard.ended = true;
   if (!guard.Current()) {
@@ -258,7 +304,7 @@ engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
   }
   loadedMp3 = request->clip();
   engine::Log::Info("Result: Succced ", loadedMp3->Length());
-  if (source.kind == Source::Cache) SongAudioCache::Touch(fileName);
+  if (sources.AnswerSource() == Source::Cache) SongAudioCache::Touch(fileName);
   isMusicLoad_Sucess = true;
   playMusic(loadedMp3, loop, CHANNEL_MUSIC_1);
   SetVolumnChannel(CHANNEL_MUSIC_1, 0);

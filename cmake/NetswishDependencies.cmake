@@ -10,10 +10,13 @@ find_package(SQLite3 REQUIRED)
 find_package(CURL REQUIRED)
 find_package(OpenSSL 3.0 REQUIRED)
 find_package(nlohmann_json CONFIG REQUIRED)
+# Dear ImGui, for the developer GUI (engine/gui).
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+# The HTTP server of the request tests and of netswish-serve.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 
 if(NETSWISH_TESTS)
   find_package(GTest CONFIG REQUIRED)
-  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(NETSWISH_BENCHMARKS)
   find_package(benchmark CONFIG REQUIRED)

@@ -5,11 +5,11 @@
 // queue. An empty queue (or a name with none) shows nothing.
 #include <deque>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/Ref.h"
 #include "framework/MySingletonMonoPersistent.h"
 #include "framework/PoolParticle.h"
@@ -40,5 +40,5 @@ class EffectManager : public MySingletonMonoPersistent<EffectManager> {
 
  private:
   bool created_ = false;
-  std::mt19937 random_{std::random_device{}()};
+  engine::RandomStream random_{"effects"};
 };

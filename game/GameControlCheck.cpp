@@ -2,10 +2,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/OutsideText.h"
 #include "engine/core/Time.h"
+#include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
 #include "game/GameHooks.h"
 #include "game/RemoteRequest.h"
+#include "game/RemoteRequestSource.h"
 #include "game/SongLockOverrides.h"
 
 engine::Routine GameControl::Check() {
@@ -20,7 +22,9 @@ engine::Routine GameControl::Check() {
     screens->WaitingReset();
     screens->WaitingShow();
   }
-  const std::shared_ptr<RemoteRequest> request = RemoteRequest::Get(GameData::ContentBaseUrl() + "/hoopwave/netswish.json");
+  const std::string url = GameData::ContentBaseUrl() + "/hoopwave/netswish.json";
+  RemoteRequestSource* source = GetWorld().Services().Find<RemoteRequestSource>();
+  const std::shared_ptr<RemoteRequest> request = source ? source->Get(url) : RemoteRequest::Get(url);
   float count = 0;
   while (true) {
     progress(request->progress());

@@ -1,6 +1,7 @@
 #include "game/GameData.h"
 
 #include <ctime>
+#include <string_view>
 
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
@@ -22,8 +23,10 @@ const std::vector<int> kBallPrice{0, 3, -1, 4, -1, 5, -1, 6, -1, 7, -1, 8, -1, 9
 
 std::string contentBaseUrl;
 
-// The content server's folder built with the game, beside the packaged assets.
+// The build's content server (NETSWISH_CONTENT_URL), else the content server's folder built
+// with the game, beside the packaged assets.
 std::string DefaultContentUrl() {
+  if (const std::string_view built = NETSWISH_DEFAULT_CONTENT_URL; !built.empty()) return std::string(built);
   std::filesystem::path assets = engine::Paths::Assets().lexically_normal();
   if (!assets.has_filename()) assets = assets.parent_path();  // "…/assets/"
   return "file://" + (assets.parent_path() / "content-server").string();
@@ -224,7 +227,7 @@ void GameData::ScheduleNotiSong() {
   }
 }
 
-std::mt19937& GameData::Random() {
-  static std::mt19937 random{std::random_device{}()};
+engine::RandomStream& GameData::Random() {
+  static engine::RandomStream random{"song-suggestions"};
   return random;
 }

@@ -9,10 +9,10 @@
 // stars, above 1000 unlocks by itself that many seconds after the record was created.
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/RandomStream.h"
 #include "game/ClassRevive.h"
 #include "game/UnlockType.h"
 #include "game/UserData.h"
@@ -73,8 +73,8 @@ class GameData {
   // The title part of a display name (before the first underscore).
   [[nodiscard]] static std::string TitleOf(int indexSong);
 
-  // The random source of GetSongRandom; tests seed it.
-  [[nodiscard]] static std::mt19937& Random();
+  // The random source of GetSongRandom, from the run's seed; tests may pin it.
+  [[nodiscard]] static engine::RandomStream& Random();
 
  private:
   static void EnsureCatalogue();

@@ -51,7 +51,7 @@ void LocalNotification::ScheduleSong(const std::string& songname, int second) {
   const size_t pairs = std::min(listTile.size(), listContent.size());
   if (pairs == 0) return;
   std::uniform_int_distribution<size_t> pick(0, pairs - 1);
-  const size_t chosen = pick(GameData::Random());
+  const size_t chosen = pick(random_);
   Schedule(second, ReplaceAll(listTile[chosen], "[Song_name]", songname), listContent[chosen]);
 }
 

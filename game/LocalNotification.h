@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/RandomStream.h"
 #include "framework/MySingletonMono.h"
 
 class LocalNotification : public MySingletonMono<LocalNotification> {
@@ -26,4 +27,7 @@ class LocalNotification : public MySingletonMono<LocalNotification> {
   void RepeatNoti();
 
   static inline const std::string kChannelId = "channel_id";
+
+ private:
+  engine::RandomStream random_{"notifications"};
 };

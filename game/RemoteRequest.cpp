@@ -25,7 +25,6 @@ class EngineRequest : public RemoteRequest {
 }  // namespace
 
 std::shared_ptr<RemoteRequest> RemoteRequest::Get(const std::string& url) {
-  if (factory_) return factory_(url);
   engine::UrlRequestOptions options;
   options.maxBytes = kMaxBytes;
   return std::make_shared<EngineRequest>(engine::UrlRequest::Get(url, options));

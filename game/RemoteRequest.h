@@ -1,8 +1,7 @@
 #pragma once
 // The game's view of one small HTTP(S) or file:// GET (at most kMaxBytes), polled once per
 // frame until done. It wraps the engine's URL request, with an HTTP error status counted as
-// an error; tests can put a factory of their own in its place.
-#include <functional>
+// an error. A scene may offer requests of its own instead (RemoteRequestSource).
 #include <memory>
 #include <cstddef>
 #include <string>
@@ -18,13 +17,9 @@ class RemoteRequest {
   [[nodiscard]] virtual std::string text() const = 0;
   virtual void Release() = 0;
 
-  using Factory = std::function<std::shared_ptr<RemoteRequest>(const std::string& url)>;
+  // A real request of `url`, started at once.
   [[nodiscard]] static std::shared_ptr<RemoteRequest> Get(const std::string& url);
-  static void SetFactoryForTests(Factory factory) { factory_ = std::move(factory); }
 
   // Largest answer accepted; a longer one fails the request.
   static constexpr std::size_t kMaxBytes = std::size_t{1} << 20;
-
- private:
-  static inline Factory factory_;
 };

@@ -12,7 +12,7 @@
 #include "gameplay/SlideInputControl.h"
 
 void AutoplayBot::Watch(BallCreatorControl& spawner) {
-  random_.seed(settings_.seed);
+  if (settings_.seed) random_.seed(*settings_.seed);
   spawner_ = &spawner;
   auto previous = spawner.onLaunch;
   // The spawner may outlive this bot: the hook holds it weakly.

@@ -6,12 +6,14 @@
 //   perfect: aims at the centre of every ball the moment it is launched;
 //   human:   notices a ball only after a reaction delay, drags at a limited speed, aims
 //            with some noise and now and then loses track of a ball, so it misses some.
-// Its random draws come from a seed, so a run is repeatable.
-#include <random>
+// Its random draws come from the run's seed (or a seed of its own), so a run is repeatable.
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Input.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -21,7 +23,7 @@ enum class BotKind { Perfect, Human };
 
 struct BotSettings {
   BotKind kind = BotKind::Perfect;
-  unsigned seed = 1337;
+  std::optional<std::uint32_t> seed;  // unset: the run's seed decides
   float reactionSeconds = 0.35f;  // human: time before a launched ball is noticed
   float dragSpeed = 520;         // human: reference pixels per second
   float aimNoise = 0.3f;         // human: standard deviation of the aim, world units
@@ -52,7 +54,7 @@ class AutoplayBot : public engine::Component {
 
   BotSettings settings_;
   engine::Ref<BallCreatorControl> spawner_;  // its basket is the one the bot drives
-  std::mt19937 random_{1337};
+  engine::RandomStream random_{"bot"};
   std::vector<Target> targets_;
   float pointerX_ = 375;
   bool down_ = false;

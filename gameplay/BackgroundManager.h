@@ -1,11 +1,11 @@
 #pragma once
 // The court's backgrounds: one shown per run (the next one every run), a pulse on every
 // catch and a drift to a new colour every 8th to 13th catch.
-#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/Ref.h"
 #include "engine/tween/Tweens.h"
 #include "framework/MySingletonMono.h"
@@ -27,7 +27,7 @@ class BackGroundChangeColor : public engine::Component {
   void InitTop();
   void NextColor();
   void ForceChangeColor();
-  [[nodiscard]] std::mt19937& Random() { return random_; }
+  [[nodiscard]] engine::RandomStream& Random() { return random_; }
 
  protected:
   void Start() override;
@@ -35,7 +35,7 @@ class BackGroundChangeColor : public engine::Component {
 
  private:
   [[nodiscard]] int RandomCount();
-  std::mt19937 random_{std::random_device{}()};
+  engine::RandomStream random_{"background-colour"};
   engine::Ref<engine::FloatTween> tween_;
 };
 
@@ -57,11 +57,11 @@ class BackgroundManager : public MySingletonMono<BackgroundManager> {
   void InitTop();
   void TriggerEffect();
   void NextColor();
-  [[nodiscard]] std::mt19937& Random() { return random_; }
+  [[nodiscard]] engine::RandomStream& Random() { return random_; }
 
  protected:
   void Start() override;
 
  private:
-  std::mt19937 random_{std::random_device{}()};
+  engine::RandomStream random_{"background"};
 };

@@ -134,7 +134,7 @@ void BallCreatorControl::SpawnBall() {
     const bool first = GameData::StarBonusThrow == 0 && progressCur > 0.33f;
     const bool second = GameData::StarBonusThrow == 1 && progressCur > 0.66f;
     if (first || second) {
-      const float roll = SpawnRules::Uniform01(random_) * 100;
+      const float roll = SpawnRules::Uniform01(random_.Engine()) * 100;
       if (SpawnRules::StarChance(indexCur, count, GameData::StarBonusThrow, progressCur, roll) &&
           SpawnRules::StarGapFits(res, indexCur, timetravel)) {
         star = true;
@@ -145,7 +145,7 @@ void BallCreatorControl::SpawnBall() {
 
   const SpawnRules::ForceRange range = SpawnRules::RandomForceRange(XX, forceMax);
   const float previous = force.x;
-  force.x = SpawnRules::UniformRange(random_, range.min, range.max) + min;
+  force.x = SpawnRules::UniformRange(random_.Engine(), range.min, range.max) + min;
   if (previous == 0) lastRandom = force.x;
   force.x = SpawnRules::SmoothForce(force.x, lastRandom, t - lastTimeSpawn, timeDescreaseRandomForce);
 
@@ -159,7 +159,7 @@ void BallCreatorControl::SpawnBall() {
     auto* control = ball.GetComponent<BallControl>();
     if (engine::Rigidbody2D* body = control ? control->cache_rigidbody2d() : ball.GetComponent<engine::Rigidbody2D>()) {
       body->SetVelocity(force);
-      body->SetAngularVelocity(SpawnRules::Uniform01(random_) * 270 + 90);
+      body->SetAngularVelocity(SpawnRules::Uniform01(random_.Engine()) * 270 + 90);
     }
     if (control) {
       if (star) {

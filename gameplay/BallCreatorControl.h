@@ -15,6 +15,7 @@
 
 #include "content/data/NoteData.h"
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "framework/MySingletonMonoObjectGame.h"
@@ -84,8 +85,8 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   [[nodiscard]] int getTimePlay() const { return static_cast<int>(timeCountForAnalytic); }
   [[nodiscard]] int GetProgresstion() const;
 
-  // The run's random draws (forces, star balls, spins); tests seed it.
-  [[nodiscard]] SpawnRules::RandomSource& Random() { return random_; }
+  // The run's random draws (forces, star balls, spins), from the run's seed; a test may pin it.
+  [[nodiscard]] engine::RandomStream& Random() { return random_; }
   void SetSeed(unsigned seed) { random_.seed(seed); }
 
   // The song the run keeps time with: the scene's music channel, or a song clock of the
@@ -100,6 +101,6 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   void MusicEnded();
   void UpdateSpeedAndProgress();
 
-  SpawnRules::RandomSource random_{std::random_device{}()};
+  engine::RandomStream random_{"spawner"};
   gameplay::ClockMusicChannel ownClock_;
 };

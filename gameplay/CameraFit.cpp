@@ -2,7 +2,7 @@
 
 #include "engine/core/App.h"
 #include "engine/render/MainCamera.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "gameplay/CourtLayout.h"
 
 float ScaleCameraView::HalfHeightFor(float width, float height) {

@@ -1,17 +1,13 @@
 #include "gameplay/ResourcesManager.h"
 
-#include "engine/core/Log.h"
+#include "game/BallSkins.h"
 
 ResourcesManager::ResourcesManager() {
-  for (int i = 0; i < kBallCount; ++i) ballList.push_back(engine::Concat("art/balls/ball_", i < 10 ? "0" : "", i, ".svg"));
+  for (int i = 0; i < BallSkins::kCount; ++i) ballList.push_back(BallSkins::Picture(i));
 }
 
 const std::string& ResourcesManager::BallSprite(int index) const {
   static const std::string none;
   if (ballList.empty()) return none;
-  if (index < 0 || index >= static_cast<int>(ballList.size())) {
-    engine::Log::Warning("No ball skin ", index, "; showing the first one");
-    return ballList.front();
-  }
-  return ballList[static_cast<size_t>(index)];
+  return ballList[static_cast<size_t>(BallSkins::IndexOrFirst(index))];
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Holds the art the gameplay picks at run time: the 18 ball skins of the shop.
+// Holds the art the gameplay picks at run time: the pictures of the shop's ball skins.
 #include <string>
 #include <vector>
 
@@ -7,7 +7,6 @@
 
 class ResourcesManager : public MySingletonMono<ResourcesManager> {
  public:
-  static constexpr int kBallCount = 18;
   ResourcesManager();
 
   std::vector<std::string> ballList;  // asset paths, one per skin

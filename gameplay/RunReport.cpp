@@ -13,6 +13,14 @@ void RunReport::Watch(BallCreatorControl& spawner) {
   spawner_ = &spawner;
   spawner.onLaunch = [this](const BallCreatorControl::Launch& launch) {
     ++balls;
+    if (firstLaunch_ < 0) firstLaunch_ = step_;
+    hash_.AddValue(step_ - firstLaunch_);
+    hash_.AddValue(launch.position.x);
+    hash_.AddValue(launch.position.y);
+    hash_.AddValue(launch.velocity.x);
+    hash_.AddValue(launch.velocity.y);
+    hash_.AddValue(launch.musicTime);
+    hash_.AddValue(launch.isStar);
     flights_.push_back({.ball = launch.ball,
                         .noteTime = launch.noteTime,
                         .musicTime = launch.musicTime,
@@ -33,6 +41,7 @@ void RunReport::OnDisable() {
 void RunReport::AfterPhysicsStep() {
   const float dt = static_cast<float>(engine::Time::fixedDeltaTime());
   const float catchHeight = CourtLayout::kCatchHeight;
+  ++step_;
   for (Flight& flight : flights_) {
     if (flight.arrived || !flight.ball) continue;
     const float y = flight.ball->GetTransform().Position().y;
@@ -45,22 +54,39 @@ void RunReport::AfterPhysicsStep() {
       arrivalSumMs += errorMs;
       ++arrivals;
       flight.arrived = true;
+      hash_.AddValue(step_ - firstLaunch_);
+      hash_.AddValue(flight.ball->GetTransform().Position().x);
     }
     flight.previousY = y;
   }
   std::erase_if(flights_, [](const Flight& f) { return f.arrived || !f.ball; });
 }
 
+std::uint64_t RunReport::RunHash() const {
+  engine::Fnv1a hash = hash_;
+  const BallCreatorControl* spawner = spawner_.Get();
+  if (const BasketControl* basket = spawner ? spawner->basket.Get() : nullptr) {
+    hash.AddValue(basket->ballCount);
+    hash.AddValue(basket->perfectTotal);
+    hash.AddValue(basket->lifeLost);
+    hash.AddValue(basket->life);
+    hash.AddValue(basket->scoreCur);
+  }
+  return hash.Value();
+}
+
 std::string RunReport::SummaryLine() const {
   const BallCreatorControl* spawner = spawner_.Get();
   const BasketControl* basket = spawner ? spawner->basket.Get() : nullptr;
-  char line[512];
+  const engine::App* app = engine::App::Current();
+  const auto seed = static_cast<unsigned long long>(app ? app->Seeds().Seed() : 0);
+  char line[600];
   std::snprintf(line, sizeof line,
-                "song=%d notes=%d balls=%d caught=%d perfect=%d missed=%d lives=%d score=%u arrivals=%d "
-                "arrival_max_ms=%.3f arrival_mean_ms=%.3f revive_offered=%d",
-                songIndex, spawner ? static_cast<int>(spawner->res.size()) : 0, balls,
+                "song=%d seed=%llu notes=%d balls=%d caught=%d perfect=%d missed=%d lives=%d score=%u arrivals=%d "
+                "arrival_max_ms=%.3f arrival_mean_ms=%.3f revive_offered=%d run_hash=%016llx",
+                songIndex, seed, spawner ? static_cast<int>(spawner->res.size()) : 0, balls,
                 basket ? basket->ballCount : 0, basket ? basket->perfectTotal : 0, basket ? basket->lifeLost : 0,
                 basket ? basket->life : 0, basket ? basket->scoreCur : 0u, arrivals, arrivalMaxMs, ArrivalMeanMs(),
-                reviveOffered ? 1 : 0);
+                reviveOffered ? 1 : 0, static_cast<unsigned long long>(RunHash()));
   return line;
 }

@@ -2,9 +2,16 @@
 // Watches a run for its summary: every launch, each ball's arrival at the catch height (in
 // song time: the music position at its launch plus the physics time it has flown), and the
 // basket's totals. The headless autoplay prints it as one line of key=value pairs.
+//
+// `run_hash` fingerprints the run as a repeat must reproduce it: the physics step of every
+// launch (counted from the first) with the ball's start state, the step and place at which
+// every ball reached the catch height, and the totals. Two runs with the same hash played
+// the same balls alike.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Fnv1a.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -32,8 +39,10 @@ class RunReport : public engine::Component {
   // Starts watching the spawner's launches.
   void Watch(BallCreatorControl& spawner);
   [[nodiscard]] double ArrivalMeanMs() const { return arrivals ? arrivalSumMs / arrivals : 0; }
-  // "song=3 notes=120 balls=118 caught=... arrival_mean_ms=...".
+  // "song=3 seed=7 notes=120 balls=118 caught=... run_hash=...".
   [[nodiscard]] std::string SummaryLine() const;
+  // The fingerprint of the run so far, totals included.
+  [[nodiscard]] std::uint64_t RunHash() const;
 
  protected:
   void OnEnable() override;
@@ -42,6 +51,9 @@ class RunReport : public engine::Component {
  private:
   void AfterPhysicsStep();
   std::vector<Flight> flights_;
+  engine::Fnv1a hash_;  // launches and arrivals, in order
+  std::int64_t step_ = 0;  // physics steps since watching began
+  std::int64_t firstLaunch_ = -1;  // the step of the first launch
   engine::Ref<BallCreatorControl> spawner_;  // the run's spawner and, through it, its basket
   int hook_ = 0;
 };

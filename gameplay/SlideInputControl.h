@@ -29,6 +29,14 @@ class SlideInputControl : public MySingletonMono<SlideInputControl> {
   // Whether a pointer event is taken by the play area.
   bool HandlePointer(const engine::PointerEvent& event);
 
+  // Who is sliding (-1: no pointer) and whether the arrow keys are; a replay restores it.
+  [[nodiscard]] int SlidingPointer() const { return pointer_; }
+  [[nodiscard]] bool KeySliding() const { return keySlide_; }
+  void RestoreSlider(int pointer, bool keySlide) {
+    pointer_ = pointer;
+    keySlide_ = keySlide;
+  }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

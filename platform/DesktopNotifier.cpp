@@ -22,7 +22,7 @@ bool DesktopNotifier::Show(const std::string& title, const std::string& text, st
   }
   NotifyNotification* notification = notify_notification_new(title.c_str(), text.c_str(), "netswish");
   // Desktops that honour it start the game from its desktop entry when the notice is clicked.
-  notify_notification_set_hint(notification, "desktop-entry", g_variant_new_string("netswish"));
+  notify_notification_set_hint(notification, "desktop-entry", g_variant_new_string("org.netswish.NetSwish"));
   GError* failure = nullptr;
   const bool shown = notify_notification_show(notification, &failure);
   if (!shown) error = failure ? failure->message : "the notification server refused it";

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
+#include "game/RunReplays.h"
 #include "game/AnalyticsHooks.h"
 #include "screens/AdCalls.h"
 #include "screens/CanvasManager.h"
@@ -59,7 +60,9 @@ void Canvas_End::Init() {
     engine::Log::Error("Result screen opened without a player record");
     return;
   }
-  user->countPlay = engine::SaturatingAdd(user->countPlay, 1);
+  // A watched replay shows its result; the run it repeats was paid and recorded already.
+  const bool watching = Watching();
+  if (!watching) user->countPlay = engine::SaturatingAdd(user->countPlay, 1);
   UI_Waitting::Reset();
   starDisplay = starCur = user->coin;
   if (txt_star) txt_star->SetText(engine::Concat(starDisplay));
@@ -74,12 +77,14 @@ void Canvas_End::Init() {
   const int rating = RatingOf(progress);
   if (img_star) img_star->fillAmount = FillOf(rating);
   const ClassSongResult* result = user->GetResultOf(GameData::curSongIndex);
-  bonusStar = Payment(rating, result ? result->star : -1);
-  user->coin = engine::SaturatingAdd(user->coin, engine::SaturatingAdd(bonusStar, GameData::StarBonusEarned));
-  // The song's record keeps the best rating reached, which the song list shows and which
-  // caps what later runs of the song pay.
-  user->ResultPlay(GameData::curSongIndex, engine::SaturatingInt(score), rating, 0);
-  GameData::Save();
+  bonusStar = watching ? 0 : Payment(rating, result ? result->star : -1);
+  if (!watching) {
+    user->coin = engine::SaturatingAdd(user->coin, engine::SaturatingAdd(bonusStar, GameData::StarBonusEarned));
+    // The song's record keeps the best rating reached, which the song list shows and which
+    // caps what later runs of the song pay.
+    user->ResultPlay(GameData::curSongIndex, engine::SaturatingInt(score), rating, 0);
+    GameData::Save();
+  }
 
   indexSong1 = GameData::GetSongUnlockByCoin();
   indexSong2 = GameData::GetSongUnlockByAds();
@@ -88,7 +93,7 @@ void Canvas_End::Init() {
   if (song_1) song_1->Init(indexSong1);
   if (song_2) song_2->Init(indexSong2);
 
-  const int total = bonusStar + GameData::StarBonusEarned;
+  const int total = watching ? 0 : bonusStar + GameData::StarBonusEarned;
   if (btn_ads) btn_ads->SetInteractable(total != 0);
   if (txt_Bonusstar) txt_Bonusstar->SetText(total != 0 ? engine::Concat("(", total, ")") : std::string());
   AnimShow();
@@ -181,6 +186,23 @@ engine::Routine Canvas_End::PlaySequence() {
     analytics->Song_Start(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
                           Item_Source::Suggestion, GameData::GetUnlockType(song));
   }
+}
+
+bool Canvas_End::Watching() const {
+  const RunReplays* replays = GetWorld().Services().Find<RunReplays>();
+  return replays && replays->Watching();
+}
+
+void Canvas_End::OnClick_Replay() {
+  SoundManager::Play_btn_click();
+  RunReplays* replays = GetWorld().Services().Find<RunReplays>();
+  const std::string why = replays ? replays->WatchLastRun() : "there are no replays in this scene";
+  if (!why.empty()) {
+    engine::Log::Warning("Replay: the last run cannot be watched: ", why);
+    if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Replay can't be played!");
+    return;
+  }
+  if (CanvasManager* manager = CanvasManager::Instance()) manager->Close(UIType::End, false);
 }
 
 void Canvas_End::OnClick_ads() {

@@ -2,6 +2,7 @@
 // The result screen: pays the run's stars, records the song's result and saves, shows the
 // score and a three-star rating, counts the star total up, offers a video that pays the
 // run's stars once more, suggests two songs, and leads to retry, home or the next song.
+// "Replay" watches the run again; the result of a watched run is shown, not paid or saved.
 #include <string>
 
 #include "engine/routine/Routine.h"
@@ -44,6 +45,9 @@ class Canvas_End : public MonoUIMenu {
   void OnClick_home();
   void OnClick_ads();
   void OnClick_play(int i);
+  void OnClick_Replay();
+  // The run on show is a replay being watched (see RunReplays).
+  [[nodiscard]] bool Watching() const;
   void Ads_succeed();
   void Ads_failed();
   void Do_Retry();

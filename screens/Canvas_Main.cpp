@@ -4,14 +4,14 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/App.h"
-#include "engine/core/Log.h"
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/GridLayout.h"
+#include "game/BallSkins.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
 #include "game/LocalNotification.h"
-#include "screens/BallPictures.h"
 #include "screens/CanvasManager.h"
 #include "screens/UI_SongEntry.h"
 
@@ -29,7 +29,7 @@ void Canvas_Main::RefreshUI() {
   const UserData& user = *GameData::userData;
   if (txt_coin_value) txt_coin_value->SetText(engine::Concat(user.coin));
   if (txt_song) txt_song->SetText(engine::Concat(user.GetSongUnlockAmount(), "/", GameData::SongFileList.size()));
-  if (img_ball) img_ball->sprite = screens::BallPicture(user.indexBallPick);
+  if (img_ball) img_ball->sprite = BallSkins::Picture(user.indexBallPick);
 }
 
 engine::Routine Canvas_Main::BuildList() {

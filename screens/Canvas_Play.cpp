@@ -8,8 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UiInput.h"
+#include "game/BallSkins.h"
 #include "game/GameData.h"
-#include "screens/BallPictures.h"
 #include "screens/CanvasManager.h"
 #include "screens/SceneLoads.h"
 
@@ -52,7 +52,7 @@ void Canvas_Play::OnDestroy() {
 }
 
 void Canvas_Play::Init() {
-  if (img_ball && GameData::userData) img_ball->sprite = screens::BallPicture(GameData::userData->indexBallPick);
+  if (img_ball && GameData::userData) img_ball->sprite = BallSkins::Picture(GameData::userData->indexBallPick);
   AnimShow();
 }
 

@@ -68,9 +68,16 @@ Canvas_End& BuildEndScreen(engine::World& world) {
   screen.txt_play = &Text(Node(world, "Hint", dialog, {0.5f, 0}, {600, 40}, {0, 562}), "Watch a video to double your stars",
                           {.size = 26, .color = kMuted, .outline = 0, .font = "regular"});
 
-  Text(Node(world, "NextCaption", content, {0.5f, 0}, {600, 60}, {0, 752}), "PLAY NEXT", {.size = 40});
+  Text(Node(world, "NextCaption", content, {0.5f, 0}, {420, 60}, {-90, 752}), "PLAY NEXT", {.size = 40});
   screen.song_1 = &Suggestion(world, content, screen, 1, 868);
   screen.song_2 = &Suggestion(world, content, screen, 2, 1052);
+
+  // Watching the run again, at the right of the suggestions' caption.
+  auto& replay = Node(world, "Replay", content, {1, 0}, {200, 66}, {-128, 752});
+  PillButton(world, replay, "art/ui/btn_blue.svg", "art/ui/icon_play.svg", "REPLAY",
+             [ref = engine::Ref<Canvas_End>(&screen)] {
+               if (Canvas_End* end = ref.Get()) end->OnClick_Replay();
+             }, 30);
 
   auto& home = Node(world, "Home", content, {0.5f, 1}, {300, 110}, {-170, -90});
   PillButton(world, home, "art/ui/btn_orange.svg", "art/ui/icon_home.svg", "HOME",

@@ -4,9 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/GridLayout.h"
+#include "game/BallSkins.h"
 #include "game/GameData.h"
 #include "screens/AdCalls.h"
-#include "screens/BallPictures.h"
 #include "screens/CanvasManager.h"
 #include "screens/Canvas_Main.h"
 #include "screens/ScoreEffect.h"
@@ -76,7 +76,7 @@ void UI_BallShop::OnClick_Ball(int i) {
     if (UI_BallShop_Entry* e = list[static_cast<size_t>(i)].Get()) e->Set_Focus();
   }
   if (img_ball) {
-    img_ball->sprite = screens::BallPicture(i);
+    img_ball->sprite = BallSkins::Picture(i);
     if (auto* scale = img_ball->GetGameObject().GetComponent<engine::ScaleTween>()) {
       scale->ResetToBeginning();
       scale->PlayForward();

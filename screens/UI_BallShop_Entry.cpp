@@ -2,8 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/CloneMap.h"
+#include "game/BallSkins.h"
 #include "game/GameData.h"
-#include "screens/BallPictures.h"
 
 void UI_BallShop_Entry::OnCloned(const engine::CloneMap& map) {
   img_ball = map.Map(img_ball);
@@ -30,7 +30,7 @@ void UI_BallShop_Entry::Init(int index) {
 }
 
 void UI_BallShop_Entry::Set_Ball(int index) {
-  if (img_ball) img_ball->sprite = screens::BallPicture(index);
+  if (img_ball) img_ball->sprite = BallSkins::Picture(index);
 }
 
 void UI_BallShop_Entry::Refresh() {

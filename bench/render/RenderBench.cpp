@@ -10,7 +10,7 @@
 #include "bench/support/ScratchDir.h"
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 namespace {
 

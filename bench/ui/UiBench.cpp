@@ -13,7 +13,6 @@
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
 #include "engine/render/Painter.h"
-#include "engine/render/Window.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiImage.h"
+#include "engine/window/Window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 //
 //   Samples::Instance()->Load(stem);
 //   co_await engine::WaitWhile{[] { return Samples::isLoading; }};
-//   if (Samples::isSucess) spawner.Play(Samples::Instance()->res);
+//   if (Samples::isSucess) spawner.StartGame(Samples::Instance()->res);
 //
 // `res` is replaced only by a successful load; after a failure it still holds the previous
 // song's notes, so look at isSucess, not at res. Every failure (missing file, bad content)

@@ -2,6 +2,7 @@
 // Decodes an MP3 on a worker thread so a frame never waits for it. Poll IsDone() once per
 // frame on the main thread, then read Clip() or Error(). Releasing the job before it is done
 // cancels the decode (the destructor waits for the worker, which stops within one chunk).
+// A simulated clock waits for the decode at the next frame (BackgroundWork).
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/BackgroundWork.h"
 
 namespace engine {
 
@@ -37,6 +39,7 @@ class Mp3DecodeJob {
   std::string error_;
   std::thread::id decodedOn_;
   std::atomic<bool> done_{false};
+  BackgroundWork::Ticket ticket_;
   std::jthread worker_;
 };
 

@@ -47,19 +47,26 @@ struct Handle {
   }
 };
 
-// A clip's samples must fit OpenAL's 32-bit byte count.
-constexpr std::uint64_t kMaxSamples = 0x7FFFFFFF / sizeof(std::int16_t);
-
 std::string Fail(const std::string& name, const std::string& why) { return "MP3 '" + name + "': " + why; }
 
-}  // namespace
+template <class Sample>
+struct Decoded {
+  std::vector<Sample> pcm;  // interleaved; empty on failure
+  long rate = 0;
+  int channels = 0;
+  std::string error;
+};
 
-Mp3DecodeResult Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, std::string name, std::stop_token stop) {
+// The whole stream as `encoding` samples (MPG123_ENC_SIGNED_16 or MPG123_ENC_FLOAT_32), at
+// most `maxSamples` of them.
+template <class Sample>
+Decoded<Sample> DecodeAs(std::span<const std::uint8_t> bytes, const std::string& name, std::stop_token stop,
+                         int wanted, std::uint64_t maxSamples) {
   // Needed once per process by older mpg123 versions, harmless with newer ones.
   static std::once_flag initialised;
   std::call_once(initialised, [] { mpg123_init(); });
 
-  Mp3DecodeResult result;
+  Decoded<Sample> result;
   if (bytes.empty()) {
     result.error = Fail(name, "no data");
     return result;
@@ -72,12 +79,12 @@ Mp3DecodeResult Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, std::str
     return result;
   }
   mpg123_param(decoder.h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
-  // Any rate, mono or stereo, always 16-bit signed.
+  // Any rate, mono or stereo, always the wanted encoding.
   mpg123_format_none(decoder.h);
   const long* rates = nullptr;
   size_t rateCount = 0;
   mpg123_rates(&rates, &rateCount);
-  for (size_t i = 0; i < rateCount; ++i) mpg123_format(decoder.h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  for (size_t i = 0; i < rateCount; ++i) mpg123_format(decoder.h, rates[i], MPG123_MONO | MPG123_STEREO, wanted);
 
   MemoryStream stream{bytes, 0};
   if (mpg123_replace_reader_handle(decoder.h, ReadMemory, SeekMemory, nullptr) != MPG123_OK ||
@@ -92,18 +99,18 @@ Mp3DecodeResult Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, std::str
     result.error = Fail(name, std::string("no MPEG audio found: ") + mpg123_strerror(decoder.h));
     return result;
   }
-  if (encoding != MPG123_ENC_SIGNED_16 || (channels != 1 && channels != 2)) {
+  if (encoding != wanted || (channels != 1 && channels != 2)) {
     result.error = Fail(name, "unsupported sample format");
     return result;
   }
 
-  std::vector<std::int16_t> pcm;
+  std::vector<Sample> pcm;
   // The LAME/Xing header gives the length, but it is only a claim: no MPEG stream holds more
   // than 24 sample frames per byte (8 kbit/s at 24 kHz), so a forged header cannot make us
   // reserve more than the data could decode to.
   if (const off_t frames = mpg123_length(decoder.h); frames > 0) {
     const auto plausible = std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), bytes.size() * std::uint64_t{24});
-    pcm.reserve(static_cast<size_t>(std::min<std::uint64_t>(plausible * static_cast<std::uint64_t>(channels), kMaxSamples)));
+    pcm.reserve(static_cast<size_t>(std::min<std::uint64_t>(plausible * static_cast<std::uint64_t>(channels), maxSamples)));
   }
   std::vector<unsigned char> chunk(std::max<size_t>(mpg123_outblock(decoder.h), 16384));
   for (;;) {
@@ -113,12 +120,12 @@ Mp3DecodeResult Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, std::str
     }
     size_t done = 0;
     const int status = mpg123_read(decoder.h, chunk.data(), chunk.size(), &done);
-    if (const size_t values = done / sizeof(std::int16_t); values > 0) {
+    if (const size_t values = done / sizeof(Sample); values > 0) {
       const size_t old = pcm.size();
       pcm.resize(old + values);
-      std::memcpy(pcm.data() + old, chunk.data(), values * sizeof(std::int16_t));
+      std::memcpy(pcm.data() + old, chunk.data(), values * sizeof(Sample));
     }
-    if (pcm.size() > kMaxSamples) {
+    if (pcm.size() > maxSamples) {
       result.error = Fail(name, "longer than a clip can hold");
       return result;
     }
@@ -144,9 +151,37 @@ Mp3DecodeResult Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, std::str
     return result;
   }
   pcm.resize(pcm.size() - pcm.size() % static_cast<size_t>(channels));
-  result.clip = AudioClip::FromPcm(std::move(name), std::move(pcm), channels, static_cast<int>(rate));
+  result.pcm = std::move(pcm);
+  result.rate = rate;
+  result.channels = channels;
+  return result;
+}
+
+}  // namespace
+
+Mp3DecodeResult Mp3Decoder::Decode(std::span<const std::uint8_t> bytes, std::string name, std::stop_token stop) {
+  // A clip's samples must fit OpenAL's 32-bit byte count.
+  constexpr std::uint64_t kMaxClipSamples = 0x7FFFFFFF / sizeof(std::int16_t);
+  Decoded<std::int16_t> decoded =
+      DecodeAs<std::int16_t>(bytes, name, std::move(stop), MPG123_ENC_SIGNED_16, kMaxClipSamples);
+  Mp3DecodeResult result;
+  if (decoded.pcm.empty()) {
+    result.error = std::move(decoded.error);
+    return result;
+  }
+  result.clip = AudioClip::FromPcm(std::move(name), std::move(decoded.pcm), decoded.channels,
+                                   static_cast<int>(decoded.rate));
   if (!result.clip) result.error = "MP3: the decoded samples were refused";
   return result;
+}
+
+Mp3FloatResult Mp3Decoder::DecodeFloat(std::span<const std::uint8_t> bytes, std::string name, std::stop_token stop) {
+  constexpr std::uint64_t kMaxFloatSamples = 0x7FFFFFFF / sizeof(float);
+  Decoded<float> decoded = DecodeAs<float>(bytes, name, std::move(stop), MPG123_ENC_FLOAT_32, kMaxFloatSamples);
+  return Mp3FloatResult{.samples = std::move(decoded.pcm),
+                        .channels = decoded.channels,
+                        .rate = static_cast<int>(decoded.rate),
+                        .error = std::move(decoded.error)};
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 #pragma once
-// Decodes MPEG audio (MP3) held in memory into a 16-bit PCM clip with libmpg123. Gapless:
-// the encoder's delay and padding (from the LAME header) are cut, so the clip's sample 0 is
-// the song's time 0 and its length is the song's. Any thread; one call decodes one file.
+// Decodes MPEG audio (MP3) held in memory with libmpg123: into a 16-bit PCM clip for playing,
+// or into float samples for measuring (the song builder checks its encoded audio against the
+// chart with the very decoding the game plays). Gapless: the encoder's delay and padding
+// (from the LAME header) are cut, so sample 0 is the song's time 0 and the length is the
+// song's. Any thread; one call decodes one file.
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -17,12 +20,22 @@ struct Mp3DecodeResult {
   std::string error;                // why, when clip is null
 };
 
+struct Mp3FloatResult {
+  std::vector<float> samples;  // interleaved, -1 to 1; empty on failure
+  int channels = 0;
+  int rate = 0;
+  std::string error;  // why, when there are no samples
+};
+
 class Mp3Decoder {
  public:
   // Fails (with a reason, never an exception) for data that holds no MPEG audio, a format
   // change in the middle of the stream, a decoder error, or a stop request.
   [[nodiscard]] static Mp3DecodeResult Decode(std::span<const std::uint8_t> bytes, std::string name,
                                               std::stop_token stop = {});
+  // The same decoding to 32-bit float samples, at the stream's own rate and channels.
+  [[nodiscard]] static Mp3FloatResult DecodeFloat(std::span<const std::uint8_t> bytes, std::string name,
+                                                  std::stop_token stop = {});
 };
 
 }  // namespace engine

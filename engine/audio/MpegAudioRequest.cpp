@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mp3DecodeJob.h"
+#include "engine/core/App.h"
 
 namespace engine {
 namespace {
@@ -17,6 +18,12 @@ std::string NameOf(const std::string& url) {
   const std::string path = url.substr(0, end);
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The running App's frame, or -1 without one (tools poll without frames).
+std::int64_t CurrentFrame() {
+  App* app = App::Current();
+  return app ? app->GetClock().FrameCount() : -1;
 }
 
 }  // namespace
@@ -55,7 +62,9 @@ void MpegAudioRequest::Advance() const {
     bytes_ = std::make_shared<const std::vector<std::uint8_t>>(download_->body());
     download_->Release();
     decode_ = Mp3DecodeJob::Start(bytes_, NameOf(url_));
+    decodeFrame_ = CurrentFrame();
   }
+  if (decodeFrame_ >= 0 && CurrentFrame() == decodeFrame_) return;
   if (!decode_->IsDone()) return;
   clip_ = decode_->Clip();
   // Hand the samples to OpenAL now, while the game is still loading: for a song that is

@@ -9,7 +9,9 @@
 // The decoded clip is handed to the audio device when the decode finishes, so playing it
 // later costs nothing. It is done when the download failed (isNetworkError()), or when the decode finished with a
 // clip or failed (isError() without isNetworkError(); the downloaded bytes stay available).
-// Nothing here throws; main thread only.
+// The decode's outcome is taken no earlier than the frame after it started, so a headless
+// run sees it on the same frame however fast the machine decodes. Nothing here throws;
+// main thread only.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,6 +67,7 @@ class MpegAudioRequest {
   std::shared_ptr<UrlRequest> download_;
   mutable std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
   mutable std::shared_ptr<Mp3DecodeJob> decode_;
+  mutable std::int64_t decodeFrame_ = -1;  // the App frame the decode started in
   mutable std::shared_ptr<AudioClip> clip_;
   mutable std::string error_;
   mutable long status_ = 0;

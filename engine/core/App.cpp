@@ -23,6 +23,7 @@ ClockSettings ClockFor(const AppSettings& settings) {
 App::App(AppSettings settings)
     : settings_(std::move(settings)),
       clock_(ClockFor(settings_)),
+      seeds_(settings_.seed.value_or(SeedSource::DrawFromSystem())),
       world_(std::make_unique<World>()),
       scenes_(std::make_unique<SceneManager>(*world_)),
       previous_(current) {
@@ -30,6 +31,7 @@ App::App(AppSettings settings)
   current = this;
   Paths::Configure(settings_.assetsDir, settings_.dataDir);
   if (settings_.logToFile) Log::OpenFile(Paths::Data() / "netswish.log");
+  Log::Info("Seed: ", seeds_.ProcessSeed(), settings_.seed ? "" : " (drawn; --seed repeats it)");
   SweepLeftovers();
 }
 
@@ -86,6 +88,7 @@ void App::RunFrame() {
   App* outer = current;
   current = this;
 
+  if (clock_.Simulated()) background_.WaitIdle();
   clock_.BeginFrame();
   SyncRoutineClock();
   RunHooks(FramePhase::BeginFrame);
@@ -133,6 +136,12 @@ void App::RequestQuit(int exitCode) {
 }
 
 void App::SetApplicationPaused(bool paused) {
+  livePaused_ = paused;
+  if (input_.PlayingBack()) return;
+  ApplyApplicationPaused(paused);
+}
+
+void App::ApplyApplicationPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
   world_->BroadcastApplicationPause(paused);

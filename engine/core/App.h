@@ -8,6 +8,9 @@
 //   due delayed calls; LateUpdate; Draw, Gui, Present hooks; routines waiting for the end of
 //   the frame; deferred destruction; a pending scene load.
 //
+// On a simulated clock a frame first waits for the background work it depends on
+// (BackgroundWork), so headless runs repeat frame for frame.
+//
 // Start runs before a component's first FixedUpdate or Update. Exactly one App is current
 // at a time (the last one made); components reach it through App::Current().
 #include <cstdint>
@@ -17,7 +20,9 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Input.h"
+#include "engine/core/SeedSource.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -35,6 +40,7 @@ struct AppSettings {
   std::optional<std::filesystem::path> dataDir;
   bool logToFile = true;  // netswish.log in the data folder
   std::optional<std::filesystem::path> wavOutput;  // the loop-back audio mix, as a WAV file
+  std::optional<std::uint64_t> seed;  // the run's seed; drawn from the system (and logged) when unset
 };
 
 // Base of the engine's long-lived services; the App destroys them after the scene objects,
@@ -57,6 +63,10 @@ class App {
   [[nodiscard]] SceneManager& Scenes() { return *scenes_; }
   [[nodiscard]] Clock& GetClock() { return clock_; }
   [[nodiscard]] Input& GetInput() { return input_; }
+  [[nodiscard]] SeedSource& Seeds() { return seeds_; }
+  [[nodiscard]] const SeedSource& Seeds() const { return seeds_; }
+  // The background jobs a simulated frame waits for (BackgroundWork).
+  [[nodiscard]] BackgroundWork& Background() { return background_; }
   [[nodiscard]] const AppSettings& Settings() const { return settings_; }
   [[nodiscard]] bool Headless() const { return settings_.headless; }
 
@@ -86,8 +96,14 @@ class App {
   [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
   [[nodiscard]] int ExitCode() const { return exitCode_; }
   // The window lost or regained focus (a phone app went to the background and back).
+  // While an input tape plays back, the tape's own focus changes apply (ApplyApplicationPaused)
+  // and the window's are held until it ends.
   void SetApplicationPaused(bool paused);
   [[nodiscard]] bool ApplicationPaused() const { return paused_; }
+  // What the window says, whatever a tape plays.
+  [[nodiscard]] bool LiveApplicationPaused() const { return livePaused_; }
+  // Pauses or resumes the application at once (a tape player).
+  void ApplyApplicationPaused(bool paused);
   // Sends OnApplicationQuit, runs the Shutdown hooks and destroys every object. Idempotent.
   void Shutdown();
 
@@ -106,6 +122,8 @@ class App {
   AppSettings settings_;
   Clock clock_;
   Input input_;
+  SeedSource seeds_;
+  BackgroundWork background_;
   std::unique_ptr<World> world_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
@@ -113,6 +131,7 @@ class App {
   int nextHookId_ = 1;
   bool quitRequested_ = false;
   bool paused_ = false;
+  bool livePaused_ = false;
   bool shutDown_ = false;
   int exitCode_ = 0;
   App* previous_ = nullptr;

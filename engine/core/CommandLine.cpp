@@ -49,16 +49,16 @@ bool CommandLine::Parse(int argc, const char* const* argv, std::string& error) {
         error = "option '--" + spec->name + "' takes no value";
         return false;
       }
-      values_[spec->name] = "";
+      values_[spec->name].emplace_back();
       continue;
     }
     if (inlineValue) {
-      values_[spec->name] = *inlineValue;
+      values_[spec->name].push_back(*inlineValue);
     } else if (spec->valueOptional) {
       const bool next = i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("--");
-      values_[spec->name] = next ? argv[++i] : "";
+      values_[spec->name].emplace_back(next ? argv[++i] : "");
     } else if (i + 1 < argc) {
-      values_[spec->name] = argv[++i];
+      values_[spec->name].emplace_back(argv[++i]);
     } else {
       error = "option '--" + spec->name + "' needs a value (" + spec->valueName + ")";
       return false;
@@ -71,8 +71,13 @@ bool CommandLine::Has(std::string_view name) const { return values_.find(name) !
 
 std::optional<std::string> CommandLine::Value(std::string_view name) const {
   const auto it = values_.find(name);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
+  if (it == values_.end() || it->second.empty()) return std::nullopt;
+  return it->second.back();
+}
+
+std::vector<std::string> CommandLine::Values(std::string_view name) const {
+  const auto it = values_.find(name);
+  return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::string CommandLine::Usage() const {

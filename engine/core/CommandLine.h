@@ -26,7 +26,10 @@ class CommandLine {
   bool Parse(int argc, const char* const* argv, std::string& error);
 
   [[nodiscard]] bool Has(std::string_view name) const;
+  // The option's value; the last one when it was given more than once.
   [[nodiscard]] std::optional<std::string> Value(std::string_view name) const;
+  // Every value the option was given, in order (an option that may repeat).
+  [[nodiscard]] std::vector<std::string> Values(std::string_view name) const;
   [[nodiscard]] std::string Usage() const;
 
  private:
@@ -41,7 +44,7 @@ class CommandLine {
   std::string program_;
   std::string summary_;
   std::vector<Spec> specs_;
-  std::map<std::string, std::string, std::less<>> values_;
+  std::map<std::string, std::vector<std::string>, std::less<>> values_;
 };
 
 }  // namespace engine

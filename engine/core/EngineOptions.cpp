@@ -26,6 +26,7 @@ void EngineOptions::Register(CommandLine& commandLine) {
   commandLine.AddOption("log-level", "LEVEL", "quiet, error, warning or info (default info)");
   commandLine.AddOption("screenshot", "FILE", "write the last frame to FILE as a PNG");
   commandLine.AddOption("wav", "FILE", "headless: write the mixed audio output to FILE (16-bit stereo WAV)");
+  commandLine.AddOption("seed", "N", "the run's random seed (default: drawn, and shown in the log and summary)");
   commandLine.AddOption("window-size", "WxH", "window (or headless frame) size in pixels, e.g. 1280x720");
 }
 
@@ -90,6 +91,14 @@ bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std
     }
     out.windowSize = std::make_pair(width, height);
   }
+  if (auto value = commandLine.Value("seed")) {
+    std::uint64_t seed = 0;
+    if (!ParseNumber(*value, seed)) {
+      error = "--seed needs a whole number from 0 to 18446744073709551615, not '" + *value + "'";
+      return false;
+    }
+    out.seed = seed;
+  }
   if (auto value = commandLine.Value("log-level")) {
     if (!ParseVerbosity(*value, out.verbosity)) {
       error = "--log-level must be quiet, error, warning or info, not '" + *value + "'";
@@ -107,6 +116,7 @@ AppSettings EngineOptions::ToAppSettings() const {
   settings.assetsDir = assetsDir;
   settings.dataDir = dataDir;
   settings.wavOutput = wav;
+  settings.seed = seed;
   return settings;
 }
 

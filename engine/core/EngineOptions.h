@@ -24,6 +24,7 @@ struct EngineOptions {
   std::optional<std::filesystem::path> wav;
   // Window pixels, WIDTH x HEIGHT; unset picks the window's default.
   std::optional<std::pair<int, int>> windowSize;
+  std::optional<std::uint64_t> seed;
   LogVerbosity verbosity = LogVerbosity::Info;
 
   static void Register(CommandLine& commandLine);

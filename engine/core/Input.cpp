@@ -1,6 +1,7 @@
 #include "engine/core/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -13,13 +14,14 @@ int Insert(Entries& entries, int id, int priority, Handler handler) {
   return id;
 }
 
-// Runs handlers from a copy, so a handler may add or remove handlers.
+// Runs handlers from a copy, so a handler may add or remove handlers; true when one consumed it.
 template <class Entries, class Event>
-void Deliver(const Entries& entries, const Event& event) {
+bool Deliver(const Entries& entries, const Event& event) {
   const auto copy = entries;
   for (const auto& entry : copy) {
-    if (entry.handler(event)) return;
+    if (entry.handler(event)) return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -42,29 +44,54 @@ void Input::RemoveHandler(int id) {
   std::erase_if(wheelHandlers_, [id](const auto& e) { return e.id == id; });
 }
 
+InputHeld Input::Held() const {
+  InputHeld held{.pointer = pointerHeld_, .pointerPosition = pointerPosition_};
+  for (size_t i = 0; i < held_.size(); ++i) {
+    if (held_[i]) held.keys.push_back(static_cast<Key>(i));
+  }
+  return held;
+}
+
+void Input::RestoreHeld(const InputHeld& held) {
+  held_.fill(false);
+  for (const Key key : held.keys) {
+    if (Index(key) < held_.size()) held_[Index(key)] = true;
+  }
+  pointerHeld_ = held.pointer;
+  pointerPosition_ = held.pointerPosition;
+}
+
 void Input::Dispatch() {
   pressed_.fill(false);
   released_.fill(false);
-  const auto keys = std::move(keyQueue_);
-  keyQueue_.clear();
-  for (const KeyEvent& event : keys) {
-    const size_t i = Index(event.key);
-    if (event.down && !event.repeat && !held_[i]) pressed_[i] = true;
-    if (!event.down && held_[i]) released_[i] = true;
-    held_[i] = event.down;
-    Deliver(keyHandlers_, event);
+  InputFrame frame = std::exchange(queued_, {});
+  if (playback_) {
+    const Playback playback = playback_;  // it may remove itself
+    frame = playback(std::move(frame));
   }
-  const auto pointers = std::move(pointerQueue_);
-  pointerQueue_.clear();
-  for (const PointerEvent& event : pointers) {
+  if (tap_) {
+    const Tap tap = tap_;
+    tap(frame);
+  }
+  for (const KeyEvent& event : frame.keys) {
+    const size_t i = Index(event.key);
+    const bool consumed = Deliver(keyHandlers_, event);
+    if (event.down) {
+      if (consumed) continue;
+      if (!event.repeat && !held_[i]) pressed_[i] = true;
+      held_[i] = true;
+    } else {
+      if (held_[i]) released_[i] = true;
+      held_[i] = false;
+    }
+  }
+  for (const PointerEvent& event : frame.pointers) {
     pointerPosition_ = event.position;
     if (event.phase == PointerPhase::Down) pointerHeld_ = true;
     if (event.phase == PointerPhase::Up || event.phase == PointerPhase::Cancel) pointerHeld_ = false;
     Deliver(pointerHandlers_, event);
   }
-  const auto wheels = std::move(wheelQueue_);
-  wheelQueue_.clear();
-  for (const WheelEvent& event : wheels) Deliver(wheelHandlers_, event);
+  for (const WheelEvent& event : frame.wheels) Deliver(wheelHandlers_, event);
 }
 
 }  // namespace engine

@@ -2,7 +2,13 @@
 // Pointer and key input. Producers (the window, a bot, a test) push events; once per frame
 // the App dispatches them. Pointer handlers run in priority order, highest first, and the
 // first that returns true consumes the event: the UI canvas registers above the play area,
-// so widgets see a press before the court does.
+// so widgets see a press before the court does. A key press a handler consumed does not
+// reach the polled key state (GetKey, GetKeyDown) either; a release always does, so no key
+// stays held.
+//
+// A tap sees every frame's events as they are dispatched (a replay records them); a
+// playback source replaces the frame's live events with its own (a replay plays them back),
+// so either way the events reach the game through the same path.
 //
 // Pointer positions are in canvas reference pixels: x 0..750 left to right, y 0..1334 top
 // to bottom, whatever the window's size (the window maps its letterboxed pixels).
@@ -20,6 +26,7 @@ struct PointerEvent {
   PointerPhase phase = PointerPhase::Down;
   int pointerId = 0;  // 0 is the mouse; touches count from 1
   Vec2 position;      // canvas reference pixels
+  bool operator==(const PointerEvent&) const = default;
 };
 
 enum class Key {
@@ -34,12 +41,31 @@ enum class Key {
 struct WheelEvent {
   Vec2 position;  // canvas reference pixels, where the pointer was
   Vec2 delta;     // in wheel notches; x > 0 scrolls right, y > 0 scrolls up (away from the user)
+  bool operator==(const WheelEvent&) const = default;
 };
 
 struct KeyEvent {
   Key key = Key::Unknown;
   bool down = true;
   bool repeat = false;
+  bool operator==(const KeyEvent&) const = default;
+};
+
+// The events of one frame, in the order each kind is delivered.
+struct InputFrame {
+  std::vector<KeyEvent> keys;
+  std::vector<PointerEvent> pointers;
+  std::vector<WheelEvent> wheels;
+  [[nodiscard]] bool Empty() const { return keys.empty() && pointers.empty() && wheels.empty(); }
+  bool operator==(const InputFrame&) const = default;
+};
+
+// What stays held between frames: the keys down and the pointer, as a replay starts from it.
+struct InputHeld {
+  std::vector<Key> keys;
+  bool pointer = false;
+  Vec2 pointerPosition;
+  bool operator==(const InputHeld&) const = default;
 };
 
 class Input {
@@ -48,16 +74,25 @@ class Input {
   using KeyHandler = std::function<bool(const KeyEvent&)>;
   using WheelHandler = std::function<bool(const WheelEvent&)>;
 
-  void PushPointer(const PointerEvent& event) { pointerQueue_.push_back(event); }
-  void PushKey(const KeyEvent& event) { keyQueue_.push_back(event); }
-  void PushWheel(const WheelEvent& event) { wheelQueue_.push_back(event); }
+  void PushPointer(const PointerEvent& event) { queued_.pointers.push_back(event); }
+  void PushKey(const KeyEvent& event) { queued_.keys.push_back(event); }
+  void PushWheel(const WheelEvent& event) { queued_.wheels.push_back(event); }
+
+  using Tap = std::function<void(const InputFrame&)>;
+  using Playback = std::function<InputFrame(InputFrame live)>;
+  // Sees each frame's events just before they are delivered; null removes it.
+  void SetTap(Tap tap) { tap_ = std::move(tap); }
+  // Given each frame's live events, returns the events to deliver instead; null removes it.
+  void SetPlayback(Playback playback) { playback_ = std::move(playback); }
+  [[nodiscard]] bool PlayingBack() const { return static_cast<bool>(playback_); }
 
   int AddPointerHandler(int priority, PointerHandler handler);
   int AddKeyHandler(int priority, KeyHandler handler);
   int AddWheelHandler(int priority, WheelHandler handler);
   void RemoveHandler(int id);
 
-  // Delivers the queued events (keys, then pointers, then wheel scrolls); also updates the per-frame key and pointer state.
+  // Delivers the queued events (keys, then pointers, then wheel scrolls); also updates the
+  // per-frame key and pointer state.
   void Dispatch();
 
   [[nodiscard]] bool GetKey(Key key) const { return held_[Index(key)]; }
@@ -65,6 +100,9 @@ class Input {
   [[nodiscard]] bool GetKeyUp(Key key) const { return released_[Index(key)]; }
   [[nodiscard]] bool PointerHeld() const { return pointerHeld_; }
   [[nodiscard]] Vec2 PointerPosition() const { return pointerPosition_; }
+  [[nodiscard]] InputHeld Held() const;
+  // Sets what is held without sending any event (no key counts as pressed this frame).
+  void RestoreHeld(const InputHeld& held);
 
  private:
   static constexpr size_t Index(Key key) { return static_cast<size_t>(key); }
@@ -76,9 +114,9 @@ class Input {
     Handler handler;
   };
 
-  std::vector<PointerEvent> pointerQueue_;
-  std::vector<KeyEvent> keyQueue_;
-  std::vector<WheelEvent> wheelQueue_;
+  InputFrame queued_;
+  Tap tap_;
+  Playback playback_;
   std::vector<Entry<PointerHandler>> pointerHandlers_;
   std::vector<Entry<KeyHandler>> keyHandlers_;
   std::vector<Entry<WheelHandler>> wheelHandlers_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "engine/core/App.h"
 
@@ -25,7 +26,16 @@ Clock::Clock(ClockSettings settings)
 
 void Clock::BeginFrame() {
   double realDelta = 0;
-  if (settings_.simulated) {
+  if (scripted_) {
+    realDelta = std::max(0.0, *scripted_);
+    scripted_.reset();
+    if (!settings_.simulated) {
+      const double due = started_ ? lastWall_ + realDelta : SteadySeconds();
+      const double wait = due - SteadySeconds();
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      lastWall_ = SteadySeconds();
+    }
+  } else if (settings_.simulated) {
     realDelta = settings_.simulatedFrameTime;
   } else {
     const double now = SteadySeconds();

@@ -6,6 +6,7 @@
 // The clock is real (a steady clock) in a window and simulated headless: every frame then
 // lasts exactly `simulatedFrameTime` seconds, so a run is repeatable and as fast as the CPU.
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -28,6 +29,14 @@ class Clock {
 
   // Tests and tools can drive a simulated clock with frames of their own length.
   void SetSimulatedFrameTime(double seconds) { settings_.simulatedFrameTime = seconds; }
+  // The next frame lasts `seconds` of real time, whatever the clock (a replay plays a run's
+  // own frames). A real clock first waits until that much time has passed since the last
+  // frame began, so the frames keep their pace.
+  void ScriptNextFrame(double seconds) { scripted_ = seconds; }
+  // How far game time is ahead of the fixed clock (0 to one step): which frames the coming
+  // fixed steps fall in. Setting it moves the fixed clock, never game time.
+  [[nodiscard]] double FixedPhase() const { return time_ - fixedTime_; }
+  void SetFixedPhase(double phase) { fixedTime_ = time_ - phase; }
 
   void SetTimeScale(double scale) { timeScale_ = scale < 0 ? 0 : scale; }
   [[nodiscard]] double TimeScale() const { return timeScale_; }
@@ -56,6 +65,7 @@ class Clock {
   double fixedTime_ = 0;
   double lastWall_ = 0;
   double createdWall_ = 0;
+  std::optional<double> scripted_;
   std::int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
   bool started_ = false;

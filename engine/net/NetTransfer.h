@@ -14,6 +14,7 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/net/NetSettings.h"
 
 namespace engine {
@@ -56,6 +57,18 @@ class NetTransfer {
   void Cancel() { cancelled_ = true; }
   [[nodiscard]] bool Cancelled() const { return cancelled_; }
 
+  // The frame-clock ticket the transfer holds until its outcome is in the finished list (or
+  // it is cancelled); set on the main thread before the worker sees the transfer.
+  void HoldTicket(BackgroundWork::Ticket ticket) {
+    std::lock_guard lock(ticketMutex_);
+    ticket_ = std::move(ticket);
+  }
+  // Any thread (the worker when it finishes, the main thread when it cancels).
+  void ReleaseTicket() {
+    std::lock_guard lock(ticketMutex_);
+    ticket_.Done();
+  }
+
   [[nodiscard]] bool Finished() const { return finished_; }
   [[nodiscard]] bool WaitFinished(double maxSeconds);
   // Moves the outcome out; call once, after Finished().
@@ -94,6 +107,8 @@ class NetTransfer {
   std::condition_variable finishedChanged_;
   std::atomic<bool> finished_ = false;
   NetTransferResult result_;
+  std::mutex ticketMutex_;
+  BackgroundWork::Ticket ticket_;
 };
 
 }  // namespace engine

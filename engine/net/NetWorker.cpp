@@ -59,16 +59,19 @@ NetWorker::~NetWorker() {
 }
 
 void NetWorker::Add(std::shared_ptr<NetTransfer> transfer) {
+  const bool failed = transfer->Handle() == nullptr;
   {
     std::lock_guard lock(mutex_);
-    if (transfer->Handle() == nullptr) finished_.push_back(std::move(transfer));
-    else added_.push_back(std::move(transfer));
+    if (failed) finished_.push_back(transfer);
+    else added_.push_back(transfer);
   }
+  if (failed) transfer->ReleaseTicket();
   Wake();
 }
 
 void NetWorker::Cancel(const std::shared_ptr<NetTransfer>& transfer) {
   transfer->Cancel();
+  transfer->ReleaseTicket();  // nobody waits for an outcome that is dropped
   {
     std::lock_guard lock(mutex_);
     std::erase(finished_, transfer);
@@ -104,8 +107,11 @@ void NetWorker::Run() {
       const CURLMcode code = curl_multi_add_handle(multi_, transfer->Handle());
       if (code != CURLM_OK) {
         transfer->Fail(Concat("Could not start the request: ", curl_multi_strerror(code)));
-        std::lock_guard lock(mutex_);
-        finished_.push_back(std::move(transfer));
+        {
+          std::lock_guard lock(mutex_);
+          finished_.push_back(transfer);
+        }
+        transfer->ReleaseTicket();
         continue;
       }
       running_.emplace(transfer->Handle(), std::move(transfer));
@@ -127,8 +133,11 @@ void NetWorker::Run() {
       curl_multi_remove_handle(multi_, transfer->Handle());
       if (transfer->Cancelled()) continue;
       transfer->Complete(result);
-      std::lock_guard lock(mutex_);
-      finished_.push_back(std::move(transfer));
+      {
+        std::lock_guard lock(mutex_);
+        finished_.push_back(transfer);
+      }
+      transfer->ReleaseTicket();  // after it is in the list the next frame's poll takes
     }
     curl_multi_poll(multi_, nullptr, 0, kIdlePollMillis, nullptr);
   }

@@ -50,6 +50,8 @@ void UrlRequest::Start(const UrlRequestOptions& options) {
     Publish();
     return;
   }
+  // A local file ends by itself: a simulated frame waits for it (see BackgroundWork).
+  if (url_.starts_with("file://")) transfer_->HoldTicket(BackgroundWork::Begin());
   worker_->Add(transfer_);
 }
 

@@ -7,6 +7,9 @@
 //   auto request = engine::UrlRequest::Get(url);
 //   ... each frame: if (request->isDone()) { if (!request->isError()) Use(request->body()); }
 //
+// A file:// request holds up a simulated clock until it ends (BackgroundWork), so headless
+// runs see it finish on the same frame every time; http(s) requests run in real time.
+//
 // Get, the accessors, OnDone, Wait, Release and PollAll belong to the main thread. Nothing
 // here throws: every failure ends the request with isError() and a readable error().
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "engine/render/FramePainter.h"
 
 #include "engine/core/App.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 namespace engine {
 

@@ -15,13 +15,6 @@ namespace {
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 constexpr float kGravity = -9.81f;
 
-// Emitters without a seed of their own take the next of a fixed sequence, so a run is
-// repeatable and two emitters still differ.
-std::uint32_t NextSeed() {
-  static std::uint32_t counter = 0;
-  return 0x9E3779B9u * ++counter;
-}
-
 Vec2 Rotate(Vec2 v, float degrees) {
   if (degrees == 0) return v;
   const float c = std::cos(degrees * kRadiansPerDegree);
@@ -41,12 +34,14 @@ ParticleSettings Checked(ParticleSettings settings) {
 }  // namespace
 
 ParticleEmitter::ParticleEmitter(ParticleSettings settings)
-    : settings_(Checked(std::move(settings))), random_(settings_.seed ? settings_.seed : NextSeed()) {
+    : settings_(Checked(std::move(settings))) {
+  if (settings_.seed) random_.seed(settings_.seed);
   particles_.reserve(static_cast<size_t>(settings_.maxParticles));
 }
 
 ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
-    : Component(other), settings_(other.settings_), random_(settings_.seed ? settings_.seed : NextSeed()) {
+    : Component(other), settings_(other.settings_) {
+  if (settings_.seed) random_.seed(settings_.seed);
   particles_.reserve(static_cast<size_t>(settings_.maxParticles));
 }
 

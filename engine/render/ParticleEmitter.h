@@ -7,11 +7,11 @@
 // Play and Stop act on the emitters of the object's children too unless told otherwise;
 // Stop only ends emission, so particles already out live their lives. Deactivating the
 // object clears its particles; Instantiate copies the settings, not the particles.
-#include <random>
 #include <span>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/RandomStream.h"
 #include "engine/render/ParticleSettings.h"
 #include "engine/scene/Component.h"
 
@@ -73,7 +73,7 @@ class ParticleEmitter : public Component {
 
   ParticleSettings settings_;
   std::vector<Particle> particles_;
-  std::mt19937 random_;
+  RandomStream random_{"particles"};
   double cycleTime_ = 0;
   double emitDebt_ = 0;        // fractions of a particle owed by the rate
   size_t nextBurst_ = 0;       // the first burst of this cycle not yet fired

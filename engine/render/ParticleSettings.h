@@ -53,7 +53,7 @@ struct ParticleSettings {
   SimulationSpace space = SimulationSpace::World;
   // Pool and look.
   int maxParticles = 200;       // the pool's fixed size: emission beyond it is dropped
-  std::uint32_t seed = 0;       // random seed; 0 takes the next one of a fixed sequence
+  std::uint32_t seed = 0;       // a fixed random seed; 0 draws from the run's seed (a stream per emitter)
   std::string sprite{};         // asset image to draw each particle with; empty: circles
   DrawLayer layer{};
 };

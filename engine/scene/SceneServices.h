@@ -15,7 +15,6 @@
 //   - Find<I>() answers nullptr when nothing provides I; the caller decides what that means.
 #include <cassert>
 #include <memory>
-#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -30,14 +29,14 @@ class SceneServices {
 
   template <class Interface>
   void Provide(Interface& service) {
-    Put(typeid(Interface), &service, nullptr);
+    Put(KeyOf<Interface>(), &service, nullptr);
   }
 
   template <class Interface, class Impl = Interface, class... Args>
   Impl& Emplace(Args&&... args) {
     auto owned = std::make_shared<Impl>(std::forward<Args>(args)...);
     Impl& made = *owned;
-    Put(typeid(Interface), static_cast<Interface*>(&made), std::shared_ptr<void>(owned, &made));
+    Put(KeyOf<Interface>(), static_cast<Interface*>(&made), std::shared_ptr<void>(owned, &made));
     return made;
   }
 
@@ -45,7 +44,7 @@ class SceneServices {
   template <class Interface>
   void Withdraw(const Interface* service) {
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->type == typeid(Interface) && it->service == service) {
+      if (it->key == KeyOf<Interface>() && it->service == service) {
         entries_.erase(it);
         return;
       }
@@ -55,7 +54,7 @@ class SceneServices {
   template <class Interface>
   [[nodiscard]] Interface* Find() const {
     for (const Entry& entry : entries_) {
-      if (entry.type == typeid(Interface)) return static_cast<Interface*>(entry.service);
+      if (entry.key == KeyOf<Interface>()) return static_cast<Interface*>(entry.service);
     }
     return nullptr;
   }
@@ -73,21 +72,29 @@ class SceneServices {
   }
 
  private:
+  // One address per interface type: a lookup compares pointers (a type_info comparison would
+  // compare names, and Find runs every step).
+  template <class Interface>
+  static const void* KeyOf() noexcept {
+    static constexpr char key = 0;
+    return &key;
+  }
+
   struct Entry {
-    std::type_index type;
+    const void* key;
     void* service;
     std::shared_ptr<void> owned;  // empty when borrowed
   };
 
-  void Put(std::type_index type, void* service, std::shared_ptr<void> owned) {
+  void Put(const void* key, void* service, std::shared_ptr<void> owned) {
     assert(service != nullptr);
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-      if (it->type == type) {
+      if (it->key == key) {
         entries_.erase(it);
         break;
       }
     }
-    entries_.push_back(Entry{type, service, std::move(owned)});
+    entries_.push_back(Entry{key, service, std::move(owned)});
   }
 
   std::vector<Entry> entries_;  // in order of provision

@@ -212,7 +212,9 @@ FileResult QuarantineFile(const fs::path& path, std::string_view label) {
 std::vector<std::string> SweepStaleTemporaries(const fs::path& folder) {
   std::vector<std::string> removed;
   std::error_code error;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+  // Its subfolders too (replays are written there); links are not followed.
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::none, error), end; !error && it != end;
+       it.increment(error)) {
     const std::string name = it->path().filename().string();
     pid_t pid = 0;
     if (name.starts_with(".write-probe")) {

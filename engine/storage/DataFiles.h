@@ -53,7 +53,7 @@ struct FileResult {
 
 // Removes what writes of this engine leave behind when a process dies mid-way: the
 // temporary files of WriteFileAtomic (`.<name>.tmp-<pid>-...`) and write probes
-// (`.write-probe-<pid>`) in `folder`, when the process that made them has ended (or is this
+// (`.write-probe-<pid>`) in `folder` and its subfolders, when the process that made them has ended (or is this
 // one and they are older than it). Returns the names removed.
 std::vector<std::string> SweepStaleTemporaries(const std::filesystem::path& folder);
 // Removes the folders `<parent>/<prefix><pid>...` whose process has ended (throw-away data

@@ -2,6 +2,8 @@
 
 #include "engine/scene/CloneMap.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/ui/ClickSound.h"
 #include "engine/ui/UiImage.h"
 
 namespace engine {
@@ -35,7 +37,8 @@ void Button::Click() {
   for (const auto& listener : listeners) {
     if (listener) listener();
   }
-  if (playClickSound && clickSound_) clickSound_();
+  if (!playClickSound) return;
+  if (ClickSound* sound = GetWorld().Services().Find<ClickSound>()) sound->Play();
 }
 
 void Button::ApplyLook() {

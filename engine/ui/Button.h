@@ -6,8 +6,8 @@
 //   auto& button = object.AddComponent<engine::Button>();
 //   button.AddListener([] { StartGame(); });
 //
-// A click runs the onClick listeners in order, then the shared click sound (the game sets it
-// once with SetClickSound; a button with playClickSound false stays silent). A button that is
+// A click runs the onClick listeners in order, then the scene's click sound (a ClickSound in
+// its services; a button with playClickSound false stays silent). A button that is
 // not interactable ignores presses but still blocks the pointer from what lies below it.
 #include <functional>
 #include <string>
@@ -47,9 +47,6 @@ class Button : public Component, public UiPressable {
   // Runs the listeners and the click sound (also for code that clicks on the player's behalf).
   void Click() override;
 
-  // The sound every clicking button plays; empty for none.
-  static void SetClickSound(std::function<void()> sound) { clickSound_ = std::move(sound); }
-
  protected:
   void Awake() override;
   void OnEnable() override { ApplyLook(); }
@@ -61,7 +58,6 @@ class Button : public Component, public UiPressable {
   void ApplyLook();
 
   bool pressed_ = false;
-  inline static std::function<void()> clickSound_;
 };
 
 }  // namespace engine

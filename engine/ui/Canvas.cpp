@@ -1,12 +1,12 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/App.h"
-#include "engine/render/Window.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTree.h"
+#include "engine/window/Window.h"
 
 namespace engine {
 

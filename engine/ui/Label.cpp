@@ -1,7 +1,7 @@
 #include "engine/ui/Label.h"
 
 #include "engine/render/Painter.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 namespace engine {
 

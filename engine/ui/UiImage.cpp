@@ -4,7 +4,7 @@
 
 #include "engine/render/Painter.h"
 #include "engine/render/Rasterizer.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 
 namespace engine {
 namespace {

@@ -165,7 +165,7 @@ struct Findings {
 Findings Check(const Options& o, const fs::path& data, const fs::path& tmp, const Record& before, Record& now) {
   Findings found;
   // Leftovers first: reading the store must not be what leaves its journal files.
-  for (const auto& entry : fs::directory_iterator(data)) {
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
     if ((name.starts_with('.') && (name.find(".tmp-") != std::string::npos || name.starts_with(".write-probe"))) ||
         name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) {
@@ -183,9 +183,9 @@ Findings Check(const Options& o, const fs::path& data, const fs::path& tmp, cons
   for (const std::string& marker : now.markers) {
     if (!fs::exists(data / marker)) found.lost.push_back("marker " + marker + " without its file");
   }
-  for (const auto& entry : fs::directory_iterator(data)) {
+  for (const auto& entry : fs::recursive_directory_iterator(data)) {
     const std::string name = entry.path().filename().string();
-    if (name.ends_with(".mp3")) {
+    if (name.ends_with(".mp3") && entry.path().parent_path() == data) {
       const fs::path server = ServerCopy(o, name);
       if (server.empty() || ReadAll(entry.path()) != ReadAll(server)) found.corrupt.push_back(name + " differs from the server's");
     }

@@ -1,60 +1,25 @@
 #include "tools/songs/Mp3Decoder.h"
 
-#include <mpg123.h>
-
-#include <memory>
-#include <mutex>
+#include "engine/audio/Mp3Decoder.h"
 
 namespace songs {
 
 bool Mp3Decoder::Decode(const std::vector<uint8_t>& mp3, StereoBuffer& out, std::string& error) {
-  static std::once_flag once;
-  std::call_once(once, [] { mpg123_init(); });
-  int err = MPG123_OK;
-  std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> h(mpg123_new(nullptr, &err), &mpg123_delete);
-  if (!h) {
-    error = "mpg123 could not be started";
+  engine::Mp3FloatResult decoded = engine::Mp3Decoder::DecodeFloat(mp3, "encoded song");
+  if (decoded.samples.empty()) {
+    error = decoded.error;
     return false;
   }
-  mpg123_param(h.get(), MPG123_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
-  mpg123_format_none(h.get());
-  mpg123_format(h.get(), kSampleRate, MPG123_STEREO, MPG123_ENC_FLOAT_32);
-  if (mpg123_open_feed(h.get()) != MPG123_OK) {
-    error = "mpg123 could not open a stream";
+  if (decoded.channels != 2 || decoded.rate != kSampleRate) {
+    error = "the MP3 is not stereo at the render's rate";
     return false;
   }
-  out.left.clear();
-  out.right.clear();
-  std::vector<float> pcm(16384);
-  size_t fed = 0;
-  const size_t feedChunk = 65536;
-  for (;;) {
-    size_t got = 0;
-    int r = mpg123_read(h.get(), reinterpret_cast<unsigned char*>(pcm.data()), pcm.size() * sizeof(float), &got);
-    for (size_t i = 0; i + 1 < got / sizeof(float); i += 2) {
-      out.left.push_back(pcm[i]);
-      out.right.push_back(pcm[i + 1]);
-    }
-    if (r == MPG123_NEED_MORE) {
-      if (fed >= mp3.size()) {
-        mpg123_set_filesize(h.get(), static_cast<off_t>(mp3.size()));
-        break;
-      }
-      size_t n = std::min(feedChunk, mp3.size() - fed);
-      mpg123_feed(h.get(), mp3.data() + fed, n);
-      fed += n;
-    } else if (r == MPG123_NEW_FORMAT || r == MPG123_OK) {
-      continue;
-    } else if (r == MPG123_DONE) {
-      break;
-    } else {
-      error = std::string("mpg123: ") + mpg123_strerror(h.get());
-      return false;
-    }
-  }
-  if (out.left.empty()) {
-    error = "the MP3 holds no audio";
-    return false;
+  const size_t frames = decoded.samples.size() / 2;
+  out.left.resize(frames);
+  out.right.resize(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    out.left[i] = decoded.samples[2 * i];
+    out.right[i] = decoded.samples[2 * i + 1];
   }
   return true;
 }

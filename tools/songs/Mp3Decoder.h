@@ -1,5 +1,6 @@
 #pragma once
-// Decodes an MP3 file in memory with libmpg123 (gapless) to stereo float frames.
+// The encoded song as the game hears it: decoded by the engine's MP3 decoder (gapless), as
+// stereo float frames for the builder's checks.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@ namespace songs {
 
 class Mp3Decoder {
  public:
+  // False with `error` for data that does not decode, or that is not stereo at kSampleRate.
   static bool Decode(const std::vector<uint8_t>& mp3, StereoBuffer& out, std::string& error);
 };
 

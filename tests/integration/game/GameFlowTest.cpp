@@ -59,10 +59,10 @@ TEST_F(GameFlow, FirstLaunchRunReviveRetryFailureAndSecondStart) {
   // Home: the start scene again and a new GameControl. The first launch skipped the remote
   // check, so this start makes it; the next one does not.
   int requests = 0;
-  RemoteRequest::SetFactoryForTests([&](const std::string&) -> std::shared_ptr<RemoteRequest> {
+  remote.answer = [&](const std::string&) -> std::shared_ptr<RemoteRequest> {
     ++requests;
     return std::make_shared<Refused>();
-  });
+  };
   hooks.calls.clear();
   app->App().Scenes().LoadScene(app::kStartScene);
   ASSERT_TRUE(RunUntil([&] { return hooks.Has("Show Main init"); }));
@@ -73,7 +73,7 @@ TEST_F(GameFlow, FirstLaunchRunReviveRetryFailureAndSecondStart) {
   app->App().Scenes().LoadScene(app::kStartScene);
   ASSERT_TRUE(RunUntil([&] { return hooks.Has("Show Main init"); }));
   EXPECT_EQ(requests, 1);
-  RemoteRequest::SetFactoryForTests(nullptr);
+  remote.answer = nullptr;
 
   // A second start of the game: the record is back, the main screen opens (offline).
   engine::Reachability::SetOverride(false);

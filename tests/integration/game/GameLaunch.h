@@ -21,6 +21,7 @@
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/game/RecordingHooks.h"
+#include "tests/unit/game/ScriptedRequests.h"
 
 // The game's own content loader and sound manager instead of the recording ones.
 struct RealParts {
@@ -54,6 +55,7 @@ class GameLaunch : public ::testing::Test {
       services.Provide<AnalyticsHooks>(hooks);
       if (!real.content) services.Provide<ContentHooks>(hooks);
       if (!real.sound) services.Provide<SoundHooks>(hooks);
+      if (remote.answer) services.Provide<RemoteRequestSource>(remote);
     });
     app->App().Scenes().LoadSceneNow(app::kStartScene);
   }
@@ -74,6 +76,7 @@ class GameLaunch : public ::testing::Test {
 
   testing_support::TempDir data;
   std::optional<std::filesystem::path> assetsDir;
-  RecordingHooks hooks;  // outlives the app whose scenes it serves
+  RecordingHooks hooks;  // the stand-ins outlive the app whose scenes they serve
+  ScriptedRequests remote;  // set `answer` before a game scene is built to script its requests
   std::unique_ptr<testing_support::HeadlessApp> app;
 };

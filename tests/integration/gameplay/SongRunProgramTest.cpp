@@ -2,56 +2,25 @@
 // summary says every ball was caught with no life lost, and every ball came down within one
 // fixed step of its note on the song clock of the sound manager's music channel.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
-#include <map>
-#include <sstream>
 #include <string>
 
-#include "tests/support/TempDir.h"
+#include "tests/integration/gameplay/ProgramRun.h"
 
 namespace {
+
+using program_test::ProgramRun;
 
 // One fixed step, plus the rounding of song times held as floats.
 constexpr double kOneStepMs = 20.0 + 0.01;
 
-struct SongRun {
-  int exitCode = -1;
-  std::string summary;
-  std::map<std::string, std::string> values;
-  [[nodiscard]] double Number(const std::string& key) const {
-    const auto it = values.find(key);
-    return it == values.end() ? -1 : std::stod(it->second);
-  }
-};
-
-SongRun PlaySong(int song) {
-  testing_support::TempDir data;
-  const std::string command = std::string("'") + NETSWISH_GAME + "' --headless --autoplay --song " +
-                              std::to_string(song) + " --log-level quiet --data-dir '" + data.Path().string() + "'";
-  SongRun run;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    std::array<char, 1024> line{};
-    while (fgets(line.data(), line.size(), pipe)) {
-      if (std::string(line.data()).starts_with("song=")) run.summary = line.data();
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  std::istringstream pairs(run.summary);
-  for (std::string pair; pairs >> pair;) {
-    if (const size_t eq = pair.find('='); eq != std::string::npos) run.values[pair.substr(0, eq)] = pair.substr(eq + 1);
-  }
-  return run;
-}
+ProgramRun PlaySong(int song) { return program_test::RunGame("--autoplay --song " + std::to_string(song)); }
 
 // A mid-tempo song (136 bpm), the fastest (174 bpm) and one of the slowest (85 bpm).
 class SongRunProgram : public ::testing::TestWithParam<int> {};
 
 TEST_P(SongRunProgram, PerfectBotCatchesEveryBallOnTheBeat) {
-  const SongRun run = PlaySong(GetParam());
+  const ProgramRun run = PlaySong(GetParam());
   ASSERT_EQ(run.exitCode, 0) << run.summary;
   ASSERT_FALSE(run.summary.empty());
   EXPECT_EQ(run.Number("song"), GetParam());

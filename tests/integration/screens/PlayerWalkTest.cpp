@@ -10,11 +10,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
+#include "game/BallSkins.h"
 #include "game/GameData.h"
 #include "gameplay/AutoplayBot.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
-#include "screens/BallPictures.h"
 #include "tests/integration/screens/PlayerWalk.h"
 
 namespace {
@@ -169,7 +169,7 @@ TEST_F(Walk, ReturningPlayerBuysASongCannotAffordAnotherAndBuysAndPicksABall) {
   EXPECT_EQ(At("UI_BallShop"), nullptr);
   ASSERT_NE(At("Canvas_Main"), nullptr);
   EXPECT_EQ(Text("Canvas_Main/Content/Stars/Value"), "2");
-  EXPECT_EQ(At("Canvas_Main/Content/Ball/Picture")->GetComponent<engine::UiImage>()->sprite, screens::BallPicture(1));
+  EXPECT_EQ(At("Canvas_Main/Content/Ball/Picture")->GetComponent<engine::UiImage>()->sprite, BallSkins::Picture(1));
 }
 
 TEST_F(Walk, NextSongFromTheResultScreenAndAPauseThatKeepsTheMusicWhereItWas) {

@@ -1,4 +1,4 @@
-// The design-time widgets, driven frame by frame on the simulated clock (60 frames a second).
+// The widgets (framework/widgets/) and the timers, driven frame by frame on the simulated clock (60 frames a second).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,21 +9,21 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
-#include "framework/BarFill.h"
-#include "framework/ButtonAndChild.h"
-#include "framework/CamaraShakeControl.h"
-#include "framework/Follow.h"
-#include "framework/KeepRotation.h"
 #include "framework/MonoObjectGame.h"
-#include "framework/MonsterProgressBar.h"
-#include "framework/ProcessBar.h"
 #include "framework/RealTime.h"
 #include "framework/SelfDestroy.h"
-#include "framework/SetRendererLayer.h"
-#include "framework/SmoothFollow.h"
-#include "framework/TimerDestroy.h"
-#include "framework/TweenAlpha2.h"
-#include "framework/UI_TextIncreaseAnimation.h"
+#include "framework/widgets/BarFill.h"
+#include "framework/widgets/ButtonAndChild.h"
+#include "framework/widgets/CamaraShakeControl.h"
+#include "framework/widgets/Follow.h"
+#include "framework/widgets/KeepRotation.h"
+#include "framework/widgets/MonsterProgressBar.h"
+#include "framework/widgets/ProcessBar.h"
+#include "framework/widgets/SetRendererLayer.h"
+#include "framework/widgets/SmoothFollow.h"
+#include "framework/widgets/TimerDestroy.h"
+#include "framework/widgets/TweenAlpha2.h"
+#include "framework/widgets/UI_TextIncreaseAnimation.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {

@@ -29,7 +29,6 @@ class GameFixture : public ::testing::Test {
   ~GameFixture() override {
     engine::Log::RemoveHook(logHook_);
     LocalClock::SetNowForTests(std::nullopt);
-    RemoteRequest::SetFactoryForTests(nullptr);
     engine::Reachability::SetOverride(std::nullopt);
   }
 

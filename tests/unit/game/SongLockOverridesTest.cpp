@@ -2,6 +2,7 @@
 
 #include "game/SongLockOverrides.h"
 #include "tests/unit/game/SceneFixture.h"
+#include "tests/unit/game/ScriptedRequests.h"
 
 namespace {
 
@@ -27,15 +28,16 @@ class SongLockCheckTest : public SceneFixture {
     GameControl::firstOpen = true;
     engine::Reachability::SetOverride(true);
     GameData::SetContentBaseUrl("https://content.example/base/");
-    RemoteRequest::SetFactoryForTests([this](const std::string& url) {
+    requests.answer = [this](const std::string& url) {
       urls.push_back(url);
       return request;
-    });
+    };
   }
   // Starts the scene, lets the request answer after a few frames, and runs until the main
   // screen is open.
   GameControl& RunCheck(bool answer = true) {
     GameControl& control = Build(true);
+    app.World().Services().Provide<RemoteRequestSource>(requests);
     app.RunFrames(3);
     if (answer) request->done = true;
     app.RunSeconds(5);
@@ -44,6 +46,7 @@ class SongLockCheckTest : public SceneFixture {
 
   std::shared_ptr<FakeRequest> request = std::make_shared<FakeRequest>();
   std::vector<std::string> urls;
+  ScriptedRequests requests;
 };
 
 TEST_F(SongLockCheckTest, DownloadedOverridesApplyAndAreRemembered) {

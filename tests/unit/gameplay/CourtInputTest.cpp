@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "gameplay/SlideInputControl.h"
 #include "tests/integration/gameplay/CourtFixture.h"
 

@@ -3,9 +3,9 @@
 
 #include "engine/render/ParticleEmitter.h"
 #include "framework/EffectManager.h"
-#include "framework/PaticleSystem_AutoOff.h"
-#include "framework/ParticleControl.h"
-#include "framework/ParticleFollow.h"
+#include "framework/widgets/ParticleControl.h"
+#include "framework/widgets/ParticleFollow.h"
+#include "framework/widgets/PaticleSystem_AutoOff.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <thread>
 
@@ -39,6 +41,16 @@ TEST(Mp3Decoder, DecodesTheWholeSongGaplesslyWithClicksInPlace) {
     EXPECT_EQ(result.clip->Frequency(), c.rate);
     const std::vector<std::int16_t> pcm(result.clip->Pcm().begin(), result.clip->Pcm().end());
     EXPECT_NEAR(static_cast<double>(audio_test::Peak(pcm, c.channels)), static_cast<double>(c.click), 3);
+
+    // The float decoding (the song builder's checks) is the same audio, sample for sample.
+    const engine::Mp3FloatResult floats = engine::Mp3Decoder::DecodeFloat(mp3, "song");
+    ASSERT_EQ(floats.samples.size(), pcm.size()) << floats.error;
+    EXPECT_EQ(floats.channels, c.channels);
+    EXPECT_EQ(floats.rate, c.rate);
+    double worst = 0;
+    for (size_t i = 0; i < pcm.size(); ++i)
+      worst = std::max(worst, std::abs(floats.samples[i] * 32768.0 - pcm[i]));
+    EXPECT_LE(worst, 1.0);
   }
 }
 
@@ -59,6 +71,9 @@ TEST(Mp3Decoder, DataThatIsNotAnMp3FailsWithAReason) {
     const engine::Mp3DecodeResult result = engine::Mp3Decoder::Decode(c.bytes, "bad");
     EXPECT_EQ(result.clip, nullptr) << c.what;
     EXPECT_FALSE(result.error.empty()) << c.what;
+    const engine::Mp3FloatResult floats = engine::Mp3Decoder::DecodeFloat(c.bytes, "bad");
+    EXPECT_TRUE(floats.samples.empty()) << c.what;
+    EXPECT_FALSE(floats.error.empty()) << c.what;
   }
 }
 

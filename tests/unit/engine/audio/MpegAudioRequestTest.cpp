@@ -59,6 +59,20 @@ TEST(MpegAudioRequest, AFileBecomesAClipWithItsBytes) {
   EXPECT_FALSE(request->isError());
 }
 
+TEST(MpegAudioRequest, OnASimulatedClockAFileArrivesAtTheNextFrameAndIsDecodedByTheOneAfter) {
+  // The same frames every time, however long the read and the decode take on the machine.
+  testing_support::HeadlessApp app;
+  const auto song = Song(3);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto request = engine::MpegAudioRequest::Get(FileUrl(app.DataDir() / "song.mp3", song));
+    app.RunFrames(1);
+    EXPECT_FALSE(request->isDone());  // downloaded; this poll starts the decode
+    app.RunFrames(1);
+    ASSERT_TRUE(request->isDone());
+    ASSERT_NE(request->clip(), nullptr) << request->error();
+  }
+}
+
 TEST(MpegAudioRequest, FailuresSayWhetherTheDownloadOrTheAudioWasBad) {
   testing_support::HeadlessApp app;
   const std::vector<std::uint8_t> page = {'<', 'h', 't', 'm', 'l', '>', 'o', 'o', 'p', 's'};

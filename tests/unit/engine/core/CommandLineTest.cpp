@@ -35,6 +35,17 @@ TEST(CommandLine, ReadsFlagsAndValuesInBothSpellings) {
   EXPECT_EQ(p.options.windowSize, std::make_pair(1280, 720));
 }
 
+TEST(CommandLine, KeepsEveryValueOfARepeatedOption) {
+  engine::CommandLine cl("netswish", "test");
+  cl.AddOption("console", "LINE", "a line");
+  const std::vector<const char*> args{"netswish", "--console", "stars 5", "--console=help", "--console", ""};
+  std::string error;
+  ASSERT_TRUE(cl.Parse(static_cast<int>(args.size()), args.data(), error)) << error;
+  EXPECT_EQ(cl.Values("console"), (std::vector<std::string>{"stars 5", "help", ""}));
+  EXPECT_EQ(cl.Value("console"), "");
+  EXPECT_TRUE(cl.Values("other").empty());
+}
+
 TEST(CommandLine, RejectsBadInputWithAReason) {
   const struct {
     std::vector<const char*> args;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/render/Window.h"
+#include "engine/window/Window.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace render_test {

@@ -115,6 +115,9 @@ TEST(DataFiles, LeftoversOfEndedProcessesAreSweptAndNothingElse) {
       ".song6.mp3.tmp-" + mine + "-3-1",  // this process's own write, in progress
       ".song7.mp3.tmp-1-0-1",             // a process that still runs
       "song5.mp3", "notes.tmp-" + gone,   ".hidden", ".odd.tmp-x-1", "settings.db"};
+  fs::create_directories(dir / "replays" / "recent");
+  const std::string nested = ".run-7.replay.tmp-" + gone + "-0-9";
+  WriteBytes(dir / "replays" / "recent" / nested, "x");
   for (const auto& name : stale) WriteBytes(dir / name, "x");
   for (const auto& name : kept) WriteBytes(dir / name, "x");
   fs::create_directory(dir / (".folder.tmp-" + gone + "-1-1"));
@@ -122,6 +125,7 @@ TEST(DataFiles, LeftoversOfEndedProcessesAreSweptAndNothingElse) {
   std::vector<std::string> removed = engine::SweepStaleTemporaries(dir.Path());
   std::sort(removed.begin(), removed.end());
   std::vector<std::string> expected = stale;
+  expected.push_back(nested);
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(removed, expected);
   for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;

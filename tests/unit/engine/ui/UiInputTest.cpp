@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickSound.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Toggle.h"
@@ -16,11 +17,17 @@
 namespace {
 
 using engine::Button;
+using engine::ClickSound;
 using engine::GameObject;
 using engine::PointerPhase;
 using engine::Vec2;
 
 // Records what reaches the play area (a handler below the UI).
+struct CountedClicks : ClickSound {
+  int played = 0;
+  void Play() override { ++played; }
+};
+
 struct PlayArea {
   explicit PlayArea(engine::App& app) {
     app.GetInput().AddPointerHandler(0, [this](const engine::PointerEvent& e) {
@@ -44,18 +51,19 @@ TEST(UiPointer, TheTopmostButtonTakesTheClickAndThePlayAreaNeverSeesIt) {
   PlayArea court(scene.App());
   auto& low = scene.MakeCanvas("Low", 0);
   auto& high = scene.MakeCanvas("High", 5);
-  int lowClicks = 0, highClicks = 0, laterClicks = 0, sounds = 0;
+  int lowClicks = 0, highClicks = 0, laterClicks = 0;
+  CountedClicks sounds;
+  scene.App().GetWorld().Services().Provide<ClickSound>(sounds);
   MakeButton(scene, low.GetGameObject(), "Under", {100, 100}, {200, 100}, lowClicks);
   MakeButton(scene, high.GetGameObject(), "Over", {100, 100}, {200, 100}, highClicks);
   // In one canvas the sibling drawn later is on top.
   MakeButton(scene, low.GetGameObject(), "A", {100, 400}, {200, 100}, lowClicks);
   MakeButton(scene, low.GetGameObject(), "B", {150, 400}, {200, 100}, laterClicks);
-  Button::SetClickSound([&sounds] { ++sounds; });
 
   scene.Tap({150, 150});
   EXPECT_EQ(highClicks, 1);
   EXPECT_EQ(lowClicks, 0);
-  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(sounds.played, 1);
   scene.Tap({200, 450});
   EXPECT_EQ(laterClicks, 1);
   EXPECT_EQ(lowClicks, 0);
@@ -72,7 +80,6 @@ TEST(UiPointer, TheTopmostButtonTakesTheClickAndThePlayAreaNeverSeesIt) {
   high.GetGameObject().SetActive(false);
   scene.Tap({150, 150});
   EXPECT_EQ(lowClicks, 1);
-  Button::SetClickSound(nullptr);
 }
 
 TEST(UiPointer, AClickNeedsDownAndUpOnTheSameEnabledButton) {

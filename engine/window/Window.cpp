@@ -1,0 +1,324 @@
+#include "engine/window/Window.h"
+
+#include "engine/render/MainCamera.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unistd.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/PngEncoder.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/SdlHandles.h"
+#include "engine/storage/DataFiles.h"
+#include "engine/window/EventTranslator.h"
+
+namespace engine {
+
+// Declared in destruction order's reverse: the caches' textures go before the renderer, the
+// renderer before its window or surface.
+struct Window::Sdl {
+  explicit Sdl(App& app) : events(app) {}
+  WindowHandle window;
+  SurfaceHandle surface;  // off-screen target
+  RendererHandle renderer;
+  TextureHandle frameTarget;  // keepLastFrame on a window
+  std::unique_ptr<Rasterizer> rasterizer;
+  EventTranslator events;
+};
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+  const auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+void SetDrawColor(SDL_Renderer* renderer, Color color) {
+  const SDL_Color c = ToSdl(color);
+  SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+}
+
+// 450 x 800 (the canvas's shape), shrunk to 90 % of the display's usable height if needed.
+SDL_Point DefaultWindowSize() {
+  SDL_Point size{450, 800};
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    const int most = usable.h * 9 / 10;
+    if (size.y > most) size = {std::max(most * 450 / 800, 90), std::max(most, 160)};
+  }
+  return size;
+}
+
+constexpr Uint32 kOffscreenSubsystems = SDL_INIT_EVENTS;
+constexpr Uint32 kWindowSubsystems = SDL_INIT_VIDEO;
+// Without vsync a window would redraw as fast as the CPU allows.
+constexpr double kFrameCapSeconds = 1.0 / 60;
+
+}  // namespace
+
+Window::Window(App& app, WindowSettings settings)
+    : app_(&app), settings_(std::move(settings)), sdl_(std::make_unique<Sdl>(app)), camera_(&engine::MainCamera(app)) {
+  if (!Open()) {
+    sdl_->rasterizer.reset();
+    sdl_->frameTarget.reset();
+    sdl_->renderer.reset();
+    return;
+  }
+  sdl_->rasterizer = std::make_unique<Rasterizer>(sdl_->renderer.get());
+  hooks_.push_back(app_->AddHook(FramePhase::Input, [this] { PollEvents(); }));
+  hooks_.push_back(app_->AddHook(FramePhase::Gui, [this] { Render(); }));
+  hooks_.push_back(app_->AddHook(FramePhase::Present, [this] { Present(); }));
+}
+
+Window::~Window() {
+  for (int id : hooks_) app_->RemoveHook(id);
+  sdl_.reset();
+  if (ttfStarted_) TTF_Quit();
+  if (sdlStarted_) SDL_QuitSubSystem(settings_.offscreen ? kOffscreenSubsystems : kWindowSubsystems);
+}
+
+bool Window::Ok() const { return sdl_->renderer != nullptr; }
+
+Rasterizer& Window::GetRasterizer() { return *sdl_->rasterizer; }
+
+SDL_Renderer* Window::NativeRenderer() const { return sdl_->renderer.get(); }
+
+bool Window::Open() {
+  // The App handles Ctrl-C itself; touches and the mouse stay apart.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  const Uint32 subsystems = settings_.offscreen ? kOffscreenSubsystems : kWindowSubsystems;
+  if (SDL_InitSubSystem(subsystems) != 0) {
+    Log::Error("Could not start SDL", settings_.offscreen ? "'s events: " : "'s video: ", SDL_GetError());
+    return false;
+  }
+  sdlStarted_ = true;
+  if (TTF_Init() != 0) {
+    Log::Error("Could not start the font renderer (no text will be drawn): ", TTF_GetError());
+  } else {
+    ttfStarted_ = true;
+  }
+  IMG_Init(IMG_INIT_PNG);
+
+  if (settings_.offscreen) {
+    const int width = settings_.width > 0 ? settings_.width : static_cast<int>(kReferenceSize.x);
+    const int height = settings_.height > 0 ? settings_.height : static_cast<int>(kReferenceSize.y);
+    sdl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!sdl_->surface) {
+      Log::Error("Could not make a ", width, "x", height, " off-screen surface: ", SDL_GetError());
+      return false;
+    }
+    sdl_->renderer.reset(SDL_CreateSoftwareRenderer(sdl_->surface.get()));
+  } else {
+    SDL_Point size = DefaultWindowSize();
+    if (settings_.width > 0 && settings_.height > 0) size = {settings_.width, settings_.height};
+    sdl_->window.reset(SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                   size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!sdl_->window) {
+      Log::Error("Could not open a window: ", SDL_GetError());
+      return false;
+    }
+    SDL_SetWindowMinimumSize(sdl_->window.get(), 180, 320);
+    const Uint32 vsync = settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
+    if (!sdl_->renderer) {
+      Log::Warning("No accelerated renderer (", SDL_GetError(), "); drawing in software");
+      sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+  }
+  if (!sdl_->renderer) {
+    Log::Error("Could not make a renderer: ", SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl_->renderer.get(), &info);
+  vsyncActive_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (sdl_->window && settings_.keepLastFrame && !MakeFrameTarget()) return false;
+  const PixelRect out = OutputSize();
+  Log::Info("Drawing ", settings_.offscreen ? "off-screen" : "in a window", " at ", out.width, "x", out.height, " with the ",
+            RendererName(), " renderer");
+  return true;
+}
+
+bool Window::MakeFrameTarget() {
+  SDL_SetRenderTarget(sdl_->renderer.get(), nullptr);
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(sdl_->renderer.get(), &width, &height);
+  sdl_->frameTarget.reset(SDL_CreateTexture(sdl_->renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       std::max(width, 1), std::max(height, 1)));
+  if (!sdl_->frameTarget || SDL_SetRenderTarget(sdl_->renderer.get(), sdl_->frameTarget.get()) != 0) {
+    Log::Error("Could not make a texture to keep the last frame in: ", SDL_GetError());
+    sdl_->frameTarget.reset();
+    return false;
+  }
+  return true;
+}
+
+std::string Window::RendererName() const {
+  SDL_RendererInfo info{};
+  if (!sdl_->renderer || SDL_GetRendererInfo(sdl_->renderer.get(), &info) != 0 || info.name == nullptr) return "";
+  return info.name;
+}
+
+PixelRect Window::OutputSize() const {
+  PixelRect size{0, 0, 1, 1};
+  if (sdl_->surface) return {0, 0, sdl_->surface->w, sdl_->surface->h};
+  if (!sdl_->renderer) return size;
+  if (sdl_->frameTarget) {
+    // With a target set SDL reports the target's size; the window may have been resized.
+    SDL_SetRenderTarget(sdl_->renderer.get(), nullptr);
+    SDL_GetRendererOutputSize(sdl_->renderer.get(), &size.width, &size.height);
+    SDL_SetRenderTarget(sdl_->renderer.get(), sdl_->frameTarget.get());
+  } else {
+    SDL_GetRendererOutputSize(sdl_->renderer.get(), &size.width, &size.height);
+  }
+  return size;
+}
+
+float Window::PixelsPerPoint() const {
+  if (!sdl_->window) return 1;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(sdl_->window.get(), &width, &height);
+  return width > 0 ? static_cast<float>(OutputSize().width) / static_cast<float>(width) : 1.0f;
+}
+
+Letterbox Window::GetLetterbox() const {
+  const PixelRect size = OutputSize();
+  return Letterbox(size.width, size.height);
+}
+
+Vec2 Window::MeasureText(const TextDraw& text, DrawSpace space) {
+  if (!Ok()) return {};
+  return sdl_->rasterizer->MeasureText(text, space, *camera_, GetLetterbox());
+}
+
+int Window::AddEventListener(std::function<void(const SDL_Event&)> listener) {
+  listeners_.push_back({nextListenerId_, std::move(listener)});
+  return nextListenerId_++;
+}
+
+void Window::RemoveEventListener(int id) {
+  std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+}
+
+void Window::PollEvents() {
+  if (!Ok()) return;
+  const Letterbox letterbox = GetLetterbox();
+  const float pixelsPerPoint = PixelsPerPoint();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    const auto listeners = listeners_;
+    for (const Listener& listener : listeners) listener.run(event);
+    sdl_->events.Translate(event, letterbox, pixelsPerPoint);
+  }
+}
+
+void Window::Render() {
+  if (!Ok()) {
+    painter_.Clear();
+    return;
+  }
+  SDL_Renderer* renderer = sdl_->renderer.get();
+  if (sdl_->frameTarget) {
+    const PixelRect out = OutputSize();
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(sdl_->frameTarget.get(), nullptr, nullptr, &width, &height);
+    if ((width != out.width || height != out.height) && !MakeFrameTarget()) {
+      // Keep drawing to the window itself; screenshots then read its back buffer.
+      SDL_SetRenderTarget(renderer, nullptr);
+    }
+  }
+  const Letterbox letterbox = GetLetterbox();
+  SDL_RenderSetClipRect(renderer, nullptr);
+  SetDrawColor(renderer, settings_.barColor);
+  SDL_RenderClear(renderer);
+  const PixelRect v = letterbox.Viewport();
+  const SDL_Rect viewport{v.x, v.y, v.width, v.height};
+  SetDrawColor(renderer, settings_.clearColor);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer, &viewport);
+  sdl_->rasterizer->Draw(painter_.Pending(), *camera_, letterbox);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  painter_.Clear();
+  sdl_->rasterizer->EndFrame();
+}
+
+void Window::Present() {
+  if (!Ok()) return;
+  SDL_Renderer* renderer = sdl_->renderer.get();
+  if (sdl_->frameTarget) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderCopy(renderer, sdl_->frameTarget.get(), nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    SDL_SetRenderTarget(renderer, sdl_->frameTarget.get());
+  } else {
+    SDL_RenderPresent(renderer);  // off-screen this flushes the queued draws to the surface
+  }
+  if (sdl_->window && !vsyncActive_) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double elapsed = lastPresentTicks_ ? static_cast<double>(now - lastPresentTicks_) / frequency : kFrameCapSeconds;
+    if (elapsed < kFrameCapSeconds) SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
+    lastPresentTicks_ = SDL_GetPerformanceCounter();
+  }
+}
+
+Image Window::Capture() const {
+  Image image;
+  if (!Ok()) return image;
+  int width = 0;
+  int height = 0;
+  if (SDL_GetRendererOutputSize(sdl_->renderer.get(), &width, &height) != 0 || width <= 0 || height <= 0) {
+    Log::Error("Could not read the frame's size: ", SDL_GetError());
+    return image;
+  }
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (SDL_RenderReadPixels(sdl_->renderer.get(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width * 4) != 0) {
+    Log::Error("Could not read the frame's pixels: ", SDL_GetError());
+    return image;
+  }
+  image.width = width;
+  image.height = height;
+  image.rgba = std::move(pixels);
+  return image;
+}
+
+bool Window::SaveScreenshot(const std::filesystem::path& file) const {
+  Image image = Capture();
+  if (image.Empty()) {
+    Log::Error("No screenshot written to ", file.string(), ": there is no frame to read");
+    return false;
+  }
+  // Whatever is at the path stays as it is unless a whole PNG replaces it: never a folder, a
+  // device or a file the user may not write.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    Log::Error("Could not write the screenshot ", file.string(), ": it is not a regular file; left as it is");
+    return false;
+  }
+  if (std::filesystem::exists(status) && ::access(file.c_str(), W_OK) != 0) {
+    Log::Error("Could not write the screenshot ", file.string(), ": it is read-only; left as it is");
+    return false;
+  }
+  const PngBytes png = EncodePng(image);
+  if (!png.ok()) {
+    Log::Error("Could not make the screenshot ", file.string(), ": ", png.error);
+    return false;
+  }
+  if (const FileResult written = WriteFileAtomic(file, png.bytes); !written) {
+    Log::Error("Could not write the screenshot: ", written.error);
+    return false;
+  }
+  Log::Info("Screenshot written to ", file.string(), " (", image.width, "x", image.height, ")");
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#pragma once
+// The window subsystem: an SDL window with an SDL_Renderer (accelerated when the machine has
+// one, software otherwise), or, off-screen, a software renderer on a memory surface of a
+// chosen size so a run with no display can still draw and take screenshots. The portrait
+// canvas is letterboxed into it (see Letterbox).
+//
+// It hooks itself into the App's frame: in the Input phase it turns SDL's events into the
+// App's input, quit and pause (see EventTranslator); first in the Gui phase it clears the
+// frame and renders what the Painter collected (so GUI drawn in that phase lands on top); in
+// the Present phase it shows the frame. Construct it after the App and check Ok().
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/App.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/Painter.h"
+
+union SDL_Event;
+struct SDL_Renderer;
+
+namespace engine {
+
+class Rasterizer;
+
+struct WindowSettings {
+  std::string title = "netswish";
+  // Pixels; 0 picks the default: 450 x 800 shrunk to fit the display in a window, the
+  // reference 750 x 1334 off-screen.
+  int width = 0;
+  int height = 0;
+  bool offscreen = false;
+  // Render every frame into a texture kept after presenting, so Capture and SaveScreenshot
+  // read the last frame even on a real window.
+  bool keepLastFrame = false;
+  bool vsync = true;
+  Color clearColor = {0, 0, 0, 1};  // the canvas before anything is drawn
+  Color barColor = {0, 0, 0, 1};    // the letterbox bars
+};
+
+class Window : public Subsystem {
+ public:
+  Window(App& app, WindowSettings settings = {});
+  ~Window() override;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // False when the window or its renderer could not be made (an error was logged); the
+  // hooks then do nothing.
+  [[nodiscard]] bool Ok() const;
+  [[nodiscard]] bool Offscreen() const { return settings_.offscreen; }
+  // The renderer's name ("software", "opengl", ...).
+  [[nodiscard]] std::string RendererName() const;
+
+  [[nodiscard]] Painter& GetPainter() { return painter_; }
+  [[nodiscard]] Camera& MainCamera() { return *camera_; }
+  // The current fit of the canvas into the window's pixels.
+  [[nodiscard]] Letterbox GetLetterbox() const;
+  // The size `text` takes when drawn in `space` on this window.
+  [[nodiscard]] Vec2 MeasureText(const TextDraw& text, DrawSpace space);
+
+  // Every SDL event the window reads is also passed to these (the developer GUI needs them).
+  int AddEventListener(std::function<void(const SDL_Event&)> listener);
+  void RemoveEventListener(int id);
+
+  // The frame steps the hooks run; tools and benchmarks may call them directly.
+  void PollEvents();
+  void Render();
+  void Present();
+
+  // The last rendered frame (off-screen or with keepLastFrame; otherwise the back buffer
+  // before it is presented). Empty on failure, logged.
+  [[nodiscard]] Image Capture() const;
+  // Writes Capture() as a PNG: made whole in memory, written to a temporary file and renamed
+  // over `file`. False, with an error logged, when it cannot; then what was at `file` (an
+  // older picture, a folder, a device) is left as it was.
+  bool SaveScreenshot(const std::filesystem::path& file) const;
+
+  // The drawing back end and its caches (engine-internal; only valid when Ok()).
+  [[nodiscard]] Rasterizer& GetRasterizer();
+  // SDL's renderer (engine-internal, for the developer GUI); null when not Ok().
+  [[nodiscard]] SDL_Renderer* NativeRenderer() const;
+  // Window pixels per SDL window coordinate (above 1 on high-density screens).
+  [[nodiscard]] float PixelsPerPoint() const;
+
+ private:
+  struct Sdl;  // the SDL objects, kept out of this header so users need no SDL
+
+  bool Open();
+  bool MakeFrameTarget();
+  // The window's (or off-screen surface's) size in pixels.
+  [[nodiscard]] PixelRect OutputSize() const;
+
+  struct Listener {
+    int id;
+    std::function<void(const SDL_Event&)> run;
+  };
+
+  App* app_;
+  WindowSettings settings_;
+  bool sdlStarted_ = false;
+  bool ttfStarted_ = false;
+  bool vsyncActive_ = false;
+  std::unique_ptr<Sdl> sdl_;
+  Painter painter_;
+  Camera* camera_;  // the App's main camera (MainCamera.h)
+  std::vector<Listener> listeners_;
+  int nextListenerId_ = 1;
+  std::vector<int> hooks_;
+  std::uint64_t lastPresentTicks_ = 0;
+};
+
+}  // namespace engine

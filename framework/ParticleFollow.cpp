@@ -1,9 +1,0 @@
-#include "framework/ParticleFollow.h"
-
-#include "engine/scene/CloneMap.h"
-
-void ParticleFollow::Update() {
-  if (targetFollow) GetTransform().SetPosition(targetFollow->GetTransform().Position());
-}
-
-void ParticleFollow::OnCloned(const engine::CloneMap& map) { targetFollow = map.Map(targetFollow); }

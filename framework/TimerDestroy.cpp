@@ -1,5 +1,0 @@
-#include "framework/TimerDestroy.h"
-
-#include "framework/SelfDestroy.h"
-
-void TimerDestroy::DestroyIn(float lifeTime) { ScheduleDestroy(*this, lifeTime); }

@@ -24,6 +24,9 @@ class MusicChannel {
   // The song played to its end and stopped by itself (a one-shot play, neither paused nor
   // stopped by a call); a run then has no more music to throw balls to.
   [[nodiscard]] virtual bool Ended() const = 0;
+  // How late the player hears the song, in seconds (their audio offset): the spawner keeps
+  // time with the song less this. A replay answers it as recorded, like Position.
+  [[nodiscard]] virtual float LagSeconds() const;
 };
 
 // A song clock on game time: Position advances by the game time passed × pitch while playing.

@@ -1,8 +1,11 @@
 #include "audio/SongAudioCache.h"
 
+#include <algorithm>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/SettingsStore.h"
@@ -21,7 +24,92 @@ bool SongAudioCache::FileExists(const std::string& fileName) {
   return std::filesystem::is_regular_file(CachePath(fileName), ec);
 }
 
-bool SongAudioCache::Store(const std::string& fileName, std::span<const std::uint8_t> bytes) {
+namespace {
+
+struct CachedSong {
+  std::filesystem::path path;
+  std::uint64_t bytes = 0;
+  std::filesystem::file_time_type lastPlayed;
+};
+
+// Every cached song in the data folder, the least recently played first.
+std::vector<CachedSong> CachedSongs() {
+  std::vector<CachedSong> songs;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(engine::Paths::Data(), error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    std::error_code info;
+    if (name.starts_with('.') || it->path().extension() != ".mp3" || !it->is_regular_file(info)) continue;
+    const auto bytes = it->file_size(info);
+    const auto time = it->last_write_time(info);
+    if (!info) songs.push_back({it->path(), bytes, time});
+  }
+  std::sort(songs.begin(), songs.end(), [](const auto& a, const auto& b) { return a.lastPlayed < b.lastPlayed; });
+  return songs;
+}
+
+std::uint64_t FreeBytes() {
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(engine::Paths::Data(), error);
+  return error ? 0 : space.available;
+}
+
+}  // namespace
+
+bool SongAudioCache::MakeRoom(const std::string& fileName, std::uint64_t bytes, const SongCacheLimits& limits) {
+  std::vector<CachedSong> songs = CachedSongs();
+  std::uint64_t replaced = 0;  // the song's own older copy goes when the new one is renamed over it
+  std::uint64_t total = 0;
+  for (const CachedSong& song : songs) {
+    if (song.path.filename() == fileName) replaced = song.bytes;
+    else total += song.bytes;
+  }
+  std::erase_if(songs, [&](const CachedSong& song) { return song.path.filename() == fileName; });
+  // The temporary copy is written while the old one is still there.
+  const auto fits = [&] { return total + bytes <= limits.maxBytes && FreeBytes() >= bytes + limits.reserveBytes; };
+  // Which songs go, the least recently played first, until the new one would fit.
+  std::vector<CachedSong> leaving;
+  std::uint64_t freed = 0;
+  const auto fitsWithout = [&](std::uint64_t more) {
+    return total - more + bytes <= limits.maxBytes && FreeBytes() + more >= bytes + limits.reserveBytes;
+  };
+  for (const CachedSong& song : songs) {
+    if (fitsWithout(freed)) break;
+    leaving.push_back(song);
+    freed += song.bytes;
+  }
+  if (!leaving.empty()) {
+    // Markers first, then files, as a store writes file first, then marker: a crash between
+    // the two leaves a file without its marker (fetched again when played), never a marker
+    // that promises a file that is gone.
+    auto& store = engine::SettingsStore::Instance();
+    for (const CachedSong& song : leaving) store.DeleteKey(song.path.filename().string());
+    store.Save();
+    for (const CachedSong& song : leaving) {
+      std::error_code error;
+      std::filesystem::remove(song.path, error);
+      if (error) continue;
+      total -= song.bytes;
+      engine::Log::Info("Song cache: removed ", song.path.filename().string(), " (", song.bytes,
+                        " bytes), the song played least recently, to make room");
+    }
+  }
+  if (fits()) return true;
+  engine::Log::Warning("Song cache: no room for ", fileName, " (", bytes, " bytes; the cache holds ", total + replaced,
+                       " of at most ", limits.maxBytes, " bytes and the disk keeps ", limits.reserveBytes,
+                       " bytes free); the song plays without being cached");
+  return false;
+}
+
+void SongAudioCache::Touch(const std::string& fileName) {
+  std::error_code error;
+  std::filesystem::last_write_time(CachePath(fileName), std::filesystem::file_time_type::clock::now(), error);
+}
+
+bool SongAudioCache::Store(const std::string& fileName, std::span<const std::uint8_t> bytes,
+                           const SongCacheLimits& limits) {
+  if (!MakeRoom(fileName, bytes.size(), limits)) return false;
   const auto written = engine::WriteFileAtomic(CachePath(fileName), bytes);
   if (!written) {
     engine::Log::Error("Song cache: could not write ", fileName, " (", written.error, "); the song is not cached");
@@ -34,7 +122,7 @@ bool SongAudioCache::Store(const std::string& fileName, std::span<const std::uin
 }
 
 void SongAudioCache::Forget(const std::string& fileName, const std::string& why, bool fileIsBad) {
-  engine::Log::Warning("Song cache: ", fileName, " cannot be used (", why, "); fetching it again");
+  engine::Log::Warning("Song cache: ", fileName, " cannot be used (", engine::OutsideText(why), "); fetching it again");
   auto& store = engine::SettingsStore::Instance();
   store.DeleteKey(fileName);
   store.Save();

@@ -13,4 +13,8 @@ class SongAudioCatalogue {
   [[nodiscard]] virtual std::string Link(int indexSong) const = 0;
   // The song of the current run; -1 until the first run of the process starts.
   [[nodiscard]] virtual int CurrentSongIndex() const = 0;
+  // How many seconds the song's audio must last to cover its beat map (the last note, the
+  // ball's flight and a small margin); 0 while its beat map is not loaded. Audio shorter
+  // than this would end the music with balls still to come.
+  [[nodiscard]] virtual double MinimumSeconds(int /*indexSong*/) const { return 0; }
 };

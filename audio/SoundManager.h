@@ -49,6 +49,10 @@ class SoundManager : public MySingletonMonoPersistent<SoundManager> {
   static constexpr int MAX_CHANNELS = 10;
   static constexpr const char* KEY_USER_MUSIC = "music";
   static constexpr const char* KEY_USER_SOUND = "sound";
+  // Optional settings of the song fetch: the cache's size limit in MiB (0: cache nothing)
+  // and the fetch's deadline in seconds.
+  static constexpr const char* KEY_SONG_CACHE_MIB = "songCacheMiB";
+  static constexpr const char* KEY_SONG_FETCH_SECONDS = "songFetchSeconds";
 
   using Clip = std::shared_ptr<const engine::AudioClip>;
 
@@ -74,6 +78,8 @@ class SoundManager : public MySingletonMonoPersistent<SoundManager> {
 
   // Set-up and switches.
   void LoadSound();
+  // Takes the song fetch's stored settings into fetchSettings (LoadSound does it).
+  static void ReadFetchSettings();
   void onOffMusic();
   void onOffSound();
   void ChangeSoundState();

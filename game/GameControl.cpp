@@ -2,6 +2,7 @@
 
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"
@@ -12,7 +13,10 @@
 namespace {
 
 // A new App is a new run of the game: the remote song-lock check is owed again.
-const engine::AppReset checkAgainWithEveryApp{[] { GameControl::firstOpen = true; }};
+const engine::AppReset checkAgainWithEveryApp{[] {
+  GameControl::firstOpen = true;
+  GameControl::toldProgressUnsaved = false;
+}};
 
 }  // namespace
 
@@ -206,7 +210,20 @@ void GameControl::OpenMenuIfNoneShows() {
   StartRoutine(Handle_Open_Game());
 }
 
+void GameControl::TellIfProgressIsNotSaved() {
+  if (toldProgressUnsaved) return;
+  const engine::SettingsStore& store = engine::SettingsStore::Instance();
+  if (store.Persistent() && !store.SaveFailing() && engine::Paths::DataIsPersistent()) return;
+  ScreenHooks* screens = Screens();
+  if (!screens) return;
+  // Once a process: the record stays in memory and saves are tried again, so the run goes on.
+  toldProgressUnsaved = true;
+  engine::Log::Warning("Progress cannot be saved: the player is told once");
+  screens->Spawn_notify(kProgressNotSaved, engine::Vec3{});
+}
+
 void GameControl::Update() {
+  TellIfProgressIsNotSaved();
   if (stateCur == GameState::Play) {
     if (humanControl) humanControl->UpdateGame();
     if (basketControl) basketControl->UpdateGame();

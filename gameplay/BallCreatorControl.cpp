@@ -94,9 +94,13 @@ void BallCreatorControl::FixedUpdateGame() {
     Music().SetPitch(speedGame);
     tt = timetravel * speedGame;
   }
+  const int count = static_cast<int>(res.size());
+  if (indexCur < count && Music().Ended()) {
+    MusicEnded();
+    return;
+  }
   const float t = LaunchClock();
   if (nextTime > tt + t) return;
-  const int count = static_cast<int>(res.size());
   if (indexCur < count) {
     SpawnBall();
     ++indexCur;
@@ -112,6 +116,16 @@ void BallCreatorControl::FixedUpdateGame() {
     Invoke("End", 4, [this] { End(); });
   }
   UpdateSpeedAndProgress();
+}
+
+void BallCreatorControl::MusicEnded() {
+  // Balls are thrown by the song's position, which stands still once the song is over: end
+  // the run as after its last ball rather than wait for notes that never come.
+  engine::Log::Warning("The song's audio ended with ", static_cast<int>(res.size()) - indexCur,
+                       " notes still to throw; the run ends");
+  isEnd = true;
+  nextTime = std::numeric_limits<float>::max();
+  Invoke("End", 4, [this] { End(); });
 }
 
 void BallCreatorControl::UpdateSpeedAndProgress() {

@@ -4,6 +4,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
@@ -31,7 +32,10 @@ float Canvas_End::FillOf(int rating) {
   return kFill[std::clamp(rating, 0, 3)];
 }
 
-int Canvas_End::Payment(int rating, int paid) { return paid < 0 ? rating : std::min(rating, 3 - paid); }
+int Canvas_End::Payment(int rating, int paid) {
+  // A song pays at most three stars in all, and never takes any back.
+  return paid < 0 ? rating : std::max(0, std::min(rating, 3 - std::min(paid, 3)));
+}
 
 // The run's score and progress; a scene without a run reads as 0.
 std::uint32_t Canvas_End::RunScore() const {
@@ -58,7 +62,7 @@ void Canvas_End::Init() {
   }
   // A watched replay shows its result; the run it repeats was paid and recorded already.
   const bool watching = Watching();
-  if (!watching) user->countPlay += 1;
+  if (!watching) user->countPlay = engine::SaturatingAdd(user->countPlay, 1);
   UI_Waitting::Reset();
   starDisplay = starCur = user->coin;
   if (txt_star) txt_star->SetText(engine::Concat(starDisplay));
@@ -75,10 +79,10 @@ void Canvas_End::Init() {
   const ClassSongResult* result = user->GetResultOf(GameData::curSongIndex);
   bonusStar = watching ? 0 : Payment(rating, result ? result->star : -1);
   if (!watching) {
-    user->coin += bonusStar + GameData::StarBonusEarned;
+    user->coin = engine::SaturatingAdd(user->coin, engine::SaturatingAdd(bonusStar, GameData::StarBonusEarned));
     // The song's record keeps the best rating reached, which the song list shows and which
     // caps what later runs of the song pay.
-    user->ResultPlay(GameData::curSongIndex, static_cast<int>(score), rating, 0);
+    user->ResultPlay(GameData::curSongIndex, engine::SaturatingInt(score), rating, 0);
     GameData::Save();
   }
 
@@ -222,7 +226,9 @@ void Canvas_End::OnClick_ads() {
 }
 
 void Canvas_End::Ads_succeed() {
-  if (GameData::userData) GameData::userData->coin += bonusStar + GameData::StarBonusEarned;
+  if (UserData* user = GameData::userData.get()) {
+    user->coin = engine::SaturatingAdd(user->coin, engine::SaturatingAdd(bonusStar, GameData::StarBonusEarned));
+  }
   GameData::Save();
   if (btn_ads) btn_ads->SetInteractable(false);
   AnimStar();

@@ -5,6 +5,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -142,7 +143,7 @@ void UI_SongEntry::UpdateLock() {
       break;
     case SongLockView::Countdown: {
       countDownToUnLock = RemainingNow();
-      display_CountDown = static_cast<int>(countDownToUnLock);
+      display_CountDown = engine::SaturatingInt(countDownToUnLock);
       if (text_Time) ControlOf(text_Time.Get(), GetGameObject())->SetActive(true);
       RereshUnlockTimeDisplay();
       // At exactly 0 the per-frame countdown (which runs only above 0) would never finish it.
@@ -156,14 +157,14 @@ void UI_SongEntry::UpdateLock() {
 void UI_SongEntry::RereshUnlockTimeDisplay() {
   if (!text_Time) return;
   text_Time->SetText(engine::Concat(
-      "Unlock in\n", MyUtils::ConvertSecondToString(static_cast<int>(countDownToUnLock), TIME_FORMAT::SHORT_SMART)));
+      "Unlock in\n", MyUtils::ConvertSecondToString(engine::SaturatingInt(countDownToUnLock), TIME_FORMAT::SHORT_SMART)));
 }
 
 void UI_SongEntry::Update() {
   if (countDownToUnLock > 0) {
     countDownToUnLock = RemainingNow();
-    if (static_cast<int>(countDownToUnLock) != display_CountDown) {
-      display_CountDown = static_cast<int>(countDownToUnLock);
+    if (engine::SaturatingInt(countDownToUnLock) != display_CountDown) {
+      display_CountDown = engine::SaturatingInt(countDownToUnLock);
       RereshUnlockTimeDisplay();
     }
     if (countDownToUnLock <= 0) UnlockByTime();

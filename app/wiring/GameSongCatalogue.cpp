@@ -1,5 +1,8 @@
 #include "app/wiring/GameSongCatalogue.h"
 
+#include <algorithm>
+
+#include "content/loading/Samples.h"
 #include "game/GameData.h"
 
 namespace app {
@@ -15,5 +18,14 @@ std::string GameSongCatalogue::Link(int indexSong) const {
 }
 
 int GameSongCatalogue::CurrentSongIndex() const { return GameData::curSongIndex; }
+
+double GameSongCatalogue::MinimumSeconds(int indexSong) const {
+  // A run loads its content before its audio, so the loader holds the current song's notes.
+  const Samples* samples = Samples::Instance();
+  if (indexSong != GameData::curSongIndex || !samples || !Samples::isSucess || samples->res.empty()) return 0;
+  float last = 0;
+  for (const auto& note : samples->res) last = std::max(last, note.timeAppear);
+  return last + kBallFlightSeconds + kCoverMarginSeconds;
+}
 
 }  // namespace app

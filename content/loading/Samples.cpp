@@ -10,6 +10,7 @@
 #include "content/synth/BinaryContentLoadError.h"
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/net/FileUrl.h"
 #include "engine/net/UrlRequest.h"
 #include "engine/storage/DataFiles.h"
@@ -58,7 +59,7 @@ engine::Routine Samples::LoadFileForAndroid(std::string url, std::function<void(
   // lambda with non-trivial captures inside a co_await temporary twice.
   const engine::UrlRequest* pending = request.get();
   co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
-  if (request->isError()) engine::Log::Warning("Content fetch failed: ", url, " (", request->error(), ")");
+  if (request->isError()) engine::Log::Warning("Content fetch failed: ", url, " (", engine::OutsideText(request->error()), ")");
   std::vector<std::uint8_t> bytes = request->body();
   request->Release();
   callback(std::move(bytes));

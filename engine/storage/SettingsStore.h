@@ -7,7 +7,9 @@
 //
 // A file SQLite finds corrupt is moved aside as `<name>.corrupt-YYYYMMDD-HHMMSS` and the
 // store starts empty. When the file cannot be opened or written (read-only, full disk) the
-// values still work in memory for this run and Save answers false; nothing is deleted.
+// values still work in memory for this run and Save answers false; nothing is deleted. On a
+// disk too full for SQLite's shared-memory file the store is opened for this process alone,
+// so what it holds is still read.
 //
 // Nothing here throws. Calls are serialised by a lock, so any thread may use a store.
 #include <filesystem>
@@ -54,14 +56,21 @@ class SettingsStore {
 
   // Whether changes can reach the disk (false after the file could not be opened).
   [[nodiscard]] bool Persistent() const;
+  // The last save failed and its changes wait. The game's store tries them again every
+  // kRetrySeconds of real time while an App runs.
+  [[nodiscard]] bool SaveFailing() const;
+  static constexpr double kRetrySeconds = 5;
   [[nodiscard]] const std::filesystem::path& File() const { return file_; }
 
  private:
   using Value = std::variant<int, float, std::string>;
-  enum class OpenOutcome { Ready, Corrupt, Failed };
+  // Failed: could not be opened; NoRoom: an I/O error of a disk with no space left (SQLite
+  // could not make its shared-memory index), which opening without it may get round.
+  enum class OpenOutcome { Ready, Corrupt, Failed, NoRoom };
 
   void Open();
-  OpenOutcome TryOpen(std::string& why);
+  // `exclusive`: this connection alone, which needs no shared-memory file beside the store.
+  OpenOutcome TryOpen(std::string& why, bool exclusive = false);
   bool Quarantine(const std::string& why, std::string_view outcome);
   void Close();
   bool Commit(bool rewriteAll, int& code, std::string& why);
@@ -78,6 +87,7 @@ class SettingsStore {
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool clearPending_ = false;
   bool saveOnClose_ = false;
+  bool saveFailing_ = false;
 };
 
 }  // namespace engine

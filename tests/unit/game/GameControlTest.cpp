@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/unit/engine/storage/StorageFaults.h"
 #include "tests/unit/game/SceneFixture.h"
 
 namespace {
@@ -195,6 +196,27 @@ TEST_F(GameControlTest, ANewPlayReplacesALoadStillRunning) {
   EXPECT_EQ(hooks.Count("ShowTutorial"), 1);
   EXPECT_FALSE(hooks.Has("Samples.Load " + GameData::SongFileList[3]));
   EXPECT_EQ(GameData::curSongIndex, 5);
+}
+
+TEST_F(GameControlTest, OnAFullDiskTheRecordStaysSavesAreRetriedAndThePlayerIsToldOnce) {
+  GameControl& control = Build(true);
+  app.RunFrames(5);
+  {
+    const storage_testing::FileSizeLimit full(1);
+    GameData::userData->coin = 77;
+    EXPECT_FALSE(GameData::Save());
+    app.RunSeconds(12);  // retried, still full
+    control.Play(4, Item_Source::Songlist);
+    app.RunSeconds(3);
+    EXPECT_EQ(GameData::userData->coin, 77) << "the record stays in memory";
+  }
+  EXPECT_EQ(hooks.Count("notify Progress cannot be saved!"), 1);
+  app.RunSeconds(engine::SettingsStore::kRetrySeconds + 1);  // room again: the retry saves it
+  EXPECT_FALSE(Store().SaveFailing());
+  Restart();
+  GameData::Load();
+  EXPECT_EQ(GameData::userData->coin, 77);
+  EXPECT_EQ(GameData::userData->indexLastSong, 4);
 }
 
 }  // namespace

@@ -27,6 +27,20 @@ TEST(ResultRules, RatingFromProgressAndPaymentCap) {
   EXPECT_EQ(Canvas_End::Payment(2, -1), 2);
   EXPECT_EQ(Canvas_End::Payment(3, 2), 1);
   EXPECT_EQ(Canvas_End::Payment(3, 3), 0);
+  // A record that claims more than three stars paid pays nothing more, and takes nothing.
+  EXPECT_EQ(Canvas_End::Payment(3, 4), 0);
+  EXPECT_EQ(Canvas_End::Payment(2, 2147483647), 0);
+}
+
+TEST_F(ResultScreen, StarsAndThePlayCountStopAtTheirLargestValue) {
+  ProvideAds();
+  User().coin = 2147483647 - 1;
+  User().countPlay = 2147483647;
+  Finish(1.0f, 2);
+  EXPECT_EQ(User().coin, 2147483647);
+  EXPECT_EQ(User().countPlay, 2147483647);
+  Click(*End().btn_ads);
+  EXPECT_EQ(User().coin, 2147483647);
 }
 
 TEST_F(ResultScreen, FirstRunPaysRatingAndBonusAndTheVideoPaysAgain) {

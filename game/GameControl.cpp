@@ -93,7 +93,8 @@ void GameControl::Play(int indexSong, Item_Source item_Source) {
 }
 
 void GameControl::SwichState(GameState state) {
-  // Tap-to-play before any run has loaded in this scene: play the last song properly.
+  // Tap-to-play before a run has loaded (none yet in this scene, or the last load failed):
+  // load the last song properly rather than start a run with no music.
   if (state == GameState::Play && stateCur == GameState::Menu && (!runLoaded_ || LoadedNotes().empty())) {
     Play(GameData::userData->indexLastSong, Item_Source::Songlist);
     return;
@@ -105,7 +106,9 @@ void GameControl::SwichState(GameState state) {
   ScreenHooks* screens = Screens();
   switch (state) {
     case GameState::LoadToPlay:
-      // One load at a time: a new Play replaces a load still running.
+      // One load at a time: a new Play replaces a load still running. Until it has loaded,
+      // the notes in hand may be those of a song whose music failed: tap-to-play loads anew.
+      runLoaded_ = false;
       StopRoutine(loading_);
       loading_ = StartRoutine(Handle_LoadToPlay());
       break;

@@ -173,6 +173,25 @@ TEST_F(GameControlTest, AFailedLoadAfterARunOpensTheMainScreenAgain) {
   EXPECT_FALSE(hooks.Has("Show Main init"));
 }
 
+// A run loaded, then a retry whose music failed: the notes in hand belong to a song with no
+// music, so tap-to-play on the main screen loads the song again instead of a silent run.
+TEST_F(GameControlTest, TapToPlayAfterAFailedLoadLoadsTheSongAgain) {
+  GameControl& control = LoadedRun(4);
+  control.SwichState(State::End);
+  hooks.musicOk = false;
+  control.Retry();
+  ASSERT_TRUE(RunUntil(control, State::Menu));
+  app.RunFrames(5);
+  hooks.calls.clear();
+  hooks.musicOk = true;
+  control.SwichState(State::Play);
+  EXPECT_EQ(control.stateCur, State::LoadToPlay);
+  EXPECT_FALSE(hooks.Has("StartGame 10"));
+  ASSERT_TRUE(RunUntil(control, State::Tutorial));
+  EXPECT_TRUE(hooks.Has("Samples.Load " + GameData::SongFileList[4]));
+  EXPECT_TRUE(hooks.Has("LoadMusic 4"));
+}
+
 TEST_F(GameControlTest, TapToPlayBeforeAnyRunPlaysTheLastSong) {
   Store().SetString("saveData", R"({"indexLastSong":2})");
   GameControl& control = Build(true);

@@ -3,6 +3,7 @@
 
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "gameplay/BallControl.h"
@@ -158,6 +159,22 @@ TEST_F(CourtSceneTest, ABallCannotTouchAnythingInItsFirstSecond) {
   EXPECT_EQ(basket->life, 5);
   app.RunSeconds(0.5);
   EXPECT_TRUE(ball.colliderr->Enabled());
+}
+
+// A run ends on fire; the next one starts without it.
+TEST_F(CourtSceneTest, TheNextRunStartsWithoutTheStreaksFire) {
+  StartIdleRun();
+  for (int i = 0; i < 6; ++i) basket->Score(0.05f, BallAt(0.05f, 0.7f), {}, false);
+  ASSERT_TRUE(spawner->isBallFireEffect);
+  hub->SwichState(State::End);
+  hub->Retry();
+  app.RunSeconds(2.2);
+  ASSERT_EQ(hub->stateCur, State::Tutorial);
+  hub->SwichState(State::Play);
+  EXPECT_FALSE(spawner->isBallFireEffect);
+  spawner->SpawnBall();
+  EXPECT_FALSE(spawner->ballList.back()->particle_fire->IsEmitting());
+  EXPECT_EQ(basket->perfectCount, 0u);
 }
 
 TEST_F(CourtSceneTest, DeadBallIgnoresFire) {

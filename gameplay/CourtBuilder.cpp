@@ -150,23 +150,47 @@ GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorContro
       .endColor = star ? Color::Hex(0xffc400, 0) : Color::Hex(0x9fd8ff, 0),
       .layer = {.layer = kLayerBall - 1}});
   control.trail = &trail;
+  // The streak's fire: flames that keep up with the ball (most of its velocity), rise a
+  // little against its gravity and burn out behind it in a short comet tail; a few small
+  // tongues lick over the front of the ball.
   GameObject& fire = Child(world, "Fire", &ball);
   auto& flames = fire.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
       .looping = true,
       .playOnAwake = false,
-      .rateOverTime = 60,
-      .emitAngle = 90,
-      .spreadAngle = 70,
-      .radius = L::kBallRadius * 0.7f,
-      .lifetime = {0.18f, 0.35f},
-      .speed = {0.3f, 0.9f},
-      .size = {0.16f, 0.28f},
-      .endSize = 0.2f,
-      .startColor = Color::Hex(0xffd23f, 0.95f),
-      .endColor = Color::Hex(0xff3d00, 0),
-      .maxParticles = 40,
+      .rateOverTime = 90,
+      .spreadAngle = 360,
+      .radius = L::kBallRadius * 0.6f,
+      .lifetime = {0.2f, 0.38f},
+      .speed = {0.1f, 0.45f},
+      .size = {0.44f, 0.68f},
+      .endSize = 0.3f,
+      .startColor = Color::Hex(0xfff2a0),
+      .endColor = Color::Hex(0xff2a00, 0),
+      .gravityScale = L::kBallGravityScale - 0.3f,
+      .drag = L::kBallDrag,
+      .inheritVelocity = 0.85f,
+      .maxParticles = 48,
       .sprite = "art/effects/fire.svg",
       .layer = {.layer = kLayerBall - 2}});
+  GameObject& tongues = Child(world, "Tongues", &fire);
+  tongues.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
+      .looping = true,
+      .playOnAwake = false,
+      .rateOverTime = 30,
+      .spreadAngle = 360,
+      .radius = L::kBallRadius * 0.8f,
+      .lifetime = {0.12f, 0.22f},
+      .speed = {0.2f, 0.5f},
+      .size = {0.16f, 0.28f},
+      .endSize = 0.4f,
+      .startColor = Color::Hex(0xffffff, 0.85f),
+      .endColor = Color::Hex(0xff8a00, 0),
+      .gravityScale = L::kBallGravityScale - 0.3f,
+      .drag = L::kBallDrag,
+      .inheritVelocity = 0.95f,
+      .maxParticles = 12,
+      .sprite = "art/effects/fire.svg",
+      .layer = {.layer = kLayerBall + 1}});
   control.particle_fire = &flames;
   GameObject& dust = Child(world, "Dust", &ball);
   auto& dustFx = dust.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{

@@ -116,11 +116,32 @@ void ParticleEmitter::Spawn() {
     p.position = offset;
   }
   p.velocity = Rotate({Pick(settings_.speed), 0}, angle);
+  if (world) p.velocity = p.velocity + emitterVelocity_ * settings_.inheritVelocity;
   particles_.push_back(p);
+}
+
+void ParticleEmitter::TrackMovement(float dt) {
+  const Vec2 at = GetTransform().Position().xy();
+  if (!tracking_) {
+    tracking_ = true;
+    lastPosition_ = at;
+    emitterVelocity_ = {};
+    stillFor_ = 0;
+    return;
+  }
+  stillFor_ += dt;
+  if (at.x != lastPosition_.x || at.y != lastPosition_.y) {
+    emitterVelocity_ = (at - lastPosition_) * (1 / stillFor_);
+    lastPosition_ = at;
+    stillFor_ = 0;
+  } else if (stillFor_ > 0.1f) {
+    emitterVelocity_ = {};
+  }
 }
 
 void ParticleEmitter::Simulate(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
+  if (settings_.inheritVelocity != 0 && settings_.space == SimulationSpace::World) TrackMovement(dt);
   const Vec2 gravity{0, kGravity * settings_.gravityScale};
   const float keep = std::max(0.0f, 1 - settings_.drag * dt);
   for (size_t i = 0; i < particles_.size();) {
@@ -196,6 +217,7 @@ void ParticleEmitter::OnEnable() {
 void ParticleEmitter::OnDisable() {
   particles_.clear();
   emitting_ = false;
+  tracking_ = false;
 }
 
 void ParticleEmitter::LateUpdate() {

@@ -161,6 +161,23 @@ TEST_F(CourtSceneTest, ABallCannotTouchAnythingInItsFirstSecond) {
   EXPECT_TRUE(ball.colliderr->Enabled());
 }
 
+// Five perfects in a row set the balls alight: the flames burn on the ball in flight, not
+// strung out along the path it left behind.
+TEST_F(CourtSceneTest, BallsOnAStreakBurnWhereTheyFly) {
+  StartIdleRun();
+  for (int i = 0; i < 5; ++i) basket->Score(0.05f, BallAt(0.05f, 0.7f), {}, false);
+  ASSERT_TRUE(spawner->isBallFireEffect);
+  spawner->SpawnBall();
+  BallControl& ball = *spawner->ballList.back();
+  app.RunSeconds(0.3);
+  const engine::ParticleEmitter& fire = *ball.particle_fire;
+  ASSERT_GE(fire.ParticleCount(), 10u);
+  const engine::Vec2 centre = ball.GetTransform().Position().xy();
+  int behind = 0;
+  for (const engine::Particle& flame : fire.Particles()) behind += (fire.WorldPosition(flame) - centre).Length() > 0.6f;
+  EXPECT_EQ(behind, 0) << "flames left behind the ball, of " << fire.ParticleCount();
+}
+
 // A run ends on fire; the next one starts without it.
 TEST_F(CourtSceneTest, TheNextRunStartsWithoutTheStreaksFire) {
   StartIdleRun();

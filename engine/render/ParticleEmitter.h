@@ -71,8 +71,9 @@ class ParticleEmitter : public Component {
   void Spawn();
   float Pick(FloatRange range);
   // Follows the object's movement for inheritVelocity (physics may move it only every other
-  // frame, so a still frame keeps the last velocity for a while).
-  void TrackMovement(float dt);
+  // frame, so a still frame keeps the last velocity for a while); false on the first frame,
+  // when the velocity is not known yet.
+  bool TrackMovement(float dt);
 
   ParticleSettings settings_;
   std::vector<Particle> particles_;

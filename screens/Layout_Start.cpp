@@ -23,7 +23,8 @@ void BuildStartScreens(engine::World& world) {
     engine::GameObject& fadeRoot = CanvasRoot(world, "FadeScreen", kSortFade);
     auto& fade = fadeRoot.AddComponent<FadeScreen>();
     auto& cover = Fill(world, "Cover", fadeRoot);
-    Picture(cover, "", kNight).raycastTarget = false;
+    fade.img_cover = &Picture(cover, "", kNight);
+    fade.img_cover->raycastTarget = false;
     fade.twA = &Fade(cover, 0, 1, 0.35);
     fade.twA->SetFraction(0);
   }

@@ -8,6 +8,7 @@
 #include "screens/SceneLoads.h"
 
 void UI_Pause::OnClick_NO() {
+  if (leaving_) return;  // going home: the panel stays until the start scene loads
   SoundManager::Play_btn_click();
   if (SoundManager* sound = SoundManager::Instance()) sound->ResumeBGM(0);
   engine::Time::SetTimeScale(GameData::timeScaleBackup);
@@ -15,6 +16,8 @@ void UI_Pause::OnClick_NO() {
 }
 
 void UI_Pause::OnClick_YES() {
+  if (leaving_) return;
+  leaving_ = true;
   SoundManager::Play_btn_click();
   StartRoutine(GoHome());
 }

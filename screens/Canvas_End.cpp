@@ -56,6 +56,7 @@ void Canvas_End::Init() {
     engine::Log::Error("Result screen opened without a player record");
     return;
   }
+  leaving_ = false;
   // A watched replay shows its result; the run it repeats was paid and recorded already.
   const bool watching = Watching();
   if (!watching) user->countPlay += 1;
@@ -126,7 +127,14 @@ engine::Routine Canvas_End::AdThen(int indexSong, void (Canvas_End::*next)()) {
   AdCalls::ShowIntertitial(*this, indexSong, Item_Source::result_game, Continuation(next), Continuation(next));
 }
 
+bool Canvas_End::Leave() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
+
 void Canvas_End::OnClick_Retry() {
+  if (!Leave()) return;
   SoundManager::Play_btn_click();
   if (GameData::userData && GameData::userData->countPlay > 2) {
     StartRoutine(AdThen(GameData::curSongIndex, &Canvas_End::Do_Retry));
@@ -145,6 +153,7 @@ engine::Routine Canvas_End::RetrySequence() {
 }
 
 void Canvas_End::OnClick_home() {
+  if (!Leave()) return;
   SoundManager::Play_btn_click();
   if (GameData::userData && GameData::userData->countPlay > 2) {
     StartRoutine(AdThen(GameData::curSongIndex, &Canvas_End::Do_Home));
@@ -159,6 +168,7 @@ void Canvas_End::Do_Home() {
 }
 
 void Canvas_End::OnClick_play(int i) {
+  if (leaving_) return;
   if (i == 1) {
     curI = indexSong1;
   } else if (i == 2) {
@@ -166,6 +176,7 @@ void Canvas_End::OnClick_play(int i) {
   } else {
     return;
   }
+  if (!Leave()) return;
   StartRoutine(AdThen(curI, &Canvas_End::Do_play));
 }
 
@@ -190,6 +201,7 @@ bool Canvas_End::Watching() const {
 }
 
 void Canvas_End::OnClick_Replay() {
+  if (leaving_) return;
   SoundManager::Play_btn_click();
   RunReplays* replays = GetWorld().Services().Find<RunReplays>();
   const std::string why = replays ? replays->WatchLastRun() : "there are no replays in this scene";
@@ -202,6 +214,7 @@ void Canvas_End::OnClick_Replay() {
 }
 
 void Canvas_End::OnClick_ads() {
+  if (leaving_) return;
   engine::Ref<Canvas_End> self(this);
   AdCalls::ShowVideoAds(
       *this, GameData::curSongIndex, Item_Source::result_game, Orbrook::Utils::RewardType::MultiplyRewards,

@@ -232,7 +232,12 @@ TEST_F(SettingsStoreTest, AnEarlierQuarantinedCopyIsNeverReplaced) {
   ASSERT_EQ(copies.size(), 2u);
   EXPECT_EQ(ReadBytes(copies[0]), "first broken file");
   EXPECT_EQ(ReadBytes(copies[1]), "second broken file");
-  EXPECT_EQ(copies[1].filename().string(), copies[0].filename().string() + "-2");
+  // Within one second the second copy is named "-2"; across a second boundary it has its own
+  // stamp. Either way it never takes the first copy's name.
+  const std::string first = copies[0].filename().string();
+  const std::string second = copies[1].filename().string();
+  EXPECT_NE(second, first);
+  if (second.starts_with(first)) EXPECT_EQ(second, first + "-2");
   // The log travels with its file, named as SQLite would name it, so the pair can be inspected.
   EXPECT_EQ(ReadBytes(copies[1].string() + "-wal"), "its write-ahead log");
   EXPECT_EQ(SettingsStore(File()).GetInt("fresh"), 1);

@@ -237,7 +237,9 @@ TEST_F(SettingsStoreTest, AnEarlierQuarantinedCopyIsNeverReplaced) {
   const std::string first = copies[0].filename().string();
   const std::string second = copies[1].filename().string();
   EXPECT_NE(second, first);
-  if (second.starts_with(first)) EXPECT_EQ(second, first + "-2");
+  if (second.starts_with(first)) {
+    EXPECT_EQ(second, first + "-2");
+  }
   // The log travels with its file, named as SQLite would name it, so the pair can be inspected.
   EXPECT_EQ(ReadBytes(copies[1].string() + "-wal"), "its write-ahead log");
   EXPECT_EQ(SettingsStore(File()).GetInt("fresh"), 1);

@@ -77,6 +77,8 @@ Canvas_Play& BuildPlayScreen(engine::World& world) {
   Text(Node(world, "Caption", hint, {0.5f, 0}, {600, 70}, {0, 60}), "SLIDE RIGHT TO START", {.size = 44});
   hint.SetActive(false);
 
+  NoticeBand(world, content, 380, 690);  // under the streak's label, above the balls' arcs
+
   screen.ui_Pause = &BuildPausePanel(world, root);
   return screen;
 }

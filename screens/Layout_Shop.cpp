@@ -44,6 +44,8 @@ UI_BallShop& BuildBallShop(engine::World& world) {
       .raycastTarget = false;
   screen.txt_star = &Text(Node(world, "Value", stars, {0, 0.5f}, {120, 60}, {130, -2}), "0", {.size = 38});
 
+  NoticeBand(world, content, 178, 690);  // between the title and the focused ball
+
   // The focused ball, large, on a spotlight.
   auto& stage = Node(world, "Stage", content, {0.5f, 0}, {420, 420}, {0, 370});
   Picture(stage, "art/ui/spotlight.svg", kWhite, true).raycastTarget = false;

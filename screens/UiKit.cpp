@@ -1,5 +1,7 @@
 #include "screens/UiKit.h"
 
+#include "screens/NoticeSpot.h"
+
 namespace screens::kit {
 
 engine::GameObject& Node(engine::World& world, const std::string& name, engine::GameObject& parent,
@@ -60,6 +62,10 @@ engine::Label& PillButton(engine::World& world, engine::GameObject& object, cons
   auto& captionObject = Node(world, "Caption", object, {0, 0.5f}, {size.x - textLeft - 18, size.y * 0.8f},
                              {textLeft + (size.x - textLeft - 18) / 2, -4});
   return Text(captionObject, caption, {.size = captionSize});
+}
+
+void NoticeBand(engine::World& world, engine::GameObject& parent, float y, float width) {
+  Node(world, "NoticeSpot", parent, {0.5f, 0}, {width, 84}, {0, y}).AddComponent<NoticeSpot>();
 }
 
 engine::AlphaTween& Fade(engine::GameObject& object, float from, float to, double duration, engine::Ease ease) {

@@ -56,6 +56,10 @@ engine::Label& PillButton(engine::World& world, engine::GameObject& object, cons
                           const std::string& icon, const std::string& caption, std::function<void()> action,
                           float captionSize = 38);
 
+// Where the notices show while this screen is open: a band at height `y`, at most `width`
+// wide (see NoticeSpot).
+void NoticeBand(engine::World& world, engine::GameObject& parent, float y, float width);
+
 engine::AlphaTween& Fade(engine::GameObject& object, float from, float to, double duration,
                          engine::Ease ease = engine::Ease::Linear);
 engine::ScaleTween& Pop(engine::GameObject& object, float from, double duration);

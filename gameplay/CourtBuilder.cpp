@@ -15,6 +15,7 @@
 #include "gameplay/BallControl.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
+#include "gameplay/CatchPoints.h"
 #include "gameplay/CameraFit.h"
 #include "gameplay/CourtLayout.h"
 #include "gameplay/DieZone.h"
@@ -24,6 +25,7 @@
 #include "gameplay/PerfectControl.h"
 #include "gameplay/PlayHud.h"
 #include "gameplay/ResourcesManager.h"
+#include "gameplay/Scoreboard.h"
 #include "gameplay/SlideInputControl.h"
 #include "gameplay/SubtractLifeZone.h"
 #include "gameplay/TriggerAnimSide.h"
@@ -70,11 +72,13 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
     const char* art;
     std::vector<Color> top;
     std::vector<Color> bottom;
+    bool scoreboard = false;  // the art has a board to write the song and the score on
   };
   const Look looks[] = {
       {"art/court/bg_arena.svg",
        {Color::Hex(0x1d2b64), Color::Hex(0x31145c), Color::Hex(0x0b3d5c), Color::Hex(0x000000)},
-       {Color::Hex(0xf8cdda), Color::Hex(0xffb88c), Color::Hex(0x8fd3f4), Color::Hex(0xc2e59c)}},
+       {Color::Hex(0xf8cdda), Color::Hex(0xffb88c), Color::Hex(0x8fd3f4), Color::Hex(0xc2e59c)},
+       true},
       {"art/court/bg_street.svg",
        {Color::Hex(0x0f2027), Color::Hex(0x203a43), Color::Hex(0x2c5364), Color::Hex(0x000000)},
        {Color::Hex(0xff7e5f), Color::Hex(0xfeb47b), Color::Hex(0x86fde8), Color::Hex(0xacb6e5)}},
@@ -101,6 +105,16 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
     pulse.duration = 0.25;
     pulse.ease = engine::Ease::QuadOut;
     control.twS = &pulse;
+    if (look.scoreboard) {
+      // The arena's board: its screen spans x -1.34..1.34, y 4.78..3.56 of the world.
+      GameObject& board = Child(world, "Scoreboard", &bg, {0, 4.17f - L::kCameraCentre.y, 0});
+      auto& scoreboard = board.AddComponent<Scoreboard>();
+      scoreboard.layer = kLayerBackdrop + 2;
+      scoreboard.titleY = 0.37f;
+      scoreboard.scoreY = -0.25f;
+      scoreboard.width = 2.45f;
+      manager.scoreboard = &scoreboard;
+    }
     manager.arrayBackground.emplace_back(&control);
   }
   return manager;
@@ -213,6 +227,34 @@ GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorContro
   return ball;
 }
 
+// A perfect's burst: a gold ring of sparks thrown wide, over the catch's own burst.
+GameObject& BuildPerfectEffect(engine::World& world, GameObject& parent) {
+  GameObject& fx = Child(world, "PerfectEffect", &parent);
+  auto& burst = fx.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
+      .duration = 0.7,
+      .looping = false,
+      .playOnAwake = false,
+      .rateOverTime = 0,
+      .bursts = {{.time = 0, .count = 28}},
+      .emitAngle = 90,
+      .spreadAngle = 360,
+      .radius = 0.15f,
+      .lifetime = {0.4f, 0.7f},
+      .speed = {2.6f, 4.4f},
+      .size = {0.12f, 0.22f},
+      .endSize = 0.15f,
+      .startColor = Color::Hex(0xfff3a0),
+      .endColor = Color::Hex(0xff9d00, 0),
+      .gravityScale = 0.35f,
+      .drag = 2.5f,
+      .maxParticles = 32,
+      .sprite = "art/effects/star_burst.svg",
+      .layer = {.layer = kLayerEffects}});
+  auto& pool = fx.AddComponent<PoolParticle>();
+  pool.particle = &burst;
+  return fx;
+}
+
 GameObject& BuildEffect(engine::World& world, GameObject& parent, const char* name, bool star) {
   GameObject& fx = Child(world, name, &parent);
   auto& burst = fx.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
@@ -246,6 +288,7 @@ void BuildEffects(engine::World& world) {
   GameObject& templates = Child(world, "Templates", &managerObject);
   manager.infoPoolList.push_back({.item = &BuildEffect(world, templates, "JumpEffect", false), .poolCount = 8});
   manager.infoPoolList.push_back({.item = &BuildEffect(world, templates, "StarEffect", true), .poolCount = 3});
+  manager.infoPoolList.push_back({.item = &BuildPerfectEffect(world, templates), .poolCount = 4});
 }
 
 GameObject& BuildBasket(engine::World& world, GameObject& root) {
@@ -324,6 +367,9 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   GameObject& shooter = Child(world, "Shooter", &root, {HumanControl::kLeft, L::kShooterY, 0});
   auto& human = shooter.AddComponent<HumanControl>();
   human.animator = &Sprite(shooter, "art/court/shooter.svg", {0.95f, 2.2f}, kLayerShooter);
+  // Drawn a little right of where he stands, so that at the left end of his walk his arm
+  // stays on screen; the throws do not start from him (see LaunchPoint).
+  human.animator->offset = {L::kShooterDrawnRight, 0};
   court.shooter = &human;
   GameObject& anchor = Child(world, "LaunchPoint", &root, L::kAnchor);
 
@@ -362,6 +408,10 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   auto& perfect = Child(world, "Perfect", &root).AddComponent<PerfectControl>();
   basket.perpectControl = &perfect;
   court.hud = &Child(world, "PlayHud", &root).AddComponent<PlayHud>();
+  auto& rewards = Child(world, "CatchPoints", &root).AddComponent<CatchPoints>();
+  rewards.layer = kLayerEffects + 1;
+  basket.catchPoints = &rewards;
+  if (court.backgrounds->scoreboard) court.backgrounds->scoreboard->basket = &basket;
 
   // The pieces that work together.
   spawner.basket = &basket;

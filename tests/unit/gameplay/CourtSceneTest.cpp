@@ -1,12 +1,18 @@
 // The basket, the balls and the spawner in the court scene.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "gameplay/BallControl.h"
+#include "gameplay/CatchPoints.h"
+#include "gameplay/CourtLayout.h"
+#include "gameplay/HumanControl.h"
+#include "gameplay/ScoreRules.h"
+#include "gameplay/WorldSprite.h"
 #include "gameplay/FlagForLoop.h"
 #include "gameplay/FlagForSpeed.h"
 #include "gameplay/LevelProgress.h"
@@ -193,6 +199,50 @@ TEST_F(CourtSceneTest, TheNextRunStartsWithoutTheStreaksFire) {
   spawner->SpawnBall();
   EXPECT_FALSE(spawner->ballList.back()->particle_fire->IsEmitting());
   EXPECT_EQ(basket->perfectCount, 0u);
+}
+
+// At the ends of their reach the basket and the shooter are still wholly on screen, and a
+// catch's points at the court's edge are kept inside it.
+TEST_F(CourtSceneTest, TheBasketTheShooterAndTheRewardsStayOnScreen) {
+  const float edge = CourtLayout::kVisibleWidth / 2;
+  const auto* front = basket->GetGameObject().FindChild("Front")->GetComponent<WorldSprite>();
+  EXPECT_LE(basket->right + front->size.x / 2, edge);
+  EXPECT_GE(basket->left - front->size.x / 2, -edge);
+  const WorldSprite& shooter = *hub->humanControl->GetGameObject().GetComponent<WorldSprite>();
+  EXPECT_GE(HumanControl::kLeft + shooter.offset.x - shooter.size.x / 2, -edge);
+  EXPECT_LE(HumanControl::kRight + shooter.offset.x + shooter.size.x / 2, edge);
+
+  StartIdleRun();
+  auto& rewards = *basket->catchPoints;
+  rewards.Show(250, true, true, {basket->right, 1});
+  const CatchPoints::Reward& shown = rewards.Showing().back();
+  EXPECT_EQ(shown.text, "PERFECT +250");
+  EXPECT_LE(shown.at.x + 0.31f * 0.36f * static_cast<float>(shown.text.size()), edge);
+}
+
+// Every catch shows its points rising from the basket; a perfect is gold and bursts harder.
+TEST_F(CourtSceneTest, EveryCatchShowsItsPointsAndAPerfectBurstsHarder) {
+  StartIdleRun();
+  const auto perfectBursts = [&] {
+    int alive = 0;
+    for (engine::ParticleEmitter* fx : app.World().FindObjectsOfType<engine::ParticleEmitter>()) {
+      alive += fx->GetGameObject().Name() == "PerfectEffect" && fx->IsAlive();
+    }
+    return alive;
+  };
+  basket->Score(0.3f, BallAt(0.3f, 0.7f), {}, false);
+  ASSERT_EQ(basket->catchPoints->Showing().size(), 1u);
+  EXPECT_EQ(basket->catchPoints->Showing().back().text, engine::Concat("+", ScoreRules::PointsOutsideBand(0.3f)));
+  EXPECT_FALSE(basket->catchPoints->Showing().back().perfect);
+  app.RunFrames(1);
+  EXPECT_EQ(perfectBursts(), 0);
+  basket->Score(0.05f, BallAt(0.05f, 0.7f), {}, false);
+  EXPECT_EQ(basket->catchPoints->Showing().back().text, "+100");
+  EXPECT_TRUE(basket->catchPoints->Showing().back().perfect);
+  app.RunFrames(1);
+  EXPECT_EQ(perfectBursts(), 1);
+  app.RunSeconds(1);
+  EXPECT_TRUE(basket->catchPoints->Showing().empty()) << "gone after its short life";
 }
 
 TEST_F(CourtSceneTest, DeadBallIgnoresFire) {

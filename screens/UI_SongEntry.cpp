@@ -1,3 +1,4 @@
+#include "screens/UnlockFlash.h"
 #include "screens/UI_SongEntry.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ void UI_SongEntry::OnCloned(const engine::CloneMap& map) {
   img_star2 = map.Map(img_star2);
   btn_ads = map.Map(btn_ads);
   btn_play = map.Map(btn_play);
+  unlockFlash = map.Map(unlockFlash);
   BindButtons();
 }
 
@@ -102,6 +104,7 @@ void UI_SongEntry::UnlockByTime() {
   if (GameData::userData) GameData::userData->Unlock(indexSong);
   GameData::Save();
   UpdateLock();
+  if (unlockFlash) unlockFlash->Play();
 }
 
 void UI_SongEntry::ShowPlay() {
@@ -208,6 +211,7 @@ void UI_SongEntry::OnClick_coin() {
       }
     }
     UpdateLock();
+    if (unlockFlash) unlockFlash->Play();
   }
   SoundManager::Play_btn_click();
 }
@@ -229,6 +233,7 @@ void UI_SongEntry::Ads_succeed() {
   if (GameData::userData) GameData::userData->Unlock(indexSong);
   GameData::Save();
   UpdateLock();
+  if (unlockFlash) unlockFlash->Play();
 }
 
 void UI_SongEntry::Ads_failed() {

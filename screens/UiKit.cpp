@@ -1,6 +1,7 @@
 #include "screens/UiKit.h"
 
 #include "screens/NoticeSpot.h"
+#include "screens/UnlockFlash.h"
 
 namespace screens::kit {
 
@@ -66,6 +67,17 @@ engine::Label& PillButton(engine::World& world, engine::GameObject& object, cons
 
 void NoticeBand(engine::World& world, engine::GameObject& parent, float y, float width) {
   Node(world, "NoticeSpot", parent, {0.5f, 0}, {width, 84}, {0, y}).AddComponent<NoticeSpot>();
+}
+
+UnlockFlash& UnlockBurst(engine::World& world, engine::GameObject& parent, float side, engine::Vec2 offset) {
+  auto& burst = Node(world, "UnlockFlash", parent, {0.5f, 0.5f}, {side, side}, offset);
+  Picture(burst, "art/ui/unlock_burst.svg", kWhite, true).raycastTarget = false;
+  auto& flash = burst.AddComponent<UnlockFlash>();
+  flash.pop = &Pop(burst, 0.4f, 0.45);
+  flash.pop->to = {1.3f, 1.3f, 1};
+  flash.fade = &Fade(burst, 1, 0, 0.6, engine::Ease::QuadOut);
+  flash.fade->SetFraction(1);  // unseen until played
+  return flash;
 }
 
 engine::AlphaTween& Fade(engine::GameObject& object, float from, float to, double duration, engine::Ease ease) {

@@ -13,6 +13,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 
+class UnlockFlash;
+
 namespace screens::kit {
 
 // A warm court palette.
@@ -59,6 +61,9 @@ engine::Label& PillButton(engine::World& world, engine::GameObject& object, cons
 // Where the notices show while this screen is open: a band at height `y`, at most `width`
 // wide (see NoticeSpot).
 void NoticeBand(engine::World& world, engine::GameObject& parent, float y, float width);
+
+// A gold burst over `parent` (centred, `side` square) that an UnlockFlash plays.
+UnlockFlash& UnlockBurst(engine::World& world, engine::GameObject& parent, float side, engine::Vec2 offset = {});
 
 engine::AlphaTween& Fade(engine::GameObject& object, float from, float to, double duration,
                          engine::Ease ease = engine::Ease::Linear);

@@ -137,6 +137,12 @@ engine::Routine GameControl::Handle_LoadToPlay() {
   if (ScreenHooks* screens = Screens()) {
     screens->WaitingShow();
     screens->WaitingReset();
+    // The very first launch comes straight from the splash: its cover goes as soon as the
+    // waiting overlay with its bar is up, rather than hide the whole load.
+    if (firstLaunchRun_) {
+      firstLaunchRun_ = false;
+      screens->FadeHide();
+    }
   }
   co_await engine::WaitForSeconds{1};
 
@@ -184,10 +190,6 @@ engine::Routine GameControl::Handle_LoadToPlay() {
     gameplay->LoadSpawnBall();
   }
   runLoaded_ = true;
-  if (firstLaunchRun_) {
-    firstLaunchRun_ = false;
-    if (screens) screens->FadeHide();
-  }
   co_await engine::NextFrame{};
 
   if (ScreenHooks* shown = Screens()) shown->WaitingHide();

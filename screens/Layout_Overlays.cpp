@@ -28,8 +28,7 @@ void BuildWaiting(engine::World& world) {
   waiting.container = &container;
   waiting.twA_BlackAlpha = &Fade(container, 0, 1, 0.25);
   auto& panel = Node(world, "Content", container, {0.5f, 0.5f}, {600, 300});
-  Picture(Node(world, "Ball", panel, {0.5f, 0}, {140, 140}, {0, 40}), "art/balls/ball_00.svg", kWhite, true)
-      .raycastTarget = false;
+  BouncingBall(world, panel, {0, -20}, 110);
   LoadingCaption(world, panel, "LOADING", 30);
   auto& track = Node(world, "Bar", panel, {0.5f, 0.5f}, {500, 44}, {0, 110});
   Picture(track, "art/ui/bar_track.svg").raycastTarget = false;

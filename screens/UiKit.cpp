@@ -1,5 +1,6 @@
 #include "screens/UiKit.h"
 
+#include "screens/LoadingBounce.h"
 #include "screens/NoticeSpot.h"
 #include "screens/UnlockFlash.h"
 
@@ -67,6 +68,21 @@ engine::Label& PillButton(engine::World& world, engine::GameObject& object, cons
 
 void NoticeBand(engine::World& world, engine::GameObject& parent, float y, float width) {
   Node(world, "NoticeSpot", parent, {0.5f, 0}, {width, 84}, {0, y}).AddComponent<NoticeSpot>();
+}
+
+LoadingBounce& BouncingBall(engine::World& world, engine::GameObject& parent, engine::Vec2 at, float side) {
+  auto& stage = Node(world, "Bounce", parent, {0.5f, 0}, {side * 2, side * 2}, at);
+  auto& shadow = Node(world, "Shadow", stage, {0.5f, 0.5f}, {side * 0.9f, side * 0.22f}, {0, side / 2});
+  Picture(shadow, "", engine::Color{0, 0, 0, 0.3f}).cornerRadius = side * 0.11f;
+  auto& ball = Node(world, "Ball", stage, {0.5f, 0.5f}, {side, side}, {0, 0});
+  Picture(ball, "art/balls/ball_00.svg", kWhite, true);
+  engine::RectTransform::Of(ball).pivot = {0.5f, 1};  // squashes onto the ground
+  engine::RectTransform::Of(ball).anchoredPosition = {0, side / 2};
+  for (engine::Graphic* graphic : stage.GetComponentsInChildren<engine::Graphic>(true)) graphic->raycastTarget = false;
+  auto& bounce = stage.AddComponent<LoadingBounce>();
+  bounce.ball = &engine::RectTransform::Of(ball);
+  bounce.height = side * 0.9f;
+  return bounce;
 }
 
 UnlockFlash& UnlockBurst(engine::World& world, engine::GameObject& parent, float side, engine::Vec2 offset) {

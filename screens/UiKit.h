@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 
+class LoadingBounce;
 class UnlockFlash;
 
 namespace screens::kit {
@@ -61,6 +62,9 @@ engine::Label& PillButton(engine::World& world, engine::GameObject& object, cons
 // Where the notices show while this screen is open: a band at height `y`, at most `width`
 // wide (see NoticeSpot).
 void NoticeBand(engine::World& world, engine::GameObject& parent, float y, float width);
+
+// The bouncing ball of a wait, its ground `at` from the top centre of `parent`.
+LoadingBounce& BouncingBall(engine::World& world, engine::GameObject& parent, engine::Vec2 at, float side);
 
 // A gold burst over `parent` (centred, `side` square) that an UnlockFlash plays.
 UnlockFlash& UnlockBurst(engine::World& world, engine::GameObject& parent, float side, engine::Vec2 offset = {});

@@ -56,6 +56,17 @@ TEST_F(GameControlTest, FirstLaunchGoesStraightIntoTheFirstSong) {
   EXPECT_EQ(GameData::userData->indexLastSong, 0);
 }
 
+// The splash's cover lifts when the waiting overlay with its bar is up, not once the load is
+// over: the player watches the load instead of a blank cover.
+TEST_F(GameControlTest, TheFirstLaunchLiftsTheCoverAsTheLoadBegins) {
+  GameControl& control = Build(false);
+  app.RunFrames(1);
+  ASSERT_EQ(control.stateCur, State::LoadToPlay);
+  EXPECT_FALSE(hooks.Has("Samples.Load " + GameData::SongFileList[0])) << "still in the load's first second";
+  EXPECT_TRUE(hooks.Has("WaitingShow"));
+  EXPECT_EQ(hooks.Count("FadeHide"), 1);
+}
+
 TEST_F(GameControlTest, SecondStartOpensTheMainScreenWithTheLastSong) {
   Store().SetString("saveData", R"({"indexLastSong":7})");
   engine::Reachability::SetOverride(false);

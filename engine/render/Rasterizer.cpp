@@ -136,8 +136,13 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
     // Two triangles: the software renderer fills an upright one as a plain rectangle.
     const SDL_Color c = ToSdl(rect.color);
     vertices_.clear();
+    // An upright rect's edges go to whole pixels, rounded as the canvas's own edges are: the
+    // software renderer would cut its fractions off and leave a column or row uncovered.
+    const bool upright = std::fmod(rect.rotation, 360.0f) == 0;
     for (const Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y}, Vec2{-half.x, half.y}}) {
-      vertices_.push_back(Vertex(center + map.Offset(corner, rect.rotation), c));
+      Vec2 at = center + map.Offset(corner, rect.rotation);
+      if (upright) at = {std::round(at.x), std::round(at.y)};
+      vertices_.push_back(Vertex(at, c));
     }
     indices_ = {0, 1, 2, 0, 2, 3};
     Submit(6);

@@ -93,6 +93,7 @@ void Canvas_End::Init() {
   const int total = watching ? 0 : bonusStar + GameData::StarBonusEarned;
   if (btn_ads) btn_ads->SetInteractable(total != 0);
   if (txt_Bonusstar) txt_Bonusstar->SetText(total != 0 ? engine::Concat("(", total, ")") : std::string());
+  if (txt_play) txt_play->SetText(total != 0 ? kHintVideo : kHintNothing);
   AnimShow();
   if (total > 0) AnimStar();
   engine::Log::Info("Song_result ", GameData::music_songfile, " score=", score, " star=", total);
@@ -230,6 +231,7 @@ void Canvas_End::Ads_succeed() {
   if (GameData::userData) GameData::userData->coin += bonusStar + GameData::StarBonusEarned;
   GameData::Save();
   if (btn_ads) btn_ads->SetInteractable(false);
+  if (txt_play) txt_play->SetText(kHintDoubled);
   AnimStar();
 }
 

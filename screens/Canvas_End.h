@@ -36,6 +36,11 @@ class Canvas_End : public MonoUIMenu {
   int indexSong2 = 0;
   int curI = -1;
 
+  // The line under the star total, saying what the video button does now.
+  static constexpr const char* kHintVideo = "Watch a video to double your stars";
+  static constexpr const char* kHintNothing = "No stars to double this time";
+  static constexpr const char* kHintDoubled = "Your stars are doubled!";
+
   Canvas_End() { UI_Type = UIType::End; }
   Canvas_End(const Canvas_End&) = default;
 

@@ -47,10 +47,12 @@ TEST_F(ResultScreen, FirstRunPaysRatingAndBonusAndTheVideoPaysAgain) {
   app.RunSeconds(0.6);
   EXPECT_EQ(End().txt_star->text, engine::Concat(before + 3)) << "counted up, a star every 0.15 s";
 
+  EXPECT_EQ(End().txt_play->text, Canvas_End::kHintVideo);
   Click(*End().btn_ads);
   EXPECT_EQ(ads.lastReward, Orbrook::Utils::RewardType::MultiplyRewards);
   EXPECT_EQ(User().coin, before + 6);
   EXPECT_FALSE(End().btn_ads->interactable);
+  EXPECT_EQ(End().txt_play->text, Canvas_End::kHintDoubled);
   Restart();
   GameData::Load();
   EXPECT_EQ(GameData::userData->coin, before + 6) << "saved";
@@ -62,6 +64,7 @@ TEST_F(ResultScreen, NothingToPayDisablesTheVideo) {
   EXPECT_EQ(User().coin, before);
   EXPECT_FALSE(End().btn_ads->interactable);
   EXPECT_EQ(End().txt_Bonusstar->text, "");
+  EXPECT_EQ(End().txt_play->text, Canvas_End::kHintNothing) << "not the video's offer";
   app.RunSeconds(1);
   EXPECT_EQ(Notices("+0"), 0);
   EXPECT_EQ(End().txt_star->text, engine::Concat(before));

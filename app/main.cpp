@@ -12,6 +12,7 @@
 #include "app/DeveloperConsole.h"
 #include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
+#include "app/WindowPlacement.h"
 #include "app/replay/ReplayCheck.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/App.h"
@@ -20,8 +21,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/gui/ImmediateGui.h"
+#include "engine/storage/SettingsStore.h"
 #include "engine/window/Window.h"
 #include "game/GameData.h"
+#include "game/PlayerSettings.h"
 #include "game/ReplayFile.h"
 #include "screens/ScreenPreview.h"
 
@@ -105,7 +108,8 @@ int main(int argc, char** argv) {
   commandLine.AddFlag("deliver-notifications", "show the notifications that are due and exit (the desktop's timer)");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
-                        "open one screen with sample data: main, play, result, revive, pause, shop, notice or loading");
+                        "open one screen with sample data: main, play, result, revive, pause, shop, notice, "
+                        "loading, settings or calibration");
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
@@ -139,7 +143,9 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
   if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
-    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, notice or loading, not '" << *previewScreen
+    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, notice, loading, settings or "
+                 "calibration, not '"
+              << *previewScreen
               << "'\n";
     return 2;
   }
@@ -185,17 +191,32 @@ int main(int argc, char** argv) {
   // A window; headless only an off-screen canvas at the reference size, and only for a screenshot.
   engine::Window* window = nullptr;
   if (!options.headless || options.screenshot) {
-    window = &app.AddSubsystem<engine::Window>(
-        app, engine::WindowSettings{.title = "Net Swish",
-                                    .width = options.windowSize ? options.windowSize->first : 0,
-                                    .height = options.windowSize ? options.windowSize->second : 0,
-                                    .offscreen = options.headless,
-                                    .keepLastFrame = options.screenshot.has_value(),
-                                    .clearColor = engine::Color::Hex(0x1b2a4a),
-                                    .barColor = engine::Color::Hex(0x0b1324)});
+    engine::WindowSettings windowSettings{.title = "Net Swish",
+                                          .width = options.windowSize ? options.windowSize->first : 0,
+                                          .height = options.windowSize ? options.windowSize->second : 0,
+                                          .offscreen = options.headless,
+                                          .keepLastFrame = options.screenshot.has_value(),
+                                          .clearColor = engine::Color::Hex(0x1b2a4a),
+                                          .barColor = engine::Color::Hex(0x0b1324)};
+    // A real window opens where the last launch left it (a preview's data folder is new).
+    if (!options.headless) {
+      app::WindowPlacement::Apply(engine::SettingsStore::Instance(), windowSettings, options.windowSize.has_value());
+    }
+    window = &app.AddSubsystem<engine::Window>(app, windowSettings);
     if (!window->Ok()) {
       std::cerr << "netswish: could not open a window (use --headless to run without one)\n";
       return 1;
+    }
+    if (!options.headless) {
+      // F11 and Alt+Enter change it as the settings panel does; the place is kept at quit.
+      window->AddFullScreenListener([](bool on) { PlayerSettings().SetFullScreen(on); });
+      app.AddHook(engine::FramePhase::Shutdown, [window] {
+        if (const auto placement = window->GetPlacement()) {
+          engine::SettingsStore& store = engine::SettingsStore::Instance();
+          app::WindowPlacement::Store(store, *placement);
+          store.Save();
+        }
+      });
     }
   }
 

@@ -20,7 +20,7 @@ struct Replay {
   std::uint32_t score = 0;
   std::vector<float> court;           // what the court carried over (CourtCarryOver)
   engine::InputTape tape;             // from the court's first frame to the result screen
-  std::vector<float> songClock;       // each song position the spawner read, in order
+  std::vector<float> songClock;       // each song position and lag the spawner read, in order
 
   bool operator==(const Replay&) const = default;
 };

@@ -5,11 +5,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
 #include "gameplay/BallControl.h"
 #include "gameplay/BasketControl.h"
+#include "gameplay/FlightPredictor.h"
 #include "gameplay/HumanControl.h"
 #include "gameplay/LevelProgress.h"
 #include "gameplay/MusicChannel.h"
@@ -26,6 +28,17 @@ gameplay::MusicChannel& BallCreatorControl::Music() {
   return channel ? *channel : ownClock_;
 }
 
+float BallCreatorControl::Pitch() const { return IsIncreaseSpeed() ? speedGame : 1.0f; }
+
+float BallCreatorControl::SongTime() {
+  if (leadIn_) return static_cast<float>(engine::Time::time() - leadInEnd_);
+  return Music().Position();
+}
+
+float BallCreatorControl::ClockOffset() { return Music().LagSeconds() * Pitch(); }
+
+float BallCreatorControl::LaunchClock() { return SongTime() - ClockOffset(); }
+
 void BallCreatorControl::StartGame(std::span<const Orbrook::Data::NoteData> notes) {
   res.assign(notes.begin(), notes.end());
   BallFireOff();  // a streak's fire belongs to the run that lit it
@@ -38,6 +51,8 @@ void BallCreatorControl::StartGame(std::span<const Orbrook::Data::NoteData> note
   }
   Init();
   if (isEnd) return;  // nothing to play: Init has scheduled the end
+  leadIn_ = true;
+  leadInEnd_ = engine::Time::time() + timetravel;
   Invoke("StartMusic", timetravel, [this] { StartMusic(); });
 }
 
@@ -61,7 +76,12 @@ void BallCreatorControl::Init() {
 }
 
 void BallCreatorControl::StartMusic() {
+  // The timer fires with the frame after its due time: the song starts as far in, so it
+  // carries on from the lead-in's count without a jump.
+  const double late = leadIn_ ? engine::Time::time() - leadInEnd_ : 0;
+  leadIn_ = false;
   Music().Play(false);
+  if (late > 0) Music().SetPosition(static_cast<float>(late));
   Music().SetVolume(0);
   Music().FadeUp(1, 1);
 }
@@ -74,7 +94,7 @@ void BallCreatorControl::FixedUpdateGame() {
     Music().SetPitch(speedGame);
     tt = timetravel * speedGame;
   }
-  const float t = Music().Position();
+  const float t = LaunchClock();
   if (nextTime > tt + t) return;
   const int count = static_cast<int>(res.size());
   if (indexCur < count) {
@@ -107,7 +127,8 @@ void BallCreatorControl::UpdateSpeedAndProgress() {
 }
 
 void BallCreatorControl::SpawnBall() {
-  const float t = Music().Position();
+  const float t = LaunchClock();
+  const float lateness = SpawnRules::LaunchLateness(nextTime, TravelTime(), t, Pitch());
   float XX = -1.45f;
   if (human) {
     human->Shot();
@@ -139,15 +160,9 @@ void BallCreatorControl::SpawnBall() {
   engine::Ref<engine::GameObject> templ = star ? pf_star : pf_ball;
   if (templ && anchorPos) {
     engine::GameObject& ball = GetWorld().Instantiate(*templ);
-    const engine::Vec3 at = anchorPos->GetTransform().Position();
-    ball.GetTransform().SetPosition(at);
-    ball.GetTransform().SetRotation(0);
-    ball.SetActive(true);
+    const float spin = SpawnRules::Uniform01(random_.Engine()) * 270 + 90;
+    PlaceBall(ball, force, spin, lateness);
     auto* control = ball.GetComponent<BallControl>();
-    if (engine::Rigidbody2D* body = control ? control->cache_rigidbody2d() : ball.GetComponent<engine::Rigidbody2D>()) {
-      body->SetVelocity(force);
-      body->SetAngularVelocity(SpawnRules::Uniform01(random_.Engine()) * 270 + 90);
-    }
     if (control) {
       if (star) {
         control->PlayParticleFire();
@@ -157,16 +172,42 @@ void BallCreatorControl::SpawnBall() {
       }
     }
     if (onLaunch) {
+      const auto* body = ball.GetComponent<engine::Rigidbody2D>();
+      const engine::Vec3 at = ball.GetTransform().Position();
+      const float offset = ClockOffset();
       onLaunch(Launch{.ball = &ball,
                       .position = {at.x, at.y},
-                      .velocity = force,
+                      .velocity = body ? body->Velocity() : force,
                       .noteTime = noteCur.timeAppear,
-                      .musicTime = t,
+                      .musicTime = t + offset,
+                      .lateness = lateness,
+                      .clockOffset = offset,
                       .isStar = star});
     }
   }
   lastTimeSpawn = t;
   lastRandom = force.x;
+}
+
+void BallCreatorControl::PlaceBall(engine::GameObject& ball, engine::Vec2 velocity, float spin, float lateness) const {
+  const engine::Vec3 at = anchorPos->GetTransform().Position();
+  auto* body = ball.GetComponent<engine::Rigidbody2D>();
+  FlightPredictor::Flight flight{{at.x, at.y}, velocity};
+  float angle = 0;
+  if (body && lateness > 0) {
+    const engine::BodyDef& def = body->Def();
+    const auto dt = static_cast<float>(engine::Time::fixedDeltaTime());
+    const float gravity = -engine::Physics2D::Gravity().y * def.gravityScale;
+    flight = FlightPredictor::Advance(flight.position, velocity, lateness, gravity, def.linearDamping, dt);
+    angle = FlightPredictor::AdvanceAngle(0, spin, lateness, def.angularDamping, dt);
+  }
+  ball.GetTransform().SetPosition({flight.position.x, flight.position.y, at.z});
+  ball.GetTransform().SetRotation(angle);
+  ball.SetActive(true);
+  if (body) {
+    body->SetVelocity(flight.velocity);
+    body->SetAngularVelocity(spin);
+  }
 }
 
 void BallCreatorControl::Loop() {
@@ -183,6 +224,7 @@ void BallCreatorControl::End() {
 
 void BallCreatorControl::Revive(int index) {
   isEnd = false;
+  leadIn_ = false;
   const int count = static_cast<int>(res.size());
   indexCur = std::clamp(index, 0, count);
 

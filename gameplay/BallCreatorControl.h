@@ -6,6 +6,13 @@
 // star ball, speeds the run up with progress, reports progress, ends the run four seconds
 // after the last ball and resumes from a checkpoint after a revive.
 //
+// Launches happen on physics steps, so a ball usually leaves a part of a step after its
+// ideal moment: it then starts that far along its flight (FlightPredictor::Advance) and
+// still comes down on its note. The clock it launches by is the song's position less the
+// player's audio offset (PlayerSettings), so balls land on what the player hears; during the
+// lead-in before the song starts it counts up from -timetravel on game time. The offset comes
+// from the music channel (MusicChannel::LagSeconds), so a replay plays with the recorded one.
+//
 // A note list with no note at or after the travel time ends the run at once as a finished
 // song; a revive checkpoint at or past the end of the list resumes at the end.
 #include <functional>
@@ -32,10 +39,12 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   // What the spawner tells its watchers about each launch (the bot and the run summary).
   struct Launch {
     engine::Ref<engine::GameObject> ball;
-    engine::Vec2 position;
+    engine::Vec2 position;  // where it starts (the launch point, or further along its flight)
     engine::Vec2 velocity;
-    float noteTime = 0;   // timeAppear of the ball's note
-    float musicTime = 0;  // song position at the launch
+    float noteTime = 0;     // timeAppear of the ball's note
+    float musicTime = 0;    // song position at the launch (negative during the lead-in)
+    float lateness = 0;     // game seconds of flight it started with
+    float clockOffset = 0;  // song seconds the launch clock runs behind the song
     bool isStar = false;
   };
 
@@ -84,6 +93,10 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   [[nodiscard]] int getTimePlay() const { return static_cast<int>(timeCountForAnalytic); }
   [[nodiscard]] int GetProgresstion() const;
 
+  // The song position balls are launched by: the song less the audio offset, or the
+  // lead-in's count up to 0 before the song has started.
+  [[nodiscard]] float LaunchClock();
+
   // The run's random draws (forces, star balls, spins), from the run's seed; a test may pin it.
   [[nodiscard]] engine::RandomStream& Random() { return random_; }
   void SetSeed(unsigned seed) { random_.seed(seed); }
@@ -97,7 +110,15 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   // The player's run options.
   [[nodiscard]] static bool IsIncreaseSpeed();
   [[nodiscard]] static bool IsLoop();
+  [[nodiscard]] float Pitch() const;
+  [[nodiscard]] float SongTime();
+  [[nodiscard]] float ClockOffset();
   void UpdateSpeedAndProgress();
+  // Places a new ball `lateness` game seconds along the flight its launch state starts.
+  void PlaceBall(engine::GameObject& ball, engine::Vec2 velocity, float spin, float lateness) const;
+
+  bool leadIn_ = false;    // StartGame has run and the song has not started yet
+  double leadInEnd_ = 0;   // game time at which the song is due to start
 
   engine::RandomStream random_{"spawner"};
   gameplay::ClockMusicChannel ownClock_;

@@ -125,8 +125,10 @@ GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorContro
   ball.SetTag(BallControl::kTag);
   // The mass is set, not taken from the collider: during the ball's first second its collider
   // is off, and Box2D 2.4 gives a body without shapes no mass, so gravity would not act on it.
+  // Drawn between its last two steps at the frame's time, so it moves evenly at any frame
+  // rate and is seen at the catch height on its note.
   ball.AddComponent<engine::Rigidbody2D>(engine::BodyDef{
-      .mass = 0.6f, .gravityScale = L::kBallGravityScale, .linearDamping = L::kBallDrag});
+      .mass = 0.6f, .gravityScale = L::kBallGravityScale, .linearDamping = L::kBallDrag, .interpolate = true});
   auto& collider = ball.AddComponent<engine::CircleCollider2D>(
       L::kBallRadius, engine::ColliderDef{.friction = 0.3f,
                                           .bounciness = 0.4f,

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "game/PlayerSettings.h"
 
 namespace gameplay {
+
+float MusicChannel::LagSeconds() const { return PlayerSettings().AudioOffsetSeconds(); }
 
 // A change made during a frame takes effect at the frame's time, as on the audio device,
 // whose mix for the frame is made before the frame's logic runs.

@@ -21,6 +21,9 @@ class MusicChannel {
   virtual void SetPitch(float pitch) = 0;
   virtual void SetVolume(float volume) = 0;
   virtual void FadeUp(float seconds, float targetVolume) = 0;
+  // How late the player hears the song, in seconds (their audio offset): the spawner keeps
+  // time with the song less this. A replay answers it as recorded, like Position.
+  [[nodiscard]] virtual float LagSeconds() const;
 };
 
 // A song clock on game time: Position advances by the game time passed × pitch while playing.

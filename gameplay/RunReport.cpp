@@ -22,7 +22,7 @@ void RunReport::Watch(BallCreatorControl& spawner) {
     hash_.AddValue(launch.musicTime);
     hash_.AddValue(launch.isStar);
     flights_.push_back({.ball = launch.ball,
-                        .noteTime = launch.noteTime,
+                        .dueTime = launch.noteTime + launch.clockOffset,
                         .musicTime = launch.musicTime,
                         .previousY = launch.position.y});
   };
@@ -49,7 +49,7 @@ void RunReport::AfterPhysicsStep() {
     if (flight.previousY > catchHeight && y <= catchHeight) {
       const float f = (flight.previousY - catchHeight) / (flight.previousY - y);
       const double arrival = flight.musicTime + (static_cast<float>(flight.steps - 1) + f) * dt;
-      const double errorMs = std::fabs(arrival - flight.noteTime) * 1000.0;
+      const double errorMs = std::fabs(arrival - flight.dueTime) * 1000.0;
       arrivalMaxMs = std::max(arrivalMaxMs, errorMs);
       arrivalSumMs += errorMs;
       ++arrivals;

@@ -1,7 +1,10 @@
 #pragma once
 // Watches a run for its summary: every launch, each ball's arrival at the catch height (in
-// song time: the music position at its launch plus the physics time it has flown), and the
-// basket's totals. The headless autoplay prints it as one line of key=value pairs.
+// song time: the music position at its launch plus the physics time it has flown, which is
+// shorter by what it started with when it left late), how far that is from its note (moved
+// by the audio offset it was launched with), and the basket's totals. It never reads the
+// song clock itself: a replay answers the spawner's reads in order. The headless autoplay prints it as
+// one line of key=value pairs.
 //
 // `run_hash` fingerprints the run as a repeat must reproduce it: the physics step of every
 // launch (counted from the first) with the ball's start state, the step and place at which
@@ -21,8 +24,8 @@ class RunReport : public engine::Component {
  public:
   struct Flight {
     engine::Ref<engine::GameObject> ball;
-    float noteTime = 0;
-    float musicTime = 0;
+    float dueTime = 0;    // song time it should cross at: its note, moved by the offset
+    float musicTime = 0;  // song position at its launch
     float previousY = 0;
     int steps = 0;
     bool arrived = false;

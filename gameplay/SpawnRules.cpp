@@ -1,5 +1,6 @@
 #include "gameplay/SpawnRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace SpawnRules {
@@ -47,6 +48,12 @@ float SpeedFor(float r, int countLoop, bool loopMode) {
   if (countLoop == 1) return 1.15f + 0.25f * r;
   if (countLoop == 2) return 1.4f + 0.6f * r;
   return 2.0f;
+}
+
+float LaunchLateness(float nextTime, float travel, float clock, float pitch) {
+  if (!(pitch > 0)) return 0;
+  const double late = (static_cast<double>(clock) + travel - nextTime) / pitch;
+  return static_cast<float>(std::clamp(late, 0.0, 0.5 * travel / pitch));
 }
 
 }  // namespace SpawnRules

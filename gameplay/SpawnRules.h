@@ -35,4 +35,11 @@ struct ForceRange {
 // The run's speed factor for the share `r` of notes launched in loop pass `countLoop`.
 [[nodiscard]] float SpeedFor(float r, int countLoop, bool loopMode);
 
+// Game seconds since a ball for the note at `nextTime` should have left, when the launch
+// clock reads `clock` at its physics step (song seconds, running `pitch` times game time):
+// launches happen on whole steps, so the ball is that far along its flight when it leaves.
+// Never negative, and at most half the flight (`travel` song seconds): a clock that jumped
+// would otherwise throw a ball from the top of its arc.
+[[nodiscard]] float LaunchLateness(float nextTime, float travel, float clock, float pitch);
+
 }  // namespace SpawnRules

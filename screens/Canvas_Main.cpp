@@ -93,6 +93,11 @@ void Canvas_Main::OnClick_BallShop() {
   }
 }
 
+void Canvas_Main::OnClick_Settings() {
+  SoundManager::Play_btn_click();
+  if (ui_Settings) ui_Settings->Show();
+}
+
 void Canvas_Main::OnTap_Play() {
   GameData::countLoop = 0;
   OnTap_PlayLoop();
@@ -117,5 +122,7 @@ engine::Routine Canvas_Main::TapToPlay() {
 }
 
 void Canvas_Main::Update() {
+  // Space over the settings (or the calibration they opened) is theirs, not a tap to play.
+  if (ui_Settings && ui_Settings->IsOpen()) return;
   if (engine::App* app = engine::App::Current(); app && app->GetInput().GetKeyDown(engine::Key::Space)) OnTap_Play();
 }

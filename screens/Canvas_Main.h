@@ -1,6 +1,7 @@
 #pragma once
 // The home screen: the star total, unlocked songs out of all, the picked ball, the way to the
-// ball shop, and the song list, built one entry per frame when the screen opens.
+// ball shop, the settings gear, and the song list, built one entry per frame when the screen
+// opens.
 #include "engine/routine/Routine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiImage.h"
 #include "screens/MonoUIMenu.h"
+#include "screens/UI_Settings.h"
 
 class UI_SongEntry;
 
@@ -28,6 +30,7 @@ class Canvas_Main : public MonoUIMenu {
   bool isRunning = false;
   // The list's scroll view, scrolled to the last played song once the list is built.
   engine::Ref<engine::ScrollView> scrollView;
+  engine::Ref<UI_Settings> ui_Settings;
 
   Canvas_Main() { UI_Type = UIType::Main; }
   Canvas_Main(const Canvas_Main&) = default;
@@ -36,6 +39,7 @@ class Canvas_Main : public MonoUIMenu {
   void RefreshUI();
   void PlayFromMain(int i);
   void OnClick_BallShop();
+  void OnClick_Settings();
   void OnTap_Play();
   void OnTap_PlayLoop();
 

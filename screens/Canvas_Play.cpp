@@ -10,6 +10,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/BallSkins.h"
 #include "game/GameData.h"
+#include "game/PlayerSettings.h"
 #include "screens/CanvasManager.h"
 #include "screens/SceneLoads.h"
 
@@ -21,7 +22,12 @@ void Canvas_Play::Awake() {
       Canvas_Play* self = ref.Get();
       if (!self || !self->GetGameObject().ActiveInHierarchy() || !self->ui_Pause) return false;
       if (self->ui_Pause->GetGameObject().ActiveSelf()) {
-        self->ui_Pause->OnClick_NO();
+        // Escape during the countdown goes back to the panel, as pausing again does.
+        if (self->ui_Pause->CountingDown()) {
+          self->ui_Pause->ShowPanel();
+        } else {
+          self->ui_Pause->OnClick_NO();
+        }
       } else if (CoveredByAnotherScreen()) {
         return false;
       } else {
@@ -102,11 +108,27 @@ void Canvas_Play::DisableTutorial() {
 }
 
 void Canvas_Play::OnClick_Pause() {
-  GameData::timeScaleBackup = static_cast<float>(engine::Time::timeScale());
   SoundManager::Play_btn_click();
+  PauseRun();
+}
+
+void Canvas_Play::PauseRun() {
+  if (ui_Pause && ui_Pause->GetGameObject().ActiveSelf()) {
+    // Already paused (the time scale is 0 now, not the one to go back to).
+    if (ui_Pause->CountingDown()) ui_Pause->ShowPanel();
+    return;
+  }
+  GameData::timeScaleBackup = static_cast<float>(engine::Time::timeScale());
   if (SoundManager* sound = SoundManager::Instance()) sound->PauseBGM(0, 0);
   engine::Time::SetTimeScale(0);
   if (ui_Pause) ui_Pause->GetGameObject().SetActive(true);
+}
+
+void Canvas_Play::OnApplicationPause(bool paused) {
+  if (!paused || !GetGameObject().ActiveInHierarchy() || CoveredByAnotherScreen()) return;
+  if (!PlayerSettings().PauseOnFocusLoss()) return;
+  engine::Log::Info("The window lost focus: the run pauses");
+  PauseRun();
 }
 
 void Canvas_Play::OnClickReset() { screens::LoadScene(screens::kStartScene); }

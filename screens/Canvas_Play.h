@@ -1,6 +1,8 @@
 #pragma once
 // The overlay of a run: the counting score, the lives, the picked ball, the pause button and
-// the tutorial hint that waits for the first slide.
+// the tutorial hint that waits for the first slide. A run also pauses when the window loses
+// focus or is minimised (the player's "pause when unfocused" setting, on by default), as
+// the pause button does, unless the revive offer or the result screen is up.
 #include <cstdint>
 
 #include "engine/routine/Routine.h"
@@ -36,6 +38,9 @@ class Canvas_Play : public MonoUIMenu {
   void HideTutorial();
   void DisableTutorial();
   void OnClick_Pause();
+  // The pause without the button's click; with the panel already open it only ends a
+  // resume countdown.
+  void PauseRun();
   void OnClickReset();
 
   // One counting step from `display` toward `target`: a tenth of the gap, at least 1.
@@ -44,6 +49,7 @@ class Canvas_Play : public MonoUIMenu {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   // True while a screen drawn above this one is open.

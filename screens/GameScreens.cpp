@@ -5,13 +5,18 @@
 #include "screens/Canvas_Retry.h"
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_BallShop.h"
+#include "screens/UI_Calibration.h"
+#include "screens/UI_Pause.h"
 #include "screens/UI_Revive.h"
+#include "screens/UI_Settings.h"
 
 namespace screens {
 
 CanvasManager& BuildGameScreens(engine::World& world) {
+  Canvas_Main& main = BuildMainScreen(world);
+  Canvas_Play& play = BuildPlayScreen(world);
   std::vector<engine::Ref<MonoUIMenu>> screens{
-      engine::Ref<MonoUIMenu>(&BuildMainScreen(world)),   engine::Ref<MonoUIMenu>(&BuildPlayScreen(world)),
+      engine::Ref<MonoUIMenu>(&main),  engine::Ref<MonoUIMenu>(&play),
       engine::Ref<MonoUIMenu>(&BuildEndScreen(world)),    engine::Ref<MonoUIMenu>(&BuildRetryScreen(world)),
       engine::Ref<MonoUIMenu>(&BuildReviveScreen(world)), engine::Ref<MonoUIMenu>(&BuildBallShop(world)),
   };
@@ -19,6 +24,17 @@ CanvasManager& BuildGameScreens(engine::World& world) {
   BuildWaiting(world);
   BuildLoadingAds(world);
   BuildScoreEffect(world);
+
+  // The settings panel, from the main screen's gear and the pause panel's; the calibration
+  // it opens hands it back the new offset when it closes.
+  UI_Settings& settings = BuildSettings(world);
+  UI_Calibration& calibration = BuildCalibration(world);
+  settings.ui_Calibration = &calibration;
+  calibration.onClosed = [ref = engine::Ref<UI_Settings>(&settings)] {
+    if (UI_Settings* s = ref.Get()) s->Refresh();
+  };
+  main.ui_Settings = &settings;
+  if (play.ui_Pause) play.ui_Pause->ui_Settings = &settings;
 
   // The manager closes every listed screen when it wakes, so it is switched on last.
   engine::GameObject& managerObject = world.CreateObject("CanvasManager");

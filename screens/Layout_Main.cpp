@@ -38,6 +38,14 @@ Canvas_Main& BuildMainScreen(engine::World& world) {
   screen.txt_coin_value = &CounterPill(world, content, "Stars", {0, 0}, {150, 70}, "art/ui/icon_star.svg");
   screen.txt_song = &CounterPill(world, content, "Songs", {1, 0}, {-150, 70}, "art/ui/icon_note.svg");
 
+  // The settings, between the two counters.
+  auto& gear = Node(world, "Settings", content, {0.5f, 0}, {96, 96}, {0, 70});
+  MakeButton(gear, "art/ui/round_dark.svg", [ref = engine::Ref<Canvas_Main>(&screen)] {
+    if (Canvas_Main* main = ref.Get()) main->OnClick_Settings();
+  });
+  Picture(Node(world, "Icon", gear, {0.5f, 0.5f}, {58, 58}, {0, -3}), "art/ui/icon_gear.svg", kWhite, true)
+      .raycastTarget = false;
+
   auto& logo = Node(world, "Logo", content, {0.5f, 0}, {420, 120}, {0, 190});
   Text(logo, "NET SWISH", {.size = 84, .color = kGold, .outline = 6});
   auto& tagline = Node(world, "Tagline", content, {0.5f, 0}, {520, 40}, {0, 262});

@@ -12,24 +12,33 @@ using namespace kit;
 static UI_Pause& BuildPausePanel(engine::World& world, engine::GameObject& parent) {
   auto& panel = Fill(world, "Pause", parent);
   auto& pause = panel.AddComponent<UI_Pause>();
-  Picture(panel, "", kDim);  // blocks the court while paused
-  auto& dialog = Node(world, "Dialog", panel, {0.5f, 0.5f}, {600, 560}, {0, -40});
+  pause.img_dim = &Picture(panel, "", kDim);  // blocks the court while paused
+  auto& dialog = Node(world, "Dialog", panel, {0.5f, 0.5f}, {600, 700}, {0, -40});
+  pause.dialog = &dialog;
   Picture(dialog, "art/ui/dialog.svg");
   auto& ribbon = Node(world, "Ribbon", dialog, {0.5f, 0}, {460, 120}, {0, 10});
   Picture(ribbon, "art/ui/ribbon.svg");
   Text(Node(world, "Title", ribbon, {0.5f, 0.5f}, {400, 80}, {0, -8}), "PAUSED", {.size = 56});
   Text(Node(world, "Question", dialog, {0.5f, 0}, {520, 60}, {0, 170}), "Take a breather.",
        {.size = 32, .color = kInk, .outline = 0, .font = "regular"});
+  const engine::Ref<UI_Pause> ref(&pause);
   auto& resume = Node(world, "Resume", dialog, {0.5f, 0}, {400, 110}, {0, 290});
-  PillButton(world, resume, "art/ui/btn_green.svg", "art/ui/icon_play.svg", "RESUME",
-             [ref = engine::Ref<UI_Pause>(&pause)] {
-               if (UI_Pause* p = ref.Get()) p->OnClick_NO();
-             }, 44);
+  PillButton(world, resume, "art/ui/btn_green.svg", "art/ui/icon_play.svg", "RESUME", [ref] {
+    if (UI_Pause* p = ref.Get()) p->OnClick_NO();
+  }, 44);
   auto& home = Node(world, "Home", dialog, {0.5f, 0}, {400, 110}, {0, 430});
-  PillButton(world, home, "art/ui/btn_orange.svg", "art/ui/icon_home.svg", "HOME",
-             [ref = engine::Ref<UI_Pause>(&pause)] {
-               if (UI_Pause* p = ref.Get()) p->OnClick_YES();
-             }, 44);
+  PillButton(world, home, "art/ui/btn_orange.svg", "art/ui/icon_home.svg", "HOME", [ref] {
+    if (UI_Pause* p = ref.Get()) p->OnClick_YES();
+  }, 44);
+  auto& settings = Node(world, "Settings", dialog, {0.5f, 0}, {400, 110}, {0, 570});
+  PillButton(world, settings, "art/ui/btn_blue.svg", "art/ui/icon_gear.svg", "SETTINGS", [ref] {
+    if (UI_Pause* p = ref.Get()) p->OnClick_Settings();
+  }, 40);
+
+  // 3, 2, 1 over the still court before the run goes on.
+  auto& count = Node(world, "Countdown", panel, {0.5f, 0.5f}, {400, 300}, {0, -80});
+  pause.txt_countdown = &Text(count, "3", {.size = 240, .color = kGold, .outline = 10});
+  count.SetActive(false);
   panel.SetActive(false);
   return pause;
 }

@@ -14,7 +14,9 @@ class Canvas_Main;
 class Canvas_Play;
 class Canvas_Retry;
 class UI_BallShop;
+class UI_Calibration;
 class UI_Revive;
+class UI_Settings;
 class UI_SongEntry;
 
 namespace screens {
@@ -27,6 +29,8 @@ enum SortOrder : int {
   kSortShop = 30,
   kSortRevive = 40,
   kSortWarning = 60,
+  kSortSettings = 70,
+  kSortCalibration = 75,
   kSortWaiting = 80,
   kSortLoadingAds = 85,
   kSortEffects = 90,
@@ -44,6 +48,9 @@ void BuildWaiting(engine::World& world);
 void BuildLoadingAds(engine::World& world);
 void BuildWarning(engine::World& world);
 void BuildScoreEffect(engine::World& world);
+// The settings panel and the calibration it opens, both closed.
+UI_Settings& BuildSettings(engine::World& world);
+UI_Calibration& BuildCalibration(engine::World& world);
 
 // One song card (the list's template and the result screen's suggestions), `width` wide.
 UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, const std::string& name, float width);

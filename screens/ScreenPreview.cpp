@@ -9,11 +9,14 @@
 #include "screens/CanvasManager.h"
 #include "engine/scene/World.h"
 #include "screens/Canvas_End.h"
+#include "screens/Canvas_Main.h"
 #include "screens/Canvas_Play.h"
 #include "screens/RunResult.h"
 #include "screens/ScoreEffect.h"
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_BallShop.h"
+#include "screens/UI_Calibration.h"
+#include "screens/UI_Settings.h"
 #include "screens/UI_Waitting.h"
 #include "screens/UiKit.h"
 
@@ -58,7 +61,8 @@ void FillSampleRecord() {
 }  // namespace
 
 const std::vector<std::string>& PreviewNames() {
-  static const std::vector<std::string> names{"main", "play", "result", "revive", "pause", "shop", "notice", "loading"};
+  static const std::vector<std::string> names{"main",   "play",    "result",  "revive",   "pause",
+                                              "shop",   "notice",  "loading", "settings", "calibration"};
   return names;
 }
 
@@ -76,6 +80,7 @@ void ScreenPreview::Start() {
 engine::Routine ScreenPreview::Run() {
   CanvasManager* manager = CanvasManager::Instance();
   if (!manager) co_return;
+  const double begun = engine::Time::unscaledTime();
   co_await engine::NextFrame{};
   double settle = 1.0;
   if (screen == "main") {
@@ -115,6 +120,25 @@ engine::Routine ScreenPreview::Run() {
       }
     }
     settle = 1.0;
+  } else if (screen == "settings" || screen == "calibration") {
+    manager->Show(UIType::Main, true);
+    auto* main = manager->Get<Canvas_Main>(UIType::Main);
+    co_await engine::WaitForSecondsRealtime{0.3};
+    if (main && main->ui_Settings) main->ui_Settings->Show();
+    settle = 1.0;
+    if (screen == "calibration" && main && main->ui_Settings && main->ui_Settings->ui_Calibration) {
+      // Half-way through: seven of the sixteen clicks tapped a little late, the eighth due.
+      UI_Calibration& calibration = *main->ui_Settings->ui_Calibration;
+      calibration.Open();
+      constexpr int kTapped = 7;
+      for (int beat = 0; beat < kTapped; ++beat) {
+        const double at = (UI_Calibration::kCountIn + beat) * UI_Calibration::kBeatSeconds + 0.04;
+        while (calibration.MetronomeTime() < at) co_await engine::NextFrame{};
+        calibration.Tap(at);
+      }
+      settle = 0;
+      co_await engine::WaitForSecondsRealtime{0.3};
+    }
   } else if (screen == "loading") {
     UI_Waitting::Show();
     UI_Waitting::Reset();
@@ -122,7 +146,8 @@ engine::Routine ScreenPreview::Run() {
   }
   if (quitAfter > 0) {
     // Real seconds: the pause preview has stopped game time.
-    co_await engine::WaitForSecondsRealtime{std::max(quitAfter, settle)};
+    const double waited = engine::Time::unscaledTime() - begun;
+    co_await engine::WaitForSecondsRealtime{std::max(quitAfter - waited, settle)};
     if (engine::App* app = engine::App::Current()) app->RequestQuit(0);
   }
 }

@@ -12,7 +12,7 @@
 namespace screens {
 
 // The screens the preview knows: main, play, result, revive, pause, shop, notice (the shop with
-// a ball it cannot afford pressed), loading.
+// a ball it cannot afford pressed), loading, settings, calibration.
 [[nodiscard]] const std::vector<std::string>& PreviewNames();
 [[nodiscard]] bool IsPreviewName(const std::string& name);
 

@@ -29,14 +29,15 @@ void ReplayMusicChannel::StopPlayback() {
   positions_.clear();
 }
 
-float ReplayMusicChannel::Position() const {
+template <class Read>
+float ReplayMusicChannel::Reading(Read read) const {
   switch (mode_) {
     case Mode::Through:
-      return channel_->Position();
+      return read();
     case Mode::Recording: {
-      const float position = channel_->Position();
-      positions_.push_back(position);
-      return position;
+      const float value = read();
+      positions_.push_back(value);
+      return value;
     }
     case Mode::Playing:
       if (next_ < positions_.size()) return positions_[next_++];
@@ -45,9 +46,17 @@ float ReplayMusicChannel::Position() const {
         engine::Log::Warning("Replay: the run read the song clock more often than the recorded one; it keeps time "
                              "with the song from here");
       }
-      return channel_->Position();
+      return read();
   }
-  return channel_->Position();
+  return read();
+}
+
+float ReplayMusicChannel::Position() const {
+  return Reading([this] { return channel_->Position(); });
+}
+
+float ReplayMusicChannel::LagSeconds() const {
+  return Reading([this] { return channel_->LagSeconds(); });
 }
 
 }  // namespace app

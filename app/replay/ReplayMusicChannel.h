@@ -1,7 +1,8 @@
 #pragma once
 // The song clock as the replays see it: wraps the music channel the spawner keeps time with.
-// While a run is recorded, every position the spawner reads is kept; while a replay is
-// watched, the reads answer the kept positions in order (the song itself still plays on the
+// While a run is recorded, every position and lag (the player's audio offset) the spawner
+// reads is kept, in one list in the order read; while a replay is watched, the reads answer
+// the kept values in order (the song itself still plays on the
 // channel), so the balls fly as they did, even when the recorded run followed a sound card
 // whose clock no replay can repeat. Everything else goes straight to the channel.
 #include <cstddef>
@@ -33,9 +34,13 @@ class ReplayMusicChannel final : public gameplay::MusicChannel {
   void SetPitch(float pitch) override { channel_->SetPitch(pitch); }
   void SetVolume(float volume) override { channel_->SetVolume(volume); }
   void FadeUp(float seconds, float targetVolume) override { channel_->FadeUp(seconds, targetVolume); }
+  [[nodiscard]] float LagSeconds() const override;
 
  private:
   enum class Mode { Through, Recording, Playing };
+  // A read of the channel: kept while recording, answered from the recording while playing.
+  template <class Read>
+  float Reading(Read read) const;
 
   std::unique_ptr<gameplay::MusicChannel> channel_;
   Mode mode_ = Mode::Through;

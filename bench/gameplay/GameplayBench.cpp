@@ -1,6 +1,7 @@
 // The court headless: how many seconds of song a whole autoplayed run simulates per CPU
 // second, and what one frame costs with 30 balls in flight against none (simulation only,
-// and with the off-screen software window drawing the court).
+// and with the off-screen software window drawing the court), with the balls drawn between
+// their last two steps (as the game does) and at their last step.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -108,11 +109,13 @@ void WholeSongAutoplay(benchmark::State& state) {
 BENCHMARK(WholeSongAutoplay)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One frame of a run, with no ball or with 30 in the air (one launched every 1.54 s / 30),
-// simulated only or also drawn by the off-screen software window.
+// simulated only or also drawn by the off-screen software window, the balls interpolated
+// between steps or not.
 void CourtFrame(benchmark::State& state) {
   const auto wanted = static_cast<size_t>(state.range(0));
   const bool window = state.range(1) != 0;
   Court court(window);
+  court.spawner->pf_ball->GetComponent<engine::Rigidbody2D>()->SetInterpolate(state.range(2) != 0);
   court.hub->go_play->SetActive(true);
   std::vector<engine::Ref<engine::GameObject>> balls;
   int frame = 0;
@@ -139,11 +142,13 @@ void CourtFrame(benchmark::State& state) {
   state.counters["balls"] = static_cast<double>(balls.size());
 }
 BENCHMARK(CourtFrame)
-    ->Args({0, 0})
-    ->Args({30, 0})
-    ->Args({0, 1})
-    ->Args({30, 1})
-    ->ArgNames({"balls", "window"})
+    ->Args({0, 0, 1})
+    ->Args({30, 0, 0})
+    ->Args({30, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({30, 1, 0})
+    ->Args({30, 1, 1})
+    ->ArgNames({"balls", "window", "interpolate"})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -133,6 +133,7 @@ void App::SetApplicationPaused(bool paused) {
 void App::ApplyApplicationPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  Log::Info(paused ? "The application is paused (focus lost or minimised)" : "The application goes on");
   world_->BroadcastApplicationPause(paused);
 }
 

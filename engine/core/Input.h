@@ -22,10 +22,15 @@ namespace engine {
 
 enum class PointerPhase { Down, Move, Up, Cancel };
 
+// When an event happened: `age` is how long before the frame that delivers it, in seconds of
+// real time. The window gives what the system stamped (input that arrived while the last
+// frame ran is up to a frame old); events made by code happen as they are delivered (0). A
+// frame's own clock puts it back on a time line, so taped input plays back the same.
 struct PointerEvent {
   PointerPhase phase = PointerPhase::Down;
   int pointerId = 0;  // 0 is the mouse; touches count from 1
   Vec2 position;      // canvas reference pixels
+  double age = 0;
   bool operator==(const PointerEvent&) const = default;
 };
 
@@ -48,6 +53,7 @@ struct KeyEvent {
   Key key = Key::Unknown;
   bool down = true;
   bool repeat = false;
+  double age = 0;
   bool operator==(const KeyEvent&) const = default;
 };
 

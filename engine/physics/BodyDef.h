@@ -21,10 +21,12 @@ struct BodyDef {
   bool bullet = false;       // continuous collision also against other moving bodies
   bool allowSleep = true;    // a body at rest may sleep (costs nothing until touched)
   bool simulated = true;     // false: the body and its colliders take no part in the world
-  // Between steps, show the body between its last two poses (one step behind), so motion
+  // Between steps, show the body between its last two poses at the frame's time, so motion
   // looks smooth when frames and steps do not line up (60 frames against 50 steps a second).
-  // Contact callbacks and Update still see the stepped pose; LateUpdate and drawing see the
-  // smoothed one.
+  // A fixed step's FixedUpdate sees the world at the step's time and its physics carries the
+  // world one step on, so the poses before and after the frame's last step bracket the
+  // frame's time. Contact callbacks and Update still see the stepped pose; LateUpdate and
+  // drawing see the smoothed one.
   bool interpolate = false;
 };
 

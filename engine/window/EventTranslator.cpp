@@ -1,5 +1,7 @@
 #include "engine/window/EventTranslator.h"
 
+#include <algorithm>
+
 #include "engine/core/App.h"
 
 namespace engine {
@@ -23,8 +25,14 @@ Key EventTranslator::KeyFor(SDL_Keycode code) {
   }
 }
 
-void EventTranslator::Pointer(PointerPhase phase, int id, Vec2 pixel, const Letterbox& window) {
-  app_->GetInput().PushPointer({phase, id, window.ToReference(pixel)});
+double EventTranslator::EventAge(Uint32 stamp) {
+  // Events are read at the start of a frame, so they are at most a frame (or a stall) old.
+  const double age = static_cast<double>(static_cast<Sint32>(SDL_GetTicks() - stamp)) / 1000.0;
+  return std::clamp(age, 0.0, 1.0);
+}
+
+void EventTranslator::Pointer(PointerPhase phase, int id, Vec2 pixel, const Letterbox& window, Uint32 stamp) {
+  app_->GetInput().PushPointer({phase, id, window.ToReference(pixel), EventAge(stamp)});
 }
 
 void EventTranslator::Touch(const SDL_TouchFingerEvent& finger, const Letterbox& window) {
@@ -35,7 +43,7 @@ void EventTranslator::Touch(const SDL_TouchFingerEvent& finger, const Letterbox&
     while (fingerPixels_.contains(id)) ++id;
     fingers_[finger.fingerId] = id;
     fingerPixels_[id] = pixel;
-    Pointer(PointerPhase::Down, id, pixel, window);
+    Pointer(PointerPhase::Down, id, pixel, window, finger.timestamp);
     return;
   }
   const auto it = fingers_.find(finger.fingerId);
@@ -43,18 +51,18 @@ void EventTranslator::Touch(const SDL_TouchFingerEvent& finger, const Letterbox&
   const int id = it->second;
   if (finger.type == SDL_FINGERMOTION) {
     fingerPixels_[id] = pixel;
-    Pointer(PointerPhase::Move, id, pixel, window);
+    Pointer(PointerPhase::Move, id, pixel, window, finger.timestamp);
   } else {
-    Pointer(PointerPhase::Up, id, pixel, window);
+    Pointer(PointerPhase::Up, id, pixel, window, finger.timestamp);
     fingerPixels_.erase(id);
     fingers_.erase(it);
   }
 }
 
 void EventTranslator::CancelPointers(const Letterbox& window) {
-  if (mouseDown_) Pointer(PointerPhase::Cancel, 0, lastMouse_, window);
+  if (mouseDown_) Pointer(PointerPhase::Cancel, 0, lastMouse_, window, SDL_GetTicks());
   mouseDown_ = false;
-  for (const auto& [id, pixel] : fingerPixels_) Pointer(PointerPhase::Cancel, id, pixel, window);
+  for (const auto& [id, pixel] : fingerPixels_) Pointer(PointerPhase::Cancel, id, pixel, window, SDL_GetTicks());
   fingers_.clear();
   fingerPixels_.clear();
 }
@@ -76,13 +84,13 @@ void EventTranslator::Translate(const SDL_Event& event, const Letterbox& window,
       if (down == mouseDown_) break;
       mouseDown_ = down;
       lastMouse_ = mousePixel(event.button.x, event.button.y);
-      Pointer(down ? PointerPhase::Down : PointerPhase::Up, 0, lastMouse_, window);
+      Pointer(down ? PointerPhase::Down : PointerPhase::Up, 0, lastMouse_, window, event.button.timestamp);
       break;
     }
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       lastMouse_ = mousePixel(event.motion.x, event.motion.y);
-      if (mouseDown_) Pointer(PointerPhase::Move, 0, lastMouse_, window);
+      if (mouseDown_) Pointer(PointerPhase::Move, 0, lastMouse_, window, event.motion.timestamp);
       break;
     case SDL_MOUSEWHEEL: {
       if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
@@ -99,7 +107,9 @@ void EventTranslator::Translate(const SDL_Event& event, const Letterbox& window,
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const Key key = KeyFor(event.key.keysym.sym);
-      if (key != Key::Unknown) app_->GetInput().PushKey({key, event.type == SDL_KEYDOWN, event.key.repeat != 0});
+      if (key != Key::Unknown) {
+        app_->GetInput().PushKey({key, event.type == SDL_KEYDOWN, event.key.repeat != 0, EventAge(event.key.timestamp)});
+      }
       break;
     }
     case SDL_WINDOWEVENT:

@@ -4,7 +4,8 @@
 // while pressed, like a finger; touches are numbered from 1 in the order they land), keys
 // become key events, the wheel becomes wheel events; quitting or closing the window asks the
 // App to quit; losing focus, minimising or going to the background pauses the application
-// and cancels the pointers held at that moment.
+// and cancels the pointers held at that moment. Pointer and key events carry how long ago
+// they happened (the system's stamp).
 #include <SDL2/SDL.h>
 
 #include <map>
@@ -27,8 +28,10 @@ class EventTranslator {
   [[nodiscard]] static Key KeyFor(SDL_Keycode code);
 
  private:
-  void Pointer(PointerPhase phase, int id, Vec2 pixel, const Letterbox& window);
+  void Pointer(PointerPhase phase, int id, Vec2 pixel, const Letterbox& window, Uint32 stamp);
   void Touch(const SDL_TouchFingerEvent& finger, const Letterbox& window);
+  // How long ago SDL's millisecond stamp was.
+  [[nodiscard]] static double EventAge(Uint32 stamp);
   void SetPaused();
   void CancelPointers(const Letterbox& window);
 

@@ -49,6 +49,23 @@ SDL_Point DefaultWindowSize() {
   return size;
 }
 
+// Whether enough of `rect` (its top strip, where a title bar is grabbed) lies on a display.
+bool OnSomeDisplay(const SDL_Rect& rect) {
+  const SDL_Rect top{rect.x, rect.y, rect.w, std::min(rect.h, 64)};
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int i = 0; i < displays; ++i) {
+    SDL_Rect bounds;
+    SDL_Rect overlap;
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_IntersectRect(&top, &bounds, &overlap) == SDL_TRUE &&
+        overlap.w >= std::min(top.w, 100) && overlap.h >= std::min(top.h, 32)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr int kMinimumWidth = 180;
+constexpr int kMinimumHeight = 320;
 constexpr Uint32 kOffscreenSubsystems = SDL_INIT_EVENTS;
 constexpr Uint32 kWindowSubsystems = SDL_INIT_VIDEO;
 // Without vsync a window would redraw as fast as the CPU allows.
@@ -113,13 +130,24 @@ bool Window::Open() {
   } else {
     SDL_Point size = DefaultWindowSize();
     if (settings_.width > 0 && settings_.height > 0) size = {settings_.width, settings_.height};
-    sdl_->window.reset(SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                                   size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    SDL_Point at{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+    if (settings_.x && settings_.y) {
+      if (OnSomeDisplay({*settings_.x, *settings_.y, size.x, size.y})) {
+        at = {*settings_.x, *settings_.y};
+      } else {
+        Log::Info("The window's last place (", *settings_.x, ", ", *settings_.y, ") is on no display now; centring it");
+      }
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (settings_.fullScreen ? static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
+    sdl_->window.reset(SDL_CreateWindow(settings_.title.c_str(), at.x, at.y, size.x, size.y, flags));
     if (!sdl_->window) {
       Log::Error("Could not open a window: ", SDL_GetError());
       return false;
     }
-    SDL_SetWindowMinimumSize(sdl_->window.get(), 180, 320);
+    SDL_SetWindowMinimumSize(sdl_->window.get(), kMinimumWidth, kMinimumHeight);
+    placement_ = {.x = at.x, .y = at.y, .width = size.x, .height = size.y};
+    RememberPlacement();
     const Uint32 vsync = settings_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     sdl_->renderer.reset(SDL_CreateRenderer(sdl_->window.get(), -1, SDL_RENDERER_ACCELERATED | vsync));
     if (!sdl_->renderer) {
@@ -212,8 +240,71 @@ void Window::PollEvents() {
   while (SDL_PollEvent(&event) != 0) {
     const auto listeners = listeners_;
     for (const Listener& listener : listeners) listener.run(event);
+    if (TakeFullScreenKey(event)) continue;
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+      RememberPlacement();
+    }
     sdl_->events.Translate(event, letterbox, pixelsPerPoint);
   }
+}
+
+bool Window::TakeFullScreenKey(const SDL_Event& event) {
+  if (!sdl_->window || (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)) return false;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (key != SDLK_F11 && !(alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) return false;
+  if (event.type == SDL_KEYDOWN && event.key.repeat == 0) SetFullScreen(!IsFullScreen());
+  return true;
+}
+
+void Window::RememberPlacement() {
+  if (!sdl_->window) return;
+  const Uint32 flags = SDL_GetWindowFlags(sdl_->window.get());
+  if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) return;
+  SDL_GetWindowPosition(sdl_->window.get(), &placement_.x, &placement_.y);
+  SDL_GetWindowSize(sdl_->window.get(), &placement_.width, &placement_.height);
+}
+
+std::optional<Window::Placement> Window::GetPlacement() const {
+  if (!sdl_->window) return std::nullopt;
+  Placement placement = placement_;
+  placement.fullScreen = IsFullScreen();
+  return placement;
+}
+
+bool Window::IsFullScreen() const {
+  return sdl_->window && (SDL_GetWindowFlags(sdl_->window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Window::SetFullScreen(bool fullScreen) {
+  if (!sdl_->window || fullScreen == IsFullScreen()) return;
+  if (fullScreen) RememberPlacement();
+  if (SDL_SetWindowFullscreen(sdl_->window.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning("Could not ", fullScreen ? "fill the screen" : "leave full screen", ": ", SDL_GetError());
+    return;
+  }
+  if (!fullScreen) {
+    // Back where it was (not every video driver or window manager puts it back itself).
+    SDL_SetWindowSize(sdl_->window.get(), placement_.width, placement_.height);
+    SDL_SetWindowPosition(sdl_->window.get(), placement_.x, placement_.y);
+  }
+  if (fullScreen) {
+    Log::Info("The window fills the screen");
+  } else {
+    Log::Info("The window is back at ", placement_.width, "x", placement_.height);
+  }
+  const auto listeners = fullScreenListeners_;
+  for (const FullScreenListener& listener : listeners) listener.run(fullScreen);
+}
+
+int Window::AddFullScreenListener(std::function<void(bool)> listener) {
+  fullScreenListeners_.push_back({nextListenerId_, std::move(listener)});
+  return nextListenerId_++;
+}
+
+void Window::RemoveFullScreenListener(int id) {
+  std::erase_if(fullScreenListeners_, [id](const FullScreenListener& l) { return l.id == id; });
 }
 
 void Window::Render() {

@@ -8,10 +8,16 @@
 // App's input, quit and pause (see EventTranslator); first in the Gui phase it clears the
 // frame and renders what the Painter collected (so GUI drawn in that phase lands on top); in
 // the Present phase it shows the frame. Construct it after the App and check Ok().
+//
+// A window can fill the screen (the desktop's resolution, no mode change): SetFullScreen,
+// or the player's F11 and Alt+Enter, which the window takes itself. Placement() tells where
+// it stands when it does not (to be given back as the settings of the next launch); a
+// place that lies on no display any more is replaced by a centred one.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +40,10 @@ struct WindowSettings {
   // reference 750 x 1334 off-screen.
   int width = 0;
   int height = 0;
+  // Top-left corner on the desktop; centred when not given (or not on any display).
+  std::optional<int> x;
+  std::optional<int> y;
+  bool fullScreen = false;
   bool offscreen = false;
   // Render every frame into a texture kept after presenting, so Capture and SaveScreenshot
   // read the last frame even on a real window.
@@ -64,6 +74,23 @@ class Window : public Subsystem {
   // The size `text` takes when drawn in `space` on this window.
   [[nodiscard]] Vec2 MeasureText(const TextDraw& text, DrawSpace space);
 
+  // Where a real window stands when it is not full screen, and whether it is. Off-screen:
+  // nothing (placement of a window that is not there).
+  struct Placement {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullScreen = false;
+  };
+  [[nodiscard]] std::optional<Placement> GetPlacement() const;
+  [[nodiscard]] bool IsFullScreen() const;
+  // Fills the screen or goes back to the window's place; does nothing off-screen. The
+  // listeners hear every change, also the player's own keys.
+  void SetFullScreen(bool fullScreen);
+  int AddFullScreenListener(std::function<void(bool)> listener);
+  void RemoveFullScreenListener(int id);
+
   // Every SDL event the window reads is also passed to these (the developer GUI needs them).
   int AddEventListener(std::function<void(const SDL_Event&)> listener);
   void RemoveEventListener(int id);
@@ -93,6 +120,10 @@ class Window : public Subsystem {
   bool MakeFrameTarget();
   // The window's (or off-screen surface's) size in pixels.
   [[nodiscard]] PixelRect OutputSize() const;
+  // F11 and Alt+Enter; true when the event was one of them.
+  bool TakeFullScreenKey(const SDL_Event& event);
+  // Notes the window's place and size while it is neither full screen nor maximised.
+  void RememberPlacement();
 
   struct Listener {
     int id;
@@ -109,6 +140,12 @@ class Window : public Subsystem {
   Camera* camera_;  // the App's main camera (MainCamera.h)
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;
+  struct FullScreenListener {
+    int id;
+    std::function<void(bool)> run;
+  };
+  std::vector<FullScreenListener> fullScreenListeners_;
+  Placement placement_;
   std::vector<int> hooks_;
   std::uint64_t lastPresentTicks_ = 0;
 };

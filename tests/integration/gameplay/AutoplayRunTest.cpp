@@ -13,8 +13,11 @@ namespace {
 
 using State = GameControl::GameState;
 
-// One fixed step, plus the rounding of song times held as floats (about 8 µs at 100 s).
-constexpr double kOneStepMs = 20.0 + 0.01;
+// A ball crosses the catch height on its note: launches fall on 0.02 s steps, but a late
+// ball starts that far along its flight. What is left is the rounding of song times held as
+// floats (about 8 µs at 100 s) and of the crossing inside a step.
+constexpr double kOnTheBeatMaxMs = 2;
+constexpr double kOnTheBeatMeanMs = 1;
 
 // Songs of different shapes: a steady beat, quick eighths, chords (notes that fall due
 // together), long gaps, and notes before the travel time that are never thrown.
@@ -54,9 +57,9 @@ TEST_P(PerfectBotRun, CatchesEveryBallOnTheBeat) {
   EXPECT_EQ(basket->lifeLost, 0) << report->SummaryLine();
   EXPECT_EQ(basket->life, 5);
   EXPECT_EQ(report->arrivals, playable);
-  // Notes that fall due together leave on consecutive steps, one step late each.
-  const double allowedMs = pattern.name == std::string("chords") ? 2 * kOneStepMs : kOneStepMs;
-  EXPECT_LE(report->arrivalMaxMs, allowedMs) << report->SummaryLine();
+  // Notes that fall due together leave on consecutive steps, each further along its flight.
+  EXPECT_LE(report->arrivalMaxMs, kOnTheBeatMaxMs) << report->SummaryLine();
+  EXPECT_LE(report->ArrivalMeanMs(), kOnTheBeatMeanMs) << report->SummaryLine();
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, PerfectBotRun, ::testing::ValuesIn(Patterns()),
@@ -81,7 +84,9 @@ TEST_P(CatalogueRun, PerfectBotCatchesEverySongsBalls) {
   EXPECT_EQ(hub->stateCur, State::End);
   EXPECT_EQ(basket->ballCount, report->balls) << report->SummaryLine();
   EXPECT_EQ(basket->lifeLost, 0) << report->SummaryLine();
-  EXPECT_LE(report->arrivalMaxMs, kOneStepMs) << report->SummaryLine();
+  EXPECT_EQ(report->arrivals, report->balls) << report->SummaryLine();
+  EXPECT_LE(report->arrivalMaxMs, kOnTheBeatMaxMs) << report->SummaryLine();
+  EXPECT_LE(report->ArrivalMeanMs(), kOnTheBeatMeanMs) << report->SummaryLine();
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, CatalogueRun, ::testing::Range(0, songs_catalogue::kSongCount));

@@ -1,6 +1,6 @@
 // The netswish program playing built songs headless with the perfect bot: its one-line
-// summary says every ball was caught with no life lost, and every ball came down within one
-// fixed step of its note on the song clock of the sound manager's music channel.
+// summary says every ball was caught with no life lost, and every ball came down on its
+// note, to the millisecond, on the song clock of the sound manager's music channel.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,8 +11,8 @@ namespace {
 
 using program_test::ProgramRun;
 
-// One fixed step, plus the rounding of song times held as floats.
-constexpr double kOneStepMs = 20.0 + 0.01;
+constexpr double kOnTheBeatMaxMs = 2;
+constexpr double kOnTheBeatMeanMs = 1;
 
 ProgramRun PlaySong(int song) { return program_test::RunGame("--autoplay --song " + std::to_string(song)); }
 
@@ -32,7 +32,9 @@ TEST_P(SongRunProgram, PerfectBotCatchesEveryBallOnTheBeat) {
   EXPECT_EQ(run.Number("lives"), 5) << run.summary;
   EXPECT_EQ(run.Number("revive_offered"), 0) << run.summary;
   EXPECT_GE(run.Number("arrival_max_ms"), 0) << run.summary;
-  EXPECT_LE(run.Number("arrival_max_ms"), kOneStepMs) << run.summary;
+  EXPECT_LE(run.Number("arrival_max_ms"), kOnTheBeatMaxMs) << run.summary;
+  EXPECT_GE(run.Number("arrival_mean_ms"), 0) << run.summary;
+  EXPECT_LE(run.Number("arrival_mean_ms"), kOnTheBeatMeanMs) << run.summary;
 }
 
 INSTANTIATE_TEST_SUITE_P(Songs, SongRunProgram, ::testing::Values(3, 17, 25));

@@ -222,8 +222,24 @@ TEST_F(Walk, NextSongFromTheResultScreenAndAPauseThatKeepsTheMusicWhereItWas) {
   EXPECT_DOUBLE_EQ(Music().Time(), pausedAt);
   EXPECT_EQ(Spawner().indexCur, thrown);
 
-  // Resume: the song goes on from where it stopped, and the balls with it.
+  // The gear opens the settings over the paused run; closing them goes back to the panel.
+  Click("Canvas_Play/Pause/Dialog/Settings");
+  ASSERT_NE(At("UI_Settings/Panel"), nullptr);
+  RunSeconds(1);
+  Click("UI_Settings/Panel/Dialog/Done");
+  EXPECT_EQ(At("UI_Settings/Panel"), nullptr);
+  EXPECT_NE(At("Canvas_Play/Pause/Dialog"), nullptr);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_DOUBLE_EQ(Music().Time(), pausedAt);
+
+  // Resume: 3, 2, 1 over the still court, then the song goes on from where it stopped,
+  // and the balls with it.
   Click("Canvas_Play/Pause/Dialog/Resume");
+  const double resumedAt = app->App().GetClock().UnscaledTime();
+  EXPECT_NE(At("Canvas_Play/Pause/Countdown"), nullptr);
+  ASSERT_TRUE(RunUntil([&] { return Music().Time() > pausedAt; }, 5));
+  EXPECT_NEAR(app->App().GetClock().UnscaledTime() - resumedAt, 3, 0.05) << "the music holds for the countdown";
+  EXPECT_EQ(Spawner().indexCur, thrown);
   EXPECT_EQ(At("Canvas_Play/Pause"), nullptr);
   EXPECT_EQ(engine::Time::timeScale(), 1);
   RunSeconds(2);

@@ -10,6 +10,7 @@
 #include "engine/storage/DataFiles.h"
 #include "engine/ui/Label.h"
 #include "game/GameData.h"
+#include "game/PlayerSettings.h"
 #include "game/ReplayStore.h"
 #include "game/RunReplays.h"
 #include "gameplay/AutoplayBot.h"
@@ -58,6 +59,7 @@ class ReplayWalk : public PlayerWalk {
 
 TEST_F(ReplayWalk, TheResultScreensReplayWatchesTheSameRunAgainAndPaysNothing) {
   Launch();
+  PlayerSettings().SetAudioOffsetMs(60);  // the player's sound comes late
   ASSERT_TRUE(RunUntil([&] { return InState(State::LoadToPlay); }, 10));
   RunReport& recorded = Report();
   recorded.Watch(Spawner());
@@ -76,7 +78,9 @@ TEST_F(ReplayWalk, TheResultScreensReplayWatchesTheSameRunAgainAndPaysNothing) {
   EXPECT_FALSE(Replays().Watching());
   engine::Destroy(recorded.GetGameObject());
 
-  // Watching: the same balls, launched on the same steps and landing alike, the same score.
+  // Watching: the same balls, launched on the same steps and landing alike, the same score,
+  // also after the audio offset has changed: the run keeps the one it was played with.
+  PlayerSettings().SetAudioOffsetMs(-100);
   RunReport& watched = Report();
   watched.Watch(Spawner());
   Click("Canvas_End/Content/Replay");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "game/PlayerSettings.h"
 #include "screens/Canvas_Play.h"
 #include "screens/ScoreEffect.h"
 #include "screens/TextDotAnim.h"
@@ -62,15 +63,30 @@ TEST_F(PlayScreen, TutorialHintShowsAndFadesAway) {
 }
 
 TEST_F(PlayScreen, PauseStopsTimeAndResumeRestoresTheScaleInForce) {
-  engine::Time::SetTimeScale(0.5);
-  Click(*Play().GetGameObject().FindChild("Content/TopBar/PauseButton"));
-  EXPECT_EQ(engine::Time::timeScale(), 0);
-  EXPECT_FLOAT_EQ(GameData::timeScaleBackup, 0.5f);
-  engine::GameObject& panel = Play().ui_Pause->GetGameObject();
-  ASSERT_TRUE(panel.ActiveSelf());
-  Click(*panel.FindChild("Dialog/Resume"));
-  EXPECT_EQ(engine::Time::timeScale(), 0.5);
-  EXPECT_FALSE(panel.ActiveSelf());
+  for (const bool countdown : {false, true}) {
+    PlayerSettings().SetResumeCountdown(countdown);
+    engine::Time::SetTimeScale(0.5);
+    Click(*Play().GetGameObject().FindChild("Content/TopBar/PauseButton"));
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_FLOAT_EQ(GameData::timeScaleBackup, 0.5f);
+    engine::GameObject& panel = Play().ui_Pause->GetGameObject();
+    ASSERT_TRUE(panel.ActiveSelf());
+    Click(*panel.FindChild("Dialog/Resume"));
+    if (countdown) {
+      // 3, 2, 1 on real time over the still court, then the run goes on.
+      EXPECT_EQ(engine::Time::timeScale(), 0);
+      EXPECT_TRUE(panel.ActiveSelf());
+      EXPECT_FALSE(panel.FindChild("Dialog")->ActiveSelf());
+      ASSERT_TRUE(panel.FindChild("Countdown")->ActiveSelf());
+      EXPECT_EQ(Play().ui_Pause->txt_countdown->text, "3");
+      app.RunSeconds(1.5);
+      EXPECT_EQ(Play().ui_Pause->txt_countdown->text, "2");
+      EXPECT_EQ(engine::Time::timeScale(), 0);
+      app.RunSeconds(1.55);
+    }
+    EXPECT_EQ(engine::Time::timeScale(), 0.5) << "countdown " << countdown;
+    EXPECT_FALSE(panel.ActiveSelf()) << "countdown " << countdown;
+  }
 }
 
 TEST_F(PlayScreen, EscapePausesOnlyWhileNothingCoversThePlayScreen) {
@@ -79,6 +95,7 @@ TEST_F(PlayScreen, EscapePausesOnlyWhileNothingCoversThePlayScreen) {
     app.App().GetInput().PushKey({.key = engine::Key::Escape, .down = false});
     app.RunFrames(1);
   };
+  PlayerSettings().SetResumeCountdown(false);
   engine::GameObject& panel = Play().ui_Pause->GetGameObject();
   escape();
   EXPECT_EQ(engine::Time::timeScale(), 0);
@@ -93,6 +110,65 @@ TEST_F(PlayScreen, EscapePausesOnlyWhileNothingCoversThePlayScreen) {
     EXPECT_EQ(engine::Time::timeScale(), 1) << UITypeName(above) << " stays running";
     EXPECT_FALSE(panel.ActiveSelf()) << UITypeName(above);
     Manager().Close(above, false);
+  }
+}
+
+TEST_F(PlayScreen, PausingDuringTheResumeCountdownBringsThePanelBack) {
+  const auto escape = [this] {
+    app.App().GetInput().PushKey({.key = engine::Key::Escape, .down = true});
+    app.RunFrames(1);
+  };
+  engine::GameObject& panel = Play().ui_Pause->GetGameObject();
+  escape();  // pause
+  escape();  // resume: the countdown starts
+  ASSERT_TRUE(Play().ui_Pause->CountingDown());
+  app.RunSeconds(1);
+  escape();  // back to the panel
+  EXPECT_FALSE(Play().ui_Pause->CountingDown());
+  EXPECT_TRUE(panel.FindChild("Dialog")->ActiveSelf());
+  // The window losing focus now changes nothing; the scale to go back to is still the run's.
+  app.App().SetApplicationPaused(true);
+  app.App().SetApplicationPaused(false);
+  app.RunSeconds(4);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  EXPECT_TRUE(panel.ActiveSelf());
+  EXPECT_FLOAT_EQ(GameData::timeScaleBackup, 1);
+  escape();
+  app.RunSeconds(3.05);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(panel.ActiveSelf());
+}
+
+TEST_F(PlayScreen, LosingFocusPausesARunButNotTheMainScreen) {
+  struct Case {
+    const char* where;
+    UIType shown;
+    bool setting;
+    bool pauses;
+  };
+  const Case cases[] = {
+      {"a run", UIType::Play, true, true},
+      {"a run, the setting off", UIType::Play, false, false},
+      {"the main screen", UIType::Main, true, false},
+      {"the revive offer", UIType::Revive, true, false},
+  };
+  engine::GameObject& panel = Play().ui_Pause->GetGameObject();
+  for (const Case& c : cases) {
+    Manager().Close(UIType::Play, false);
+    Manager().Show(c.shown, false);
+    if (c.shown == UIType::Revive) Manager().Show(UIType::Play, false);
+    PlayerSettings().SetPauseOnFocusLoss(c.setting);
+    engine::Time::SetTimeScale(1);
+    app.App().SetApplicationPaused(true);  // what the window does when it loses focus
+    app.RunFrames(1);
+    EXPECT_EQ(panel.ActiveSelf(), c.pauses) << c.where;
+    EXPECT_EQ(engine::Time::timeScale(), c.pauses ? 0 : 1) << c.where;
+    // Focus back: the run stays paused until the player resumes it.
+    app.App().SetApplicationPaused(false);
+    app.RunFrames(1);
+    EXPECT_EQ(panel.ActiveSelf(), c.pauses) << c.where;
+    panel.SetActive(false);
+    Manager().Close(c.shown, false);
   }
 }
 

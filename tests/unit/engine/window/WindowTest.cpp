@@ -131,6 +131,31 @@ TEST_F(WindowEvents, KeysAndWheel) {
   EXPECT_EQ(wheels[0].position, (Vec2{400, 200}));
 }
 
+TEST_F(WindowEvents, EventsCarryHowLongAgoTheyHappened) {
+  std::vector<engine::KeyEvent> keys;
+  App().GetInput().AddKeyHandler(0, [&](const engine::KeyEvent& e) {
+    keys.push_back(e);
+    return true;
+  });
+  Step();
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.timestamp = SDL_GetTicks() - 40;
+  SDL_PeepEvents(&press, 1, SDL_ADDEVENT, 0, 0);  // SDL_PushEvent would stamp it now
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  key.key.timestamp = SDL_GetTicks() - 25;
+  SDL_PeepEvents(&key, 1, SDL_ADDEVENT, 0, 0);
+  Step();
+  ASSERT_EQ(pointers.size(), 1u);
+  ASSERT_EQ(keys.size(), 1u);
+  // SDL counts whole milliseconds.
+  EXPECT_NEAR(pointers[0].age, 0.040, 0.003);
+  EXPECT_NEAR(keys[0].age, 0.025, 0.003);
+}
+
 TEST_F(WindowEvents, QuitEventRequestsQuit) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -183,6 +208,46 @@ TEST(WindowOnScreen, OpensUnderTheDummyDriverAndKeepsTheLastFrame) {
   ASSERT_EQ(image.height, 400);
   EXPECT_RGBA(image.At(150, 200), render_test::Rgba{255, 0, 0, 255});
   EXPECT_RGBA(image.At(150, 10), render_test::Rgba{0, 0, 0, 255});
+}
+
+TEST(WindowOnScreen, F11AndAltEnterFillTheScreenAndGoBack) {
+  testing_support::HeadlessApp headless;
+  auto& window = headless.App().AddSubsystem<engine::Window>(
+      headless.App(), engine::WindowSettings{.width = 300, .height = 400, .x = 40, .y = 30});
+  ASSERT_TRUE(window.Ok());
+  std::vector<bool> heard;
+  window.AddFullScreenListener([&](bool on) { heard.push_back(on); });
+  std::vector<engine::KeyEvent> keys;
+  headless.App().GetInput().AddKeyHandler(0, [&](const engine::KeyEvent& e) {
+    keys.push_back(e);
+    return true;
+  });
+  const auto press = [&](SDL_Keycode code, Uint16 mod) {
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = code;
+    key.key.keysym.mod = mod;
+    SDL_PushEvent(&key);
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    headless.RunFrames(1);
+  };
+  const auto placement = window.GetPlacement();
+  ASSERT_TRUE(placement.has_value());
+  EXPECT_EQ(placement->width, 300);
+  EXPECT_EQ(placement->height, 400);
+  EXPECT_FALSE(placement->fullScreen);
+
+  press(SDLK_F11, KMOD_NONE);
+  EXPECT_TRUE(window.IsFullScreen());
+  press(SDLK_RETURN, KMOD_LALT);
+  EXPECT_FALSE(window.IsFullScreen());
+  EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(keys.empty()) << "the window's own keys do not reach the game";
+  press(SDLK_RETURN, KMOD_NONE);  // a plain Enter is the game's
+  EXPECT_FALSE(window.IsFullScreen());
+  EXPECT_EQ(keys.size(), 2u);
+  EXPECT_EQ(window.GetPlacement()->width, 300) << "back at its size";
 }
 
 }  // namespace

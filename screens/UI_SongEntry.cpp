@@ -11,6 +11,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/MyUtils.h"
+#include "engine/scene/World.h"
+#include "game/AnalyticsHooks.h"
 #include "game/GameData.h"
 #include "game/LocalClock.h"
 #include "screens/AdCalls.h"
@@ -180,6 +182,7 @@ void UI_SongEntry::Update() {
   }
   timeImpresion += static_cast<float>(engine::Time::deltaTime());
   if (timeImpresion > 2) {
+    if (AnalyticsHooks* analytics = GetWorld().Services().Find<AnalyticsHooks>()) analytics->song_impression(indexSong);
     engine::Log::Info("song_impression:", indexSong);
     timeImpresion = -1;
   }
@@ -237,5 +240,7 @@ void UI_SongEntry::Ads_succeed() {
 }
 
 void UI_SongEntry::Ads_failed() {
-  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Video ads isn't available!");
+  if (ScoreEffect* effect = ScoreEffect::Instance(); effect && !AdCalls::LastFailureClosedByPlayer(*this)) {
+    effect->Spawn_notify({}, "Video ads isn't available!");
+  }
 }

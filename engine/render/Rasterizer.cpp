@@ -71,8 +71,11 @@ void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {
   if (clip.width > 0 && clip.height > 0) {
     const Vec2 a = window.ToPixels({clip.x, clip.y});
     const Vec2 b = window.ToPixels({clip.x + clip.width, clip.y + clip.height});
-    const SDL_Rect wanted{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
-                          static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+    // Each edge rounded on its own, as the canvas's are: rounding the width instead could end
+    // a clip of the whole canvas one column short of it.
+    const int left = static_cast<int>(std::lround(a.x));
+    const int top = static_cast<int>(std::lround(a.y));
+    const SDL_Rect wanted{left, top, static_cast<int>(std::lround(b.x)) - left, static_cast<int>(std::lround(b.y)) - top};
     const SDL_Rect viewport = rect;
     if (SDL_IntersectRect(&viewport, &wanted, &rect) == SDL_FALSE) rect = {v.x, v.y, 0, 0};
   }

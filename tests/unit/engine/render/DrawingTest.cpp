@@ -37,7 +37,9 @@ TEST(DrawingOddWindow, ACanvasWideRectCoversEveryColumnOfTheCanvas) {
   testing_support::HeadlessApp headless;
   auto& window = headless.App().AddSubsystem<engine::Window>(
       headless.App(), engine::WindowSettings{.width = 1000, .height = 600, .offscreen = true, .clearColor = {0, 0, 0, 1}});
-  window.GetPainter().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 0, 0, 1}}, kCanvas);
+  // As the UI draws it: clipped to the whole canvas.
+  window.GetPainter().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 0, 0, 1}},
+                               {.space = DrawSpace::Canvas, .clip = {0, 0, 750, 1334}});
   headless.RunFrames(1);
   const engine::Image image = window.Capture();
   const engine::PixelRect v = window.GetLetterbox().Viewport();

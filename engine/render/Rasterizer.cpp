@@ -242,10 +242,15 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   const float u0 = sprite.flipX ? 1.0f : 0.0f;
   const float v0 = sprite.flipY ? 1.0f : 0.0f;
   const int first = static_cast<int>(batchVertices_.size());
-  const Vec2 tl = corner(-half.x, -half.y);
-  const Vec2 tr = corner(half.x, -half.y);
-  const Vec2 br = corner(half.x, half.y);
-  const Vec2 bl = corner(-half.x, half.y);
+  Vec2 tl = corner(-half.x, -half.y);
+  Vec2 tr = corner(half.x, -half.y);
+  Vec2 br = corner(half.x, half.y);
+  Vec2 bl = corner(-half.x, half.y);
+  if (map.space == DrawSpace::Canvas && std::fmod(sprite.rotation, 360.0f) == 0) {
+    // An upright picture of the UI covers whole pixels, as the canvas does (the software
+    // renderer cuts fractions off: a full-canvas picture left the last column bare).
+    for (Vec2* p : {&tl, &tr, &br, &bl}) *p = {std::round(p->x), std::round(p->y)};
+  }
   batchVertices_.push_back({{tl.x, tl.y}, tint, {u0, v0}});
   batchVertices_.push_back({{tr.x, tr.y}, tint, {1 - u0, v0}});
   batchVertices_.push_back({{br.x, br.y}, tint, {1 - u0, 1 - v0}});

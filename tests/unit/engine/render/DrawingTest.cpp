@@ -40,11 +40,15 @@ TEST(DrawingOddWindow, ACanvasWideRectCoversEveryColumnOfTheCanvas) {
   // As the UI draws it: clipped to the whole canvas.
   window.GetPainter().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 0, 0, 1}},
                                {.space = DrawSpace::Canvas, .clip = {0, 0, 750, 1334}});
+  // And a picture stretched over the canvas (plain white), as the screens' backgrounds are.
+  window.GetPainter().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 1000}, .size = {750, 668}, .tint = {1, 1, 1, 1}},
+                                 {.space = DrawSpace::Canvas, .clip = {0, 0, 750, 1334}});
   headless.RunFrames(1);
   const engine::Image image = window.Capture();
   const engine::PixelRect v = window.GetLetterbox().Viewport();
   for (int x : {v.x, v.x + v.width / 2, v.x + v.width - 1}) {
-    EXPECT_RGBA(image.At(x, 300), Rgba{255, 0, 0, 255}) << "column " << x;
+    EXPECT_RGBA(image.At(x, 100), Rgba{255, 0, 0, 255}) << "column " << x;
+    EXPECT_RGBA(image.At(x, 500), Rgba{255, 255, 255, 255}) << "the picture on column " << x;
   }
 }
 

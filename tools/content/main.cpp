@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] == "build") return netswish_tools::RunBuild(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "ads") return adserver::RunAds(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "stats") return netswish_tools::RunStats(args, std::cout, std::cerr);
+  if (!args.empty() && args[0] == "arrangement") return netswish_tools::RunArrangement(args, std::cout, std::cerr);
   return netswish_tools::RunContentTool(args, std::cout, std::cerr);
 }

@@ -12,11 +12,15 @@ void CatchPoints::Show(std::uint32_t points, bool perfect, bool onFire, engine::
   constexpr size_t kMostAtOnce = 6;
   if (rewards_.size() >= kMostAtOnce) rewards_.erase(rewards_.begin());
   std::string text = onFire ? engine::Concat("PERFECT +", points) : engine::Concat("+", points);
-  // Kept on screen at the court's ends (about 0.62 em a letter, grown by the landing pop).
-  const float half = 0.31f * 0.36f * 1.35f * static_cast<float>(text.size());
+  // Kept on screen at the court's ends.
+  const float half = HalfWidth(text);
   const float edge = CourtLayout::kVisibleWidth / 2;
   at.x = half >= edge ? 0 : std::clamp(at.x, -edge + half, edge - half);
   rewards_.push_back({.text = std::move(text), .at = at, .perfect = perfect});
+}
+
+float CatchPoints::HalfWidth(const std::string& text) {
+  return 0.5f * 0.72f * kPerfectSize * kPop * static_cast<float>(text.size());
 }
 
 void CatchPoints::Update() {
@@ -32,13 +36,13 @@ void CatchPoints::LateUpdate() {
   for (const Reward& reward : rewards_) {
     const float t = std::clamp(reward.age / kLife, 0.0f, 1.0f);
     const float rise = kRise * (1 - (1 - t) * (1 - t));                // quick, then settling
-    const float pop = 1 + 0.35f * std::max(0.0f, 1 - reward.age / 0.12f);  // lands big
+    const float pop = 1 + (kPop - 1) * std::max(0.0f, 1 - reward.age / 0.12f);  // lands big
     const float alpha = t < 0.6f ? 1 : 1 - (t - 0.6f) / 0.4f;
     const engine::Color fill = reward.perfect ? engine::Color::Hex(0xffd23f) : engine::Color::Hex(0xffffff);
     const float outline = reward.perfect ? 0.05f : 0.04f;
     painter->DrawText({.text = reward.text,
                        .position = {reward.at.x, reward.at.y + rise},
-                       .size = (reward.perfect ? 0.36f : 0.3f) * pop,
+                       .size = (reward.perfect ? kPerfectSize : kSize) * pop,
                        .color = fill.WithAlpha(alpha),
                        .outline = outline,
                        .outlineColor = engine::Color::Hex(0x2b1b0e, alpha),

@@ -18,8 +18,14 @@ class CatchPoints : public engine::Component {
   CatchPoints() = default;
   CatchPoints(const CatchPoints&) = default;
 
+  static constexpr float kSize = 0.28f;         // text size, world units
+  static constexpr float kPerfectSize = 0.32f;  // a perfect's
+  static constexpr float kPop = 1.25f;          // how big a reward lands, before it settles
+
   // A catch worth `points` at world position `at` (the basket's top).
   void Show(std::uint32_t points, bool perfect, bool onFire, engine::Vec2 at);
+  // Half the widest `text` is drawn (about 0.72 em a letter of the bold font, as it lands).
+  [[nodiscard]] static float HalfWidth(const std::string& text);
   // The rewards showing, newest last.
   struct Reward {
     std::string text;

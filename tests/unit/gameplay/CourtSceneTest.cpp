@@ -217,7 +217,7 @@ TEST_F(CourtSceneTest, TheBasketTheShooterAndTheRewardsStayOnScreen) {
   rewards.Show(250, true, true, {basket->right, 1});
   const CatchPoints::Reward& shown = rewards.Showing().back();
   EXPECT_EQ(shown.text, "PERFECT +250");
-  EXPECT_LE(shown.at.x + 0.31f * 0.36f * static_cast<float>(shown.text.size()), edge);
+  EXPECT_LE(shown.at.x + CatchPoints::HalfWidth(shown.text), edge);
 }
 
 // Every catch shows its points rising from the basket; a perfect is gold and bursts harder.

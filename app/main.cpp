@@ -114,8 +114,8 @@ int main(int argc, char** argv) {
   commandLine.AddFlag("deliver-notifications", "show the notifications that are due and exit (the desktop's timer)");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
-                        "open one screen with sample data: main, play, result, revive, pause, shop, loading, "
-                        "settings, calibration, interstitial, video or adloading");
+                        "open one screen with sample data: main, play, result, revive, pause, shop, notice, "
+                        "loading, settings, calibration, interstitial, video or adloading");
   commandLine.AddOption("song", "N", "play song N of the catalogue at once");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
@@ -166,8 +166,8 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
   if (previewScreen && !screens::IsPreviewName(*previewScreen) && !app::IsAdPreviewName(*previewScreen)) {
-    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, loading, settings, calibration, "
-                 "interstitial, video or adloading, not '"
+    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, notice, loading, settings, "
+                 "calibration, interstitial, video or adloading, not '"
               << *previewScreen << "'\n";
     return 2;
   }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "audio/MonoSFX.h"
+#include "audio/UnlockChime.h"
 #include "engine/audio/Mp3Decoder.h"
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
@@ -78,7 +79,7 @@ void SoundManager::LoadSound() {
   for (int i = 0; i <= static_cast<int>(SFX::TOTAL); ++i) {
     const auto id = static_cast<SFX>(i);
     const std::string_view name = SFXName(id);
-    Clip clip = LoadEffect(name);
+    Clip clip = id == SFX::unlock ? UnlockChime::Make() : LoadEffect(name);
     if (!clip && id != SFX::TOTAL) engine::Log::Warning("Sound effect ", name, " is missing from the packaged sounds");
     soundsDic[std::string(name)] = std::move(clip);
   }
@@ -133,6 +134,8 @@ void SoundManager::play(SFX id, bool priority, bool mutiPlay, bool OverLap, floa
 void SoundManager::Play_A_SFX(SFX sound, float volumn) {
   if (SoundManager* manager = Instance()) manager->play(sound, true, true, true, volumn, 1);
 }
+
+void SoundManager::Play_unlock() { Play_A_SFX(SFX::unlock, 0.8f); }
 
 void SoundManager::Play_btn_click() {
   if (SoundManager* manager = Instance()) manager->play(SFX::btn_click, false, true, true, 1, 1);

@@ -88,6 +88,8 @@ class SoundManager : public MySingletonMonoPersistent<SoundManager> {
   void play(SFX id, bool priority, bool mutiPlay, bool OverLap, float volumn, float pitch);
   static void Play_A_SFX(SFX sound, float volumn);
   static void Play_btn_click();
+  // Something new is the player's: a song unlocked, a ball bought.
+  static void Play_unlock();
   void playAudio(const Clip& audioClip, bool isBGM, bool loop, bool priority, int channel, bool mutiPlay,
                  bool OverLap, float volumn, float pitch);
   void playMusic(const Clip& clip, bool loop, int channel);

@@ -238,8 +238,11 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   }
   const std::shared_ptr<engine::MpegAudioRequest> request = sources.Answer();
 
-  if (guard.Current()) ReportProgress(GetWorld(), 1);
-  co_await engine::WaitForSeconds{fetchSettings.holdSeconds};
+  // A failed request says so at once: the hold at 100 % is for a song about to start.
+  if (request && !request->isError()) {
+    if (guard.Current()) ReportProgress(GetWorld(), 1);
+    co_await engine::WaitForSeconds{fetchSettings.holdSeconds};
+  }
 
   guard.ended = true;
   const bool current = guard.Current();

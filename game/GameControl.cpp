@@ -97,7 +97,8 @@ void GameControl::Play(int indexSong, Item_Source item_Source) {
 }
 
 void GameControl::SwichState(GameState state) {
-  // Tap-to-play before any run has loaded in this scene: play the last song properly.
+  // Tap-to-play before a run has loaded (none yet in this scene, or the last load failed):
+  // load the last song properly rather than start a run with no music.
   if (state == GameState::Play && stateCur == GameState::Menu && (!runLoaded_ || LoadedNotes().empty())) {
     Play(GameData::userData->indexLastSong, Item_Source::Songlist);
     return;
@@ -109,7 +110,9 @@ void GameControl::SwichState(GameState state) {
   ScreenHooks* screens = Screens();
   switch (state) {
     case GameState::LoadToPlay:
-      // One load at a time: a new Play replaces a load still running.
+      // One load at a time: a new Play replaces a load still running. Until it has loaded,
+      // the notes in hand may be those of a song whose music failed: tap-to-play loads anew.
+      runLoaded_ = false;
       StopRoutine(loading_);
       loading_ = StartRoutine(Handle_LoadToPlay());
       break;
@@ -138,6 +141,12 @@ engine::Routine GameControl::Handle_LoadToPlay() {
   if (ScreenHooks* screens = Screens()) {
     screens->WaitingShow();
     screens->WaitingReset();
+    // The very first launch comes straight from the splash: its cover goes as soon as the
+    // waiting overlay with its bar is up, rather than hide the whole load.
+    if (firstLaunchRun_) {
+      firstLaunchRun_ = false;
+      screens->FadeHide();
+    }
   }
   co_await engine::WaitForSeconds{1};
 
@@ -185,10 +194,6 @@ engine::Routine GameControl::Handle_LoadToPlay() {
     gameplay->LoadSpawnBall();
   }
   runLoaded_ = true;
-  if (firstLaunchRun_) {
-    firstLaunchRun_ = false;
-    if (screens) screens->FadeHide();
-  }
   co_await engine::NextFrame{};
 
   if (ScreenHooks* shown = Screens()) shown->WaitingHide();

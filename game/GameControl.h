@@ -81,6 +81,6 @@ class GameControl : public MySingletonMono<GameControl> {
 
   engine::RoutineHandle loading_;
   bool firstLaunchRun_ = false;  // the run started by the very first launch
-  bool runLoaded_ = false;       // a run has loaded in this scene
+  bool runLoaded_ = false;       // the last load in this scene succeeded
   bool mainShown_ = false;       // the main screen is open (a run's load closes it)
 };

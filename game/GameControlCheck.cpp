@@ -21,6 +21,7 @@ engine::Routine GameControl::Check() {
   if (ScreenHooks* screens = Screens()) {
     screens->WaitingReset();
     screens->WaitingShow();
+    screens->FadeHide();  // the splash's cover would hide the overlay's bar for the whole check
   }
   const std::string url = GameData::ContentBaseUrl() + "/hoopwave/netswish.json";
   RemoteRequestSource* source = GetWorld().Services().Find<RemoteRequestSource>();

@@ -42,6 +42,7 @@ float BallCreatorControl::LaunchClock() { return SongTime() - ClockOffset(); }
 
 void BallCreatorControl::StartGame(std::span<const Orbrook::Data::NoteData> notes) {
   res.assign(notes.begin(), notes.end());
+  BallFireOff();  // a streak's fire belongs to the run that lit it
   Music().Stop();
   Music().SetPitch(1);
   engine::Time::SetTimeScale(1);

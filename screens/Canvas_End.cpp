@@ -60,6 +60,7 @@ void Canvas_End::Init() {
     engine::Log::Error("Result screen opened without a player record");
     return;
   }
+  leaving_ = false;
   // A watched replay shows its result; the run it repeats was paid and recorded already.
   const bool watching = Watching();
   if (!watching) user->countPlay = engine::SaturatingAdd(user->countPlay, 1);
@@ -96,6 +97,7 @@ void Canvas_End::Init() {
   const int total = watching ? 0 : bonusStar + GameData::StarBonusEarned;
   if (btn_ads) btn_ads->SetInteractable(total != 0);
   if (txt_Bonusstar) txt_Bonusstar->SetText(total != 0 ? engine::Concat("(", total, ")") : std::string());
+  if (txt_play) txt_play->SetText(total != 0 ? kHintVideo : kHintNothing);
   AnimShow();
   if (total > 0) AnimStar();
   engine::Log::Info("Song_result ", GameData::music_songfile, " score=", score, " star=", total);
@@ -138,7 +140,14 @@ engine::Routine Canvas_End::AdThen(int indexSong, void (Canvas_End::*next)()) {
   AdCalls::ShowIntertitial(*this, indexSong, Item_Source::result_game, Continuation(next), Continuation(next));
 }
 
+bool Canvas_End::Leave() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
+
 void Canvas_End::OnClick_Retry() {
+  if (!Leave()) return;
   SoundManager::Play_btn_click();
   if (GameData::userData && GameData::userData->countPlay > 2) {
     StartRoutine(AdThen(GameData::curSongIndex, &Canvas_End::Do_Retry));
@@ -157,6 +166,7 @@ engine::Routine Canvas_End::RetrySequence() {
 }
 
 void Canvas_End::OnClick_home() {
+  if (!Leave()) return;
   SoundManager::Play_btn_click();
   if (GameData::userData && GameData::userData->countPlay > 2) {
     StartRoutine(AdThen(GameData::curSongIndex, &Canvas_End::Do_Home));
@@ -171,6 +181,7 @@ void Canvas_End::Do_Home() {
 }
 
 void Canvas_End::OnClick_play(int i) {
+  if (leaving_) return;
   if (i == 1) {
     curI = indexSong1;
   } else if (i == 2) {
@@ -178,6 +189,7 @@ void Canvas_End::OnClick_play(int i) {
   } else {
     return;
   }
+  if (!Leave()) return;
   StartRoutine(AdThen(curI, &Canvas_End::Do_play));
 }
 
@@ -202,6 +214,7 @@ bool Canvas_End::Watching() const {
 }
 
 void Canvas_End::OnClick_Replay() {
+  if (leaving_) return;
   SoundManager::Play_btn_click();
   RunReplays* replays = GetWorld().Services().Find<RunReplays>();
   const std::string why = replays ? replays->WatchLastRun() : "there are no replays in this scene";
@@ -214,6 +227,7 @@ void Canvas_End::OnClick_Replay() {
 }
 
 void Canvas_End::OnClick_ads() {
+  if (leaving_) return;
   engine::Ref<Canvas_End> self(this);
   AdCalls::ShowVideoAds(
       *this, GameData::curSongIndex, Item_Source::result_game, Orbrook::Utils::RewardType::MultiplyRewards,
@@ -231,6 +245,7 @@ void Canvas_End::Ads_succeed() {
   }
   GameData::Save();
   if (btn_ads) btn_ads->SetInteractable(false);
+  if (txt_play) txt_play->SetText(kHintDoubled);
   AnimStar();
 }
 

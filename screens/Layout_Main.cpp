@@ -52,6 +52,9 @@ Canvas_Main& BuildMainScreen(engine::World& world) {
   screen.txt_play = &Text(tagline, "Catch every ball on the beat", {.size = 28, .color = kCream, .outline = 2,
                                                                     .font = "regular"});
   screen.twA = &Fade(tagline, 1, 0, 0.25);
+  // Over the title and the tagline, between the picked ball and the shop button: the
+  // counters and the list stay clear.
+  NoticeBand(world, content, 222, 448);
 
   // The picked ball on its stand, and the way to the shop.
   auto& ballStand = Node(world, "Ball", content, {0, 0}, {120, 120}, {86, 214});

@@ -3,6 +3,7 @@
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_SongEntry.h"
 #include "screens/UiKit.h"
+#include "screens/UnlockFlash.h"
 
 namespace screens {
 
@@ -58,6 +59,8 @@ UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, c
   entry.text_Time = &Text(timeText, "", {.size = 24, .outline = 2});
   entry.text_Time->wrap = true;
   timer.SetActive(false);
+  // Over the lock controls, drawn after them: the burst of a song that is the player's now.
+  entry.unlockFlash = &UnlockBurst(world, play, 240);
   entry.BindButtons();
   return entry;
 }

@@ -1,3 +1,4 @@
+#include "screens/UnlockFlash.h"
 #include "screens/UI_SongEntry.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ void UI_SongEntry::OnCloned(const engine::CloneMap& map) {
   img_star2 = map.Map(img_star2);
   btn_ads = map.Map(btn_ads);
   btn_play = map.Map(btn_play);
+  unlockFlash = map.Map(unlockFlash);
   BindButtons();
 }
 
@@ -105,6 +107,7 @@ void UI_SongEntry::UnlockByTime() {
   if (GameData::userData) GameData::userData->Unlock(indexSong);
   GameData::Save();
   UpdateLock();
+  if (unlockFlash) unlockFlash->Play();
 }
 
 void UI_SongEntry::ShowPlay() {
@@ -212,6 +215,7 @@ void UI_SongEntry::OnClick_coin() {
       }
     }
     UpdateLock();
+    if (unlockFlash) unlockFlash->Play();
   }
   SoundManager::Play_btn_click();
 }
@@ -233,6 +237,7 @@ void UI_SongEntry::Ads_succeed() {
   if (GameData::userData) GameData::userData->Unlock(indexSong);
   GameData::Save();
   UpdateLock();
+  if (unlockFlash) unlockFlash->Play();
 }
 
 void UI_SongEntry::Ads_failed() {

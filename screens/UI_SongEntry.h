@@ -18,6 +18,7 @@ class Canvas_Main;
 enum class SongLockView { Play, Video, Price, Countdown, None };
 [[nodiscard]] SongLockView LockViewOf(int lockvalue);
 
+class UnlockFlash;
 class UI_SongEntry : public engine::Component {
  public:
   engine::Ref<Canvas_Main> main;
@@ -31,6 +32,7 @@ class UI_SongEntry : public engine::Component {
   engine::Ref<engine::UiImage> img_star2;
   engine::Ref<engine::Button> btn_ads;
   engine::Ref<engine::Button> btn_play;
+  engine::Ref<UnlockFlash> unlockFlash;  // optional: the cue of a song bought or unlocked by video
   int indexSong = 0;
   float countDownToUnLock = -1;
   int display_CountDown = -1;

@@ -28,7 +28,9 @@ float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float
   const float full = fontSize * scale;
   if (!bestFit || !context.window || !context.window->Ok()) return full;
   const Vec2 rectSize{rect.width, rect.height};
-  if (fitText_ == text && fitRect_ == rectSize && fitFor_ == full) return fitSize_;
+  // Text is rasterised at whole window pixels, so what fits changes with the window's scale.
+  const float windowScale = context.window->GetLetterbox().Scale();
+  if (fitText_ == text && fitRect_ == rectSize && fitFor_ == full && fitWindowScale_ == windowScale) return fitSize_;
   const auto fits = [&](float size) {
     const Vec2 measured = context.window->MeasureText(Describe(rect, size, scale), DrawSpace::Canvas);
     return measured.x <= rect.width + 0.5f && measured.y <= rect.height + 0.5f;
@@ -49,6 +51,7 @@ float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float
   fitText_ = text;
   fitRect_ = rectSize;
   fitFor_ = full;
+  fitWindowScale_ = windowScale;
   fitSize_ = best;
   return best;
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiTree.h"
 #include "game/BallSkins.h"
 #include "game/GameData.h"
 #include "gameplay/AutoplayBot.h"
@@ -245,6 +246,50 @@ TEST_F(Walk, NextSongFromTheResultScreenAndAPauseThatKeepsTheMusicWhereItWas) {
   EXPECT_NEAR(Music().Time(), pausedAt + 2, 0.05);
   EXPECT_GT(Spawner().indexCur, thrown);
   EXPECT_TRUE(InState(State::Play));
+}
+
+}  // namespace
+
+namespace {
+
+class LeavingWalk : public PlayerWalk {
+ protected:
+  // A returning player in the first seconds of song 1.
+  void StartARun() {
+    StoreReturningPlayer(UserData::NewRecord());
+    Launch();
+    const std::string play = "Canvas_Main/Content/SongList/Content/Song1/Play";
+    ASSERT_TRUE(RunUntil([&] { return At(play) != nullptr && !CoverShown(); }, 12));
+    Click(play);
+    ASSERT_TRUE(RunUntilLoaded());
+    Slide(250, 450);
+    Release(450);
+    ASSERT_TRUE(InState(State::Play));
+    RunSeconds(2);
+  }
+  void PressAt(engine::Vec2 point) {
+    app->App().GetInput().PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 1, .position = point});
+    app->RunFrames(1);
+    app->App().GetInput().PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 1, .position = point});
+    app->RunFrames(1);
+  }
+};
+
+// Home on the pause panel, then resume (pressed or Escape) before the fade is over: the way
+// home goes on; the run is not left playing under the cover.
+TEST_F(LeavingWalk, HomeFromThePausePanelCompletesWhateverIsPressedAfter) {
+  StartARun();
+  Click("Canvas_Play/Content/TopBar/PauseButton");
+  const std::optional<engine::Vec2> resume = engine::VisiblePoint(*At("Canvas_Play/Pause/Dialog/Resume"));
+  ASSERT_TRUE(resume.has_value());
+  Click("Canvas_Play/Pause/Dialog/Home");
+  RunSeconds(0.2);
+  PressAt(*resume);
+  app->App().GetInput().PushKey({.key = engine::Key::Escape, .down = true});
+  app->App().GetInput().PushKey({.key = engine::Key::Escape, .down = false});
+  ASSERT_TRUE(RunUntil([&] { return At("Splash") != nullptr; }, 2)) << "still in state "
+                                                                      << static_cast<int>(Game().stateCur);
+  EXPECT_EQ(GameControl::Instance(), nullptr);
 }
 
 }  // namespace

@@ -386,6 +386,22 @@ TEST_F(SongFetch, FailedFetchesCacheNothing) {
   }
 }
 
+// The waiting overlay rests at 100 % before a song starts, never before the notice that the
+// song could not be fetched.
+TEST_F(SongFetch, AFailedRequestEndsTheFetchWithoutTheHold) {
+  SoundManager::fetchSettings.holdSeconds = 30;
+  catalogue.current = 6;
+  for (const std::string& url : {std::string("http://127.0.0.1:1/hoopwave/song6.mp3"), server.Url("/hoopwave/song6.mp3")}) {
+    SCOPED_TRACE(url);
+    catalogue.links[6] = url;
+    const double start = engine::Time::time();
+    manager->LoadMusic(6);
+    RunUntilLoaded();
+    EXPECT_FALSE(SoundManager::isMusicLoad_Sucess);
+    EXPECT_LT(engine::Time::time() - start, SoundManager::fetchSettings.holdSeconds) << "the failure waited for the hold";
+  }
+}
+
 // Files larger than `bytes` cannot be written while it lives, as on a full disk.
 class FileSizeLimit {
  public:

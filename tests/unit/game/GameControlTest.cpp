@@ -57,6 +57,17 @@ TEST_F(GameControlTest, FirstLaunchGoesStraightIntoTheFirstSong) {
   EXPECT_EQ(GameData::userData->indexLastSong, 0);
 }
 
+// The splash's cover lifts when the waiting overlay with its bar is up, not once the load is
+// over: the player watches the load instead of a blank cover.
+TEST_F(GameControlTest, TheFirstLaunchLiftsTheCoverAsTheLoadBegins) {
+  GameControl& control = Build(false);
+  app.RunFrames(1);
+  ASSERT_EQ(control.stateCur, State::LoadToPlay);
+  EXPECT_FALSE(hooks.Has("Samples.Load " + GameData::SongFileList[0])) << "still in the load's first second";
+  EXPECT_TRUE(hooks.Has("WaitingShow"));
+  EXPECT_EQ(hooks.Count("FadeHide"), 1);
+}
+
 TEST_F(GameControlTest, SecondStartOpensTheMainScreenWithTheLastSong) {
   Store().SetString("saveData", R"({"indexLastSong":7})");
   engine::Reachability::SetOverride(false);
@@ -172,6 +183,25 @@ TEST_F(GameControlTest, AFailedLoadAfterARunOpensTheMainScreenAgain) {
   ASSERT_TRUE(RunUntil(control, State::Menu));
   app.RunFrames(5);
   EXPECT_FALSE(hooks.Has("Show Main init"));
+}
+
+// A run loaded, then a retry whose music failed: the notes in hand belong to a song with no
+// music, so tap-to-play on the main screen loads the song again instead of a silent run.
+TEST_F(GameControlTest, TapToPlayAfterAFailedLoadLoadsTheSongAgain) {
+  GameControl& control = LoadedRun(4);
+  control.SwichState(State::End);
+  hooks.musicOk = false;
+  control.Retry();
+  ASSERT_TRUE(RunUntil(control, State::Menu));
+  app.RunFrames(5);
+  hooks.calls.clear();
+  hooks.musicOk = true;
+  control.SwichState(State::Play);
+  EXPECT_EQ(control.stateCur, State::LoadToPlay);
+  EXPECT_FALSE(hooks.Has("StartGame 10"));
+  ASSERT_TRUE(RunUntil(control, State::Tutorial));
+  EXPECT_TRUE(hooks.Has("Samples.Load " + GameData::SongFileList[4]));
+  EXPECT_TRUE(hooks.Has("LoadMusic 4"));
 }
 
 TEST_F(GameControlTest, TapToPlayBeforeAnyRunPlaysTheLastSong) {

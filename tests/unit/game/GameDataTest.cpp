@@ -42,6 +42,9 @@ TEST_F(GameDataTest, CatalogueTables) {
     EXPECT_TRUE(GameData::linkSongs[i].ends_with(".mp3")) << i;
     EXPECT_FALSE(GameData::SongFileList[i].empty()) << i;
     EXPECT_FALSE(GameData::TitleOf(i).empty()) << i;
+    // Every song names its artist ("title_artist"): the song list shows it under the title.
+    const std::string& name = GameData::SongNameList[i];
+    EXPECT_LT(name.find('_'), name.size() - 1) << name;
   }
 }
 

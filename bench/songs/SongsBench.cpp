@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "tools/songs/AlignmentCheck.h"
+#include "tools/songs/OnsetMap.h"
 #include "tools/songs/Charter.h"
 #include "tools/songs/Composer.h"
 #include "tools/songs/MidiWriter.h"
@@ -31,7 +32,7 @@ void ChartSong(benchmark::State& state) {
 }
 BENCHMARK(ChartSong)->Unit(benchmark::kMillisecond);
 
-// The onset search over a two-minute stereo signal with 400 notes.
+// The onsets of a two-minute stereo signal, and the check of 400 notes against them.
 void AlignmentCheckTwoMinutes(benchmark::State& state) {
   songs::StereoBuffer audio;
   audio.left.assign(120 * songs::kSampleRate, 0.0f);
@@ -43,7 +44,10 @@ void AlignmentCheckTwoMinutes(benchmark::State& state) {
     for (size_t k = 0; k < 2000; ++k) audio.left[at + k] = (k % 7 < 3 ? 0.5f : -0.5f) * (1.0f - k / 2000.0f);
   }
   audio.right = audio.left;
-  for (auto _ : state) benchmark::DoNotOptimize(songs::AlignmentCheck::Run(audio, notes));
+  for (auto _ : state) {
+    const songs::OnsetMap onsets(audio);
+    benchmark::DoNotOptimize(songs::AlignmentCheck::Run(onsets, notes));
+  }
 }
 BENCHMARK(AlignmentCheckTwoMinutes)->Unit(benchmark::kMillisecond);
 

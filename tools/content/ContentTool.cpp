@@ -34,6 +34,7 @@ constexpr const char* kUsage =
     "  info IN.bin              print format, tracks, events, tempo, notes per band, length\n"
     "  build                    compose, chart, render and package the songs of songs/\n"
     "  stats                    print the figures of every built song\n"
+    "  arrangement STEM OUT.mid write one song's whole arrangement as a MIDI file\n"
     "\n"
     "Run 'netswish-content COMMAND --help' for a command's options.\n";
 

@@ -13,5 +13,6 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "build") return netswish_tools::RunBuild(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "stats") return netswish_tools::RunStats(args, std::cout, std::cerr);
+  if (!args.empty() && args[0] == "arrangement") return netswish_tools::RunArrangement(args, std::cout, std::cerr);
   return netswish_tools::RunContentTool(args, std::cout, std::cerr);
 }

@@ -29,12 +29,11 @@ struct Part {
   uint8_t program = 0;
   uint8_t volume = 100;  // CC 7
   uint8_t pan = 64;      // CC 10
-  uint8_t reverb = 40;   // CC 91
-  uint8_t chorus = 0;    // CC 93
+  uint8_t reverb = 40;   // CC 91: the room the mixer sends the part's role to
   std::vector<Note> notes;
 };
 
-enum class SectionKind { Intro, Verse, Chorus, Bridge, Outro };
+enum class SectionKind { Intro, Verse, PreChorus, Chorus, Bridge, Breakdown, Solo, Outro };
 
 struct Section {
   SectionKind kind = SectionKind::Verse;

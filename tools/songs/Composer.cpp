@@ -1,5 +1,6 @@
 #include "tools/songs/Composer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -28,20 +29,30 @@ std::optional<Arrangement> Composer::Compose(const SongDescription& song, std::s
   a.sections = plan.sections;
 
   a.parts.push_back(DrumWriter::Write(plan, rng.Fork(20)));
-  a.parts.push_back(BassWriter::Write(plan, rng.Fork(30), static_cast<uint8_t>(song.bassProgram.value_or(style->bassProgram))));
+  a.parts.push_back(BassWriter::Write(plan, rng.Fork(30), song.bassProgram));
   uint8_t channel = 1;
   for (Part& p : HarmonyWriter::Write(plan, rng.Fork(40), song.chordProgram, channel)) {
     channel = static_cast<uint8_t>(p.channel + 1);
     a.parts.push_back(std::move(p));
   }
   if (channel == kDrumChannel) ++channel;
-  uint8_t leadChannel = channel++;
+  const uint8_t leadChannel = channel++;
   if (channel == kDrumChannel) ++channel;
-  uint8_t counterChannel = channel;
-  MelodyWriter::Result melody = MelodyWriter::Write(plan, rng.Fork(50), static_cast<uint8_t>(song.leadProgram.value_or(style->leadProgram)),
-                                                    leadChannel, counterChannel);
+  const uint8_t counterChannel = channel;
+  MelodyWriter::Result melody = MelodyWriter::Write(plan, rng.Fork(50), song.leadProgram, leadChannel, counterChannel);
   a.parts.push_back(std::move(melody.lead));
   if (!melody.counter.notes.empty()) a.parts.push_back(std::move(melody.counter));
+
+  // Parts stand in the stereo field on purpose: rhythm and bass in the middle, the chord
+  // parts spread to the sides the style gave them, the counter opposite the main chords.
+  // The reverb send each part's MIDI track carries is its role's send in the mix.
+  int chordSide = 64;
+  for (Part& p : a.parts) {
+    if (p.role == PartRole::Chords && chordSide == 64) chordSide = p.pan;
+    if (p.role == PartRole::Counter) p.pan = static_cast<uint8_t>(std::clamp(128 - chordSide, 40, 88));
+    const double send = style->mix.sends[static_cast<size_t>(MixRoleOf(p.role))];
+    p.reverb = static_cast<uint8_t>(std::clamp(static_cast<int>(std::lround(send * 300)), 0, 127));
+  }
   return a;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <deque>
 
+#include "tools/songs/TruePeak.h"
+
 namespace songs {
 namespace {
 
@@ -41,9 +43,9 @@ void KWeighting(Biquad& shelf, Biquad& highPass) {
   }
 }
 
-}  // namespace
-
-LoudnessReport Loudness::Measure(const StereoBuffer& audio) {
+// Gated integrated loudness of frames [from, to), and the sample peak there; `mono` measures
+// the mono fold-down ((L + R) / 2 on both channels) instead.
+LoudnessReport MeasureFrames(const StereoBuffer& audio, size_t from, size_t to, bool mono = false) {
   LoudnessReport r;
   Biquad sl, hl, sr, hr;
   KWeighting(sl, hl);
@@ -51,12 +53,15 @@ LoudnessReport Loudness::Measure(const StereoBuffer& audio) {
   const size_t hop = kSampleRate / 10;  // 100 ms; blocks are four hops (400 ms, 75% overlap)
   std::vector<double> hopEnergy;
   double acc = 0, peak = 0;
-  for (size_t i = 0; i < audio.Frames(); ++i) {
-    double l = hl.Step(sl.Step(audio.left[i]));
-    double rr = hr.Step(sr.Step(audio.right[i]));
+  to = std::min(to, audio.Frames());
+  for (size_t i = from; i < to; ++i) {
+    double inL = audio.left[i], inR = audio.right[i];
+    if (mono) inL = inR = (inL + inR) / 2;
+    double l = hl.Step(sl.Step(inL));
+    double rr = hr.Step(sr.Step(inR));
     acc += l * l + rr * rr;
     peak = std::max({peak, std::fabs(static_cast<double>(audio.left[i])), std::fabs(static_cast<double>(audio.right[i]))});
-    if ((i + 1) % hop == 0) {
+    if ((i - from + 1) % hop == 0) {
       hopEnergy.push_back(acc / static_cast<double>(hop));
       acc = 0;
     }
@@ -85,9 +90,34 @@ LoudnessReport Loudness::Measure(const StereoBuffer& audio) {
   return r;
 }
 
-LoudnessReport Loudness::Normalize(StereoBuffer& audio, double targetLufs, double ceilingDbfs) {
-  // Some soundfont samples carry a DC offset; a gentle 10 Hz high pass removes it before the
-  // gain is worked out.
+}  // namespace
+
+LoudnessReport Loudness::Measure(const StereoBuffer& audio) {
+  LoudnessReport r = MeasureFrames(audio, 0, audio.Frames());
+  r.truePeakDbtp = TruePeak::MeasureDbtp(audio);
+  return r;
+}
+
+StereoImage Loudness::MeasureStereo(const StereoBuffer& audio) {
+  StereoImage image;
+  double ll = 0, rr = 0, lr = 0;
+  for (size_t i = 0; i < audio.Frames(); ++i) {
+    ll += static_cast<double>(audio.left[i]) * audio.left[i];
+    rr += static_cast<double>(audio.right[i]) * audio.right[i];
+    lr += static_cast<double>(audio.left[i]) * audio.right[i];
+  }
+  image.correlation = ll > 0 && rr > 0 ? lr / std::sqrt(ll * rr) : 1.0;
+  const double stereo = MeasureFrames(audio, 0, audio.Frames()).integratedLufs;
+  const double folded = MeasureFrames(audio, 0, audio.Frames(), true).integratedLufs;
+  image.monoLossDb = stereo - folded;
+  return image;
+}
+
+double Loudness::MeasureRange(const StereoBuffer& audio, size_t from, size_t to) {
+  return MeasureFrames(audio, from, to).integratedLufs;
+}
+
+void Loudness::RemoveDc(StereoBuffer& audio) {
   const double pole = std::exp(-2.0 * M_PI * 10.0 / kSampleRate);
   for (auto* channel : {&audio.left, &audio.right}) {
     double x1 = 0, y1 = 0;
@@ -98,17 +128,26 @@ LoudnessReport Loudness::Normalize(StereoBuffer& audio, double targetLufs, doubl
       v = static_cast<float>(y);
     }
   }
-  LoudnessReport before = Measure(audio);
-  if (before.integratedLufs <= -69) return before;
+}
+
+namespace {
+
+// One pass: the gain to the target, then the look-ahead limiter on the true peak.
+void GainAndLimit(StereoBuffer& audio, double targetLufs, double ceilingDbtp) {
+  LoudnessReport before = MeasureFrames(audio, 0, audio.Frames());
+  if (before.integratedLufs <= -69) return;
   const float gain = static_cast<float>(std::pow(10.0, (targetLufs - before.integratedLufs) / 20.0));
-  const float ceiling = static_cast<float>(std::pow(10.0, ceilingDbfs / 20.0));
+  const float ceiling = static_cast<float>(std::pow(10.0, ceilingDbtp / 20.0));
   const size_t n = audio.Frames();
-  // Gain each frame needs to stay under the ceiling, then the minimum over a 5 ms look-ahead
-  // window (a sliding-window minimum), released smoothly over about 80 ms.
+  // Gain each frame needs to keep its true peak under the ceiling, then the minimum over a
+  // 5 ms look-ahead window (a sliding-window minimum), released smoothly over about 80 ms.
   const size_t lookahead = kSampleRate / 200;
   std::vector<float> need(n);
   for (size_t i = 0; i < n; ++i) {
     float p = std::max(std::fabs(audio.left[i]), std::fabs(audio.right[i])) * gain;
+    // Reconstruction only matters near the ceiling: between-sample peaks are at most a few
+    // dB over the samples around them.
+    if (p * 2.0f > ceiling) p = std::max(TruePeak::PeakAt(audio.left, i), TruePeak::PeakAt(audio.right, i)) * gain;
     need[i] = p > ceiling ? ceiling / p : 1.0f;
   }
   std::vector<float> windowMin(n);
@@ -134,6 +173,17 @@ LoudnessReport Loudness::Normalize(StereoBuffer& audio, double targetLufs, doubl
     float total = gain * g;
     audio.left[i] = std::clamp(audio.left[i] * total, -ceiling, ceiling);
     audio.right[i] = std::clamp(audio.right[i] * total, -ceiling, ceiling);
+  }
+}
+
+}  // namespace
+
+LoudnessReport Loudness::Normalize(StereoBuffer& audio, double targetLufs, double ceilingDbtp) {
+  RemoveDc(audio);
+  // Limiting a peaky song takes loudness with it; a second or third pass makes that up.
+  for (int pass = 0; pass < 3; ++pass) {
+    GainAndLimit(audio, targetLufs, ceilingDbtp);
+    if (std::fabs(MeasureFrames(audio, 0, audio.Frames()).integratedLufs - targetLufs) < 0.2) break;
   }
   return Measure(audio);
 }

@@ -104,8 +104,10 @@ std::vector<uint8_t> WriteArrangementMidi(const Arrangement& song, const std::st
     track.Controller(0, part.channel, 7, part.volume);
     track.Controller(0, part.channel, 10, part.pan);
     track.Controller(0, part.channel, 91, part.reverb);
-    track.Controller(0, part.channel, 93, part.chorus);
-    if (part.channel != kDrumChannel) track.Program(0, part.channel, part.program);
+    // The builder renders without chorus; an editor's synthesiser should too.
+    track.Controller(0, part.channel, 93, 0);
+    // On the drum channel the program picks the kit.
+    track.Program(0, part.channel, part.program);
     for (const Note& n : part.notes) {
       track.NoteOn(n.tick, part.channel, n.key, n.velocity);
       track.NoteOff(n.tick + std::max<uint32_t>(n.length, 1), part.channel, n.key);

@@ -33,6 +33,11 @@ class Rng {
     }
     return weights.empty() ? 0 : weights.size() - 1;
   }
+  // One of `items` (which must not be empty), each as likely.
+  template <class T>
+  const T& Choose(const std::vector<T>& items) {
+    return items[static_cast<size_t>(Int(0, static_cast<int>(items.size()) - 1))];
+  }
   // A child source for one part of the song, so parts do not shift each other's draws.
   Rng Fork(uint64_t salt) { return Rng(Next() ^ (salt * 0xD6E8FEB86659FD93ull)); }
 

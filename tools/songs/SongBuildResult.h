@@ -15,10 +15,19 @@ struct SongBuildResult {
   std::array<int, 5> notes{};
   double smallestEasyGap = 0;
   double easyNotesPerSecond = 0;
+  double firstNoteSeconds = 0;   // Easy's first ball lands
+  double longestEasyGap = 0;
   double loudnessLufs = 0;
-  double peakDbfs = 0;
-  double worstOffsetMs = 0;
-  double matchedShare = 0;  // notes with a clear onset in the audio
+  double truePeakDbtp = 0;       // of the encoded file, decoded
+  double correlation = 0;        // left/right
+  double monoLossDb = 0;         // loudness lost summed to mono
+  double introDropLu = 0;        // loudest section minus the intro
+  double introLiftDb = 0;        // what the mix rode the intro up by
+  std::array<double, 5> stemLevelsLu{};  // drums, bass, chords, lead, counter against the mix (0: none)
+  double worstOffsetMs = 0;      // chart note to its onset, every band
+  double medianOffsetMs = 0;
+  double easyOnsetShare = 0;     // Easy notes within 10 ms of an onset
+  double onsetShare = 0;         // all chart notes within 10 ms of an onset
 };
 
 void to_json(nlohmann::json& j, const SongBuildResult& r);

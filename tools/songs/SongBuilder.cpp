@@ -17,7 +17,9 @@
 #include "engine/core/Log.h"
 #include "tools/songs/AudioRenderer.h"
 #include "tools/songs/BuilderFingerprint.h"
+#include "tools/songs/Composer.h"
 #include "tools/songs/Loudness.h"
+#include "tools/songs/MidiWriter.h"
 #include "tools/songs/Mp3Encoder.h"
 #include "tools/songs/OutputFile.h"
 
@@ -103,10 +105,11 @@ std::string SharedFingerprint(const fs::path& soundfont, std::string& error) {
 }
 
 fs::path StampOf(const Options& o, const SongDescription& s) { return o.cache / (s.stem + ".json"); }
+fs::path ArrangementOf(const Options& o, const SongDescription& s) { return o.cache / (s.stem + ".mid"); }
 fs::path ServerMp3(const Options& o, const SongDescription& s) { return o.server / "hoopwave" / (s.serverName + ".mp3"); }
 
 std::vector<fs::path> OutputsOf(const Options& o, const SongDescription& s) {
-  std::vector<fs::path> files{o.assets / (s.stem + ".bin"), ServerMp3(o, s)};
+  std::vector<fs::path> files{o.assets / (s.stem + ".bin"), ServerMp3(o, s), ArrangementOf(o, s)};
   if (s.index < kPackagedSongs) files.push_back(o.assets / (s.stem + ".mp3"));
   return files;
 }
@@ -207,12 +210,19 @@ constexpr const char* kBuildHelp =
     "builder or soundfont changed since its last build, on every core. Writes <stem>.bin,\n"
     "Content_Sample.bin, the first three songs' MP3s and sounds/btn_click.mp3 into the assets\n"
     "folder, hoopwave/<name>.mp3 and hoopwave/netswish.json into the server folder, and build\n"
-    "stamps into the cache folder. Stops at the first song that fails, naming it.\n";
+    "stamps and each song's arrangement (<stem>.mid, every part) into the cache folder. Stops\n"
+    "at the first song that fails, naming it.\n";
 constexpr const char* kStatsHelp =
     "usage: netswish-content stats [--songs DIR] [--cache DIR]\n"
-    "Prints a table of every built song: style, tempo, length, notes per difficulty, smallest\n"
-    "gap and notes per second of Easy (the played difficulty), loudness (LUFS), peak (dBFS),\n"
-    "worst chart-audio offset (ms) and the share of notes with a clear onset in the audio.\n";
+    "Prints a table of every built song: style, tempo, length, notes per difficulty; of Easy\n"
+    "(the played difficulty) the smallest gap (s), notes per second and first ball (s); the\n"
+    "loudness (LUFS), true peak of the encoded file (dBTP), left/right correlation, loudness\n"
+    "lost in mono (dB), loudest section minus the intro (LU), the share of Easy notes within\n"
+    "10 ms of an onset and the worst offset of any chart note from its onset (ms).\n";
+constexpr const char* kArrangementHelp =
+    "usage: netswish-content arrangement STEM OUT.mid [--songs DIR]\n"
+    "Composes the song STEM from its description in DIR (default songs) and writes its whole\n"
+    "arrangement to OUT.mid: a tempo track and one General MIDI track per part.\n";
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
@@ -285,7 +295,8 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
       if (ok) {
         ok = songs::WriteFileAtomically(o.assets / (s.stem + ".bin"), outputs.content, why) &&
              songs::WriteFileAtomically(ServerMp3(o, s), outputs.mp3, why) &&
-             (s.index >= kPackagedSongs || songs::WriteFileAtomically(o.assets / (s.stem + ".mp3"), outputs.mp3, why));
+             (s.index >= kPackagedSongs || songs::WriteFileAtomically(o.assets / (s.stem + ".mp3"), outputs.mp3, why)) &&
+             songs::WriteFileAtomically(ArrangementOf(o, s), outputs.arrangementMidi, why);
       }
       if (ok) {
         nlohmann::json stamp{{"fingerprint", Sha256Hex(shared + "|" + s.sourceText)}, {"result", outputs.result}};
@@ -344,8 +355,9 @@ int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   out << std::left << std::setw(4) << "#" << std::setw(20) << "song" << std::setw(11) << "style" << std::right << std::setw(4)
       << "bpm" << std::setw(7) << "len s" << std::setw(6) << "SEasy" << std::setw(6) << "Easy" << std::setw(6) << "Norm"
-      << std::setw(6) << "Adv" << std::setw(6) << "SHard" << std::setw(8) << "gap s" << std::setw(7) << "n/s" << std::setw(8)
-      << "LUFS" << std::setw(7) << "peak" << std::setw(8) << "off ms" << std::setw(7) << "onset" << "\n";
+      << std::setw(6) << "Adv" << std::setw(6) << "SHard" << std::setw(7) << "gap s" << std::setw(6) << "n/s" << std::setw(6)
+      << "1st s" << std::setw(7) << "LUFS" << std::setw(7) << "dBTP" << std::setw(6) << "corr" << std::setw(6) << "mono"
+      << std::setw(6) << "intro" << std::setw(7) << "on10ms" << std::setw(7) << "worst" << "\n";
   int missing = 0;
   for (const SongDescription& s : set.songs) {
     std::vector<uint8_t> bytes;
@@ -367,13 +379,58 @@ int RunStats(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     out << std::fixed << std::setprecision(1) << std::setw(7) << r->lengthSeconds;
     for (int n : r->notes) out << std::setw(6) << n;
-    out << std::setprecision(3) << std::setw(8) << r->smallestEasyGap << std::setprecision(2) << std::setw(7)
-        << r->easyNotesPerSecond << std::setprecision(1) << std::setw(8) << r->loudnessLufs << std::setw(7) << r->peakDbfs
-        << std::setprecision(2) << std::setw(8) << r->worstOffsetMs << std::setprecision(0) << std::setw(6)
-        << r->matchedShare * 100 << "%\n";
+    out << std::setprecision(3) << std::setw(7) << r->smallestEasyGap << std::setprecision(2) << std::setw(6)
+        << r->easyNotesPerSecond << std::setprecision(1) << std::setw(6) << r->firstNoteSeconds << std::setw(7) << r->loudnessLufs
+        << std::setw(7) << r->truePeakDbtp << std::setprecision(2) << std::setw(6) << r->correlation << std::setprecision(1)
+        << std::setw(6) << r->monoLossDb << std::setw(6) << r->introDropLu << std::setw(6) << r->easyOnsetShare * 100 << "%"
+        << std::setw(7) << r->worstOffsetMs << "\n";
   }
   if (missing > 0) {
     err << "netswish-content stats: " << missing << " songs are not built yet (run build)\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunArrangement(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) {
+    out << kArrangementHelp;
+    return 0;
+  }
+  std::vector<std::string> positionals;
+  fs::path folder = "songs";
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--songs" && i + 1 < args.size()) {
+      folder = args[++i];
+    } else if (!args[i].empty() && args[i][0] == '-') {
+      err << "netswish-content arrangement: unknown option " << args[i] << "\n" << kArrangementHelp;
+      return 2;
+    } else {
+      positionals.push_back(args[i]);
+    }
+  }
+  if (positionals.size() != 2) {
+    err << kArrangementHelp;
+    return 2;
+  }
+  songs::SongSet set = songs::LoadSongSet(folder);
+  if (!set.error.empty()) {
+    err << "netswish-content arrangement: " << set.error << "\n";
+    return 1;
+  }
+  auto song = std::find_if(set.songs.begin(), set.songs.end(), [&](const SongDescription& s) { return s.stem == positionals[0]; });
+  if (song == set.songs.end()) {
+    err << "netswish-content arrangement: no song \"" << positionals[0] << "\" in " << folder.string() << "\n";
+    return 1;
+  }
+  std::string error;
+  std::optional<songs::Arrangement> a = songs::Composer::Compose(*song, error);
+  if (!a) {
+    err << "netswish-content arrangement: " << error << "\n";
+    return 1;
+  }
+  if (!songs::WriteFileAtomically(positionals[1], songs::WriteArrangementMidi(*a, song->title), error)) {
+    err << "netswish-content arrangement: " << error << "\n";
     return 1;
   }
   return 0;

@@ -57,7 +57,7 @@ ParseResult ParseSongDescription(const std::string& text) {
   if (s.bpm < 60 || s.bpm > 200) return {std::nullopt, "bpm must be 60..200"};
   if (s.lengthSeconds < 30 || s.lengthSeconds > 300) return {std::nullopt, "length must be 30..300 seconds"};
   for (const auto& [kind, bars] : s.form) {
-    static const std::set<std::string> kKinds{"intro", "verse", "chorus", "bridge", "outro"};
+    static const std::set<std::string> kKinds{"intro", "verse", "prechorus", "chorus", "bridge", "breakdown", "solo", "outro"};
     if (!kKinds.count(kind) || bars < 1 || bars > 32) return {std::nullopt, "form entries are [\"verse\", bars] with bars 1..32"};
   }
   for (const auto& p : {s.leadProgram, s.chordProgram, s.bassProgram}) {

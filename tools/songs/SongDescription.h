@@ -23,8 +23,9 @@ struct SongDescription {
   MusicKey key;
   double lengthSeconds = 100;
   uint64_t seed = 1;
-  // Optional hand-set parts: section order ("intro", "verse", "chorus", "bridge", "outro"
-  // with bar counts) and instrument choices that override the style's.
+  // Optional hand-set parts: section order ("intro", "verse", "prechorus", "chorus",
+  // "bridge", "breakdown", "solo", "outro" with bar counts) and instrument choices that
+  // override the ones the seed would draw from the style.
   std::vector<std::pair<std::string, int>> form;
   std::optional<int> leadProgram;
   std::optional<int> chordProgram;

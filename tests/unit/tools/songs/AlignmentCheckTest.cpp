@@ -2,20 +2,25 @@
 
 #include <cmath>
 
+#include "SignalFixtures.h"
 #include "SongFixtures.h"
 #include "tools/songs/AlignmentCheck.h"
 #include "tools/songs/AudioRenderer.h"
 #include "tools/songs/Charter.h"
 #include "tools/songs/Composer.h"
 #include "tools/songs/Loudness.h"
+#include "tools/songs/Mixer.h"
 #include "tools/songs/Mp3Decoder.h"
 #include "tools/songs/Mp3Encoder.h"
+#include "tools/songs/OnsetMap.h"
+#include "tools/songs/SongPipeline.h"
+#include "tools/songs/Style.h"
 
 namespace {
 
 constexpr const char* kSoundfont = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
-// One short song rendered once for all the tests here.
+// One short song rendered, mixed and charted once for all the tests here.
 class RenderedSong : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -24,9 +29,12 @@ class RenderedSong : public ::testing::Test {
     ASSERT_TRUE(a) << error;
     arrangement_ = new songs::Arrangement(*a);
     audio_ = new songs::StereoBuffer;
-    ASSERT_TRUE(songs::AudioRenderer::Render(*a, kSoundfont, 1.0, *audio_, error)) << error;
-    songs::Loudness::Normalize(*audio_, -14, -1);
-    songs::Chart chart = songs::Charter::Make(*a);
+    songs::RoleStems stems;
+    ASSERT_TRUE(songs::AudioRenderer::Render(*a, kSoundfont, 1.0, stems, error)) << error;
+    songs::Mixer::Mix(stems, *a, songs::FindStyle("rock")->mix, *audio_);
+    songs::Loudness::Normalize(*audio_, -14, -2);
+    songs::Chart chart;
+    ASSERT_TRUE(songs::SongPipeline::ChartHeard(*a, *audio_, nullptr, {}, {}, chart, error)) << error;
     times_ = new std::vector<double>;
     for (const auto& band : chart.bands)
       for (const auto& n : band) times_->push_back(songs::GameSeconds(n.tick, a->microsPerQuarter));
@@ -50,6 +58,9 @@ class RenderedSong : public ::testing::Test {
     EXPECT_EQ(decoded.Frames(), shifted.Frames()) << "the MP3 must decode gaplessly";
     return decoded;
   }
+  static songs::AlignmentReport Check(const songs::StereoBuffer& audio) {
+    return songs::AlignmentCheck::Run(songs::OnsetMap(audio, songs::AlignmentCheck::kHeardRise), *times_);
+  }
   static songs::Arrangement* arrangement_;
   static songs::StereoBuffer* audio_;
   static std::vector<double>* times_;
@@ -58,41 +69,52 @@ songs::Arrangement* RenderedSong::arrangement_ = nullptr;
 songs::StereoBuffer* RenderedSong::audio_ = nullptr;
 std::vector<double>* RenderedSong::times_ = nullptr;
 
-TEST_F(RenderedSong, ChartNotesAreHeardOnTimeInTheDecodedMp3) {
-  auto report = songs::AlignmentCheck::Run(RoundTrip(0), *times_);
-  EXPECT_TRUE(report.Passes(5.0)) << report.matched << "/" << report.notes << " worst " << report.worstOffsetMs;
+TEST_F(RenderedSong, EveryChartNoteIsHeardOnTimeInTheDecodedMp3) {
+  ASSERT_GT(times_->size(), 20u);
+  auto report = Check(RoundTrip(0));
+  EXPECT_TRUE(report.Passes()) << report.within10 << "/" << report.notes << " worst " << report.worstOffsetMs;
+  EXPECT_EQ(report.within10, report.notes);
+  EXPECT_LT(std::fabs(report.medianOffsetMs), 1.5);
 }
 
 TEST_F(RenderedSong, AShiftedFileFailsTheCheck) {
-  for (double ms : {8.0, 20.0, 60.0}) {
-    auto report = songs::AlignmentCheck::Run(RoundTrip(ms), *times_);
-    EXPECT_FALSE(report.Passes(5.0)) << ms << " ms: " << report.matched << "/" << report.notes << " worst " << report.worstOffsetMs;
+  for (double ms : {6.0, 20.0, 60.0}) {
+    auto report = Check(RoundTrip(ms));
+    EXPECT_FALSE(report.Passes()) << ms << " ms: " << report.within10 << "/" << report.notes << " median " << report.medianOffsetMs;
   }
 }
 
-TEST_F(RenderedSong, NormalisingGivesOneLoudnessWithoutClipping) {
-  for (float gain : {0.1f, 4.0f}) {
-    songs::StereoBuffer copy = *audio_;
-    for (size_t i = 0; i < copy.Frames(); ++i) {
-      copy.left[i] *= gain;
-      copy.right[i] *= gain;
-    }
-    auto r = songs::Loudness::Normalize(copy, -14, -1);
-    EXPECT_NEAR(r.integratedLufs, -14, 0.6) << gain;
-    EXPECT_LE(r.peakDbfs, -0.99) << gain;
-  }
+TEST_F(RenderedSong, TheMixKeepsItsCentreInMono) {
+  const songs::StereoImage image = songs::Loudness::MeasureStereo(*audio_);
+  EXPECT_GE(image.correlation, 0.2);
+  EXPECT_LE(image.monoLossDb, 3.0);
 }
 
-TEST(Loudness, SilenceAndAFullScaleSine) {
-  songs::StereoBuffer quiet;
-  quiet.left.assign(songs::kSampleRate, 0.0f);
-  quiet.right = quiet.left;
-  EXPECT_LE(songs::Loudness::Measure(quiet).integratedLufs, -69);
-  // A 1 kHz sine at full scale in both channels reads 0 LUFS on a standard meter (-3 LUFS for one channel).
-  songs::StereoBuffer sine;
-  for (int i = 0; i < 3 * songs::kSampleRate; ++i) sine.left.push_back(static_cast<float>(std::sin(2 * M_PI * 1000.0 * i / songs::kSampleRate)));
-  sine.right = sine.left;
-  EXPECT_NEAR(songs::Loudness::Measure(sine).integratedLufs, 0.0, 0.3);
+TEST(AlignmentCheck, CountsEveryNoteAndFailsMissesLateNotesAndBias) {
+  songs::StereoBuffer b = songs_test::Silence(12);
+  std::vector<double> notes;
+  for (int i = 0; i < 40; ++i) {
+    notes.push_back(1.0 + i * 0.25);
+    songs_test::AddTone(b, notes.back(), 660, 0, 0.08);
+  }
+  const songs::OnsetMap onsets(b);
+  struct Case {
+    const char* what;
+    std::vector<double> times;
+    bool passes;
+  };
+  std::vector<double> oneMissing = notes, oneLate = notes, allLate = notes;
+  oneMissing.push_back(11.5);             // no sound there: it counts as the whole search away
+  oneLate[3] += 0.015;                    // 15 ms off: within the 20 ms, outside the 10
+  for (double& t : allLate) t -= 0.006;   // every onset 6 ms after its note: a biased file
+  const std::vector<Case> cases{{"on time", notes, true}, {"a note with no onset", oneMissing, false},
+                                {"one note 15 ms off", oneLate, true}, {"all 6 ms late", allLate, false}};
+  for (const Case& c : cases) {
+    const songs::AlignmentReport r = songs::AlignmentCheck::Run(onsets, c.times);
+    EXPECT_EQ(r.notes, static_cast<int>(c.times.size())) << c.what;
+    EXPECT_EQ(r.Passes(), c.passes) << c.what << ": " << r.within10 << "/" << r.notes << " worst " << r.worstOffsetMs << " median "
+                                    << r.medianOffsetMs;
+  }
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ std::vector<NoteData> GameNotes(std::span<const uint8_t> content, Difficulty dif
 struct ComposedSong {
   songs::SongDescription description;
   songs::Arrangement arrangement;
-  songs::Chart chart;
+  songs::ChartSettings settings;
+  songs::Chart chart;  // from every candidate, as if all were heard
 };
 
 std::vector<ComposedSong> Catalogue() {
@@ -44,39 +45,49 @@ std::vector<ComposedSong> Catalogue() {
     std::string error;
     auto a = songs::Composer::Compose(s, error);
     EXPECT_TRUE(a) << error;
-    if (a) out.push_back({s, *a, songs::Charter::Make(*a)});
+    const songs::ChartSettings settings{.gentleStart = s.index == 0};
+    if (a) out.push_back({s, *a, settings, songs::Charter::Make(*a, settings)});
   }
   return out;
 }
 
-// Every song's chart, read back through the game's own decryption and note generation:
-// each difficulty has notes, Easy gets exactly its band, no Easy note comes before the
-// balls' travel time or closer than 0.25 s to the previous one, and the notes come out in
-// start order with the times the charter meant.
+// The rules every band keeps, read back through the game's own decryption and note generation:
+// notes in the band's lanes, none before the balls' travel time, none closer than the band's
+// smallest gap, the first by 6 s, no gap over 4 s after it, and each band 10% fuller than the
+// one below.
+void ExpectPlayable(std::span<const uint8_t> content, const songs::ChartSettings& settings) {
+  size_t below = 0;
+  for (int d = 0; d < songs::kDifficultyCount; ++d) {
+    SCOPED_TRACE(songs::kDifficultyNames[static_cast<size_t>(d)]);
+    const auto notes = GameNotes(content, static_cast<Difficulty>(d));
+    ASSERT_FALSE(notes.empty());
+    EXPECT_GE(notes.size() * 10, below * 11);
+    below = notes.size();
+    EXPECT_LE(notes.front().timeAppear, songs::kLatestFirstNoteSeconds);
+    for (size_t i = 0; i < notes.size(); ++i) {
+      EXPECT_GE(notes[i].nodeID, songs::kBandLow[static_cast<size_t>(d)]);
+      EXPECT_LE(notes[i].nodeID, songs::kBandHigh[static_cast<size_t>(d)]);
+      EXPECT_GE(notes[i].timeAppear, songs::kTravelSeconds);
+      if (i == 0) continue;
+      const float gap = notes[i].timeAppear - notes[i - 1].timeAppear;
+      EXPECT_GE(gap, songs::Charter::MinGapAt(d, notes[i - 1].timeAppear, settings) - 1e-6) << "at " << notes[i].timeAppear;
+      EXPECT_LE(gap, songs::kLongestGapSeconds) << "at " << notes[i].timeAppear;
+    }
+  }
+}
+
 TEST(Chart, EverySongsChartKeepsTheRulesThroughTheGamesReader) {
   auto encrypt = songs::GameContentEncryptor();
   for (const auto& song : Catalogue()) {
     SCOPED_TRACE(song.description.stem);
-    EXPECT_EQ(songs::Charter::CheckRules(song.chart, song.arrangement), std::vector<std::string>{});
+    EXPECT_EQ(songs::Charter::CheckRules(song.chart, song.arrangement, song.settings), std::vector<std::string>{});
     auto content = encrypt(songs::Charter::WriteMidi(song.chart, song.arrangement, song.description.title), nullptr);
     ASSERT_TRUE(content);
-    for (int d = 0; d < songs::kDifficultyCount; ++d) {
-      auto notes = GameNotes(*content, static_cast<Difficulty>(d));
-      const auto& band = song.chart.bands[static_cast<size_t>(d)];
-      ASSERT_EQ(notes.size(), band.size()) << songs::kDifficultyNames[static_cast<size_t>(d)];
-      EXPECT_FALSE(notes.empty());
-      for (size_t i = 0; i < notes.size(); ++i) {
-        EXPECT_EQ(notes[i].timeAppear, songs::GameSeconds(band[i].tick, song.arrangement.microsPerQuarter));
-        EXPECT_GE(notes[i].nodeID, songs::kBandLow[static_cast<size_t>(d)]);
-        EXPECT_LE(notes[i].nodeID, songs::kBandHigh[static_cast<size_t>(d)]);
-        if (d == songs::kEasy) {
-          EXPECT_GE(notes[i].timeAppear, 1.54f);
-          if (i > 0) {
-            EXPECT_GE(notes[i].timeAppear - notes[i - 1].timeAppear, 0.25f) << "at " << notes[i].timeAppear;
-          }
-        }
-      }
-    }
+    ExpectPlayable(*content, song.settings);
+    const auto easy = GameNotes(*content, Difficulty::Easy);
+    ASSERT_EQ(easy.size(), song.chart.bands[songs::kEasy].size());
+    for (size_t i = 0; i < easy.size(); ++i)
+      EXPECT_EQ(easy[i].timeAppear, songs::GameSeconds(song.chart.bands[songs::kEasy][i].tick, song.arrangement.microsPerQuarter));
   }
 }
 
@@ -97,24 +108,60 @@ TEST(Chart, DensityFollowsTheSections) {
   }
 }
 
-// The content the build produced: every <stem>.bin is the current chart, as the game reads
-// it; the first three songs' audio ships in the assets, every song's on the content server,
-// and the song-lock file lists the built-in locks.
+// The charter follows only what is heard: with the lead's notes deaf, no Easy note falls on a
+// lead note that nothing else plays, and every band still keeps its rules from the drums,
+// bass and chords.
+TEST(Chart, ChartsOnlyTheCandidatesThatAreHeard) {
+  std::string error;
+  songs::SongSet set = songs::LoadSongSet(NETSWISH_SONGS_DIR);
+  const songs::SongDescription& song = set.songs.at(5);
+  auto a = songs::Composer::Compose(song, error);
+  ASSERT_TRUE(a) << error;
+  std::set<uint32_t> leadOnly, others;
+  for (const auto& c : songs::Charter::Candidates(*a)) (c.weight >= 3.0 ? leadOnly : others).insert(c.tick);
+  for (uint32_t t : others) leadOnly.erase(t);
+  ASSERT_FALSE(leadOnly.empty());
+  const songs::Chart chart = songs::Charter::Make(*a, {}, [](const songs::ChartCandidate& c) { return c.weight < 3.0; });
+  EXPECT_EQ(songs::Charter::CheckRules(chart, *a), std::vector<std::string>{});
+  for (const auto& band : chart.bands)
+    for (const auto& n : band) EXPECT_FALSE(leadOnly.count(n.tick)) << "a deaf lead note charted at tick " << n.tick;
+}
+
+// The first launch's song teaches: its first 20 s keep 0.8 s between balls, and the density
+// rises gently after, with no burst in its first 40 s (five balls in 1.6 s after 8.5 s of
+// none was once the way it began).
+TEST(Chart, TheFirstSongStartsGently) {
+  const fs::path assets = NETSWISH_ASSETS_DIR;
+  std::vector<uint8_t> content;
+  ASSERT_TRUE(songs::ReadWholeFile(assets / (std::string(songs_catalogue::kSongFileList[0]) + ".bin"), content));
+  for (Difficulty d : {Difficulty::SuperEasy, Difficulty::Easy}) {
+    const auto notes = GameNotes(content, d);
+    ASSERT_GT(notes.size(), 20u);
+    EXPECT_LE(notes.front().timeAppear, songs::kLatestFirstNoteSeconds);
+    for (size_t i = 1; i < notes.size() && notes[i - 1].timeAppear < songs::kGentleUntilSeconds; ++i)
+      EXPECT_GE(notes[i].timeAppear - notes[i - 1].timeAppear, songs::kGentleGapSeconds - 1e-6) << "at " << notes[i].timeAppear;
+    for (size_t i = 0; i + 4 < notes.size() && notes[i].timeAppear < 40; ++i)
+      EXPECT_GT(notes[i + 4].timeAppear - notes[i].timeAppear, 1.6f) << "five balls from " << notes[i].timeAppear;
+  }
+}
+
+// The content the build produced: every <stem>.bin keeps the rules through the game's reader
+// and the first three songs' audio ships in the assets, every song's on the content server, its
+// arrangement in the cache; the song-lock file lists the built-in locks.
 TEST(BuiltContent, AssetsAndServerFolderHoldEverySong) {
-  const fs::path assets = NETSWISH_ASSETS_DIR, server = NETSWISH_SERVER_DIR;
-  auto songs = Catalogue();
-  ASSERT_EQ(songs.size(), static_cast<size_t>(songs_catalogue::kSongCount));
-  for (const auto& song : songs) {
-    const auto& d = song.description;
+  const fs::path assets = NETSWISH_ASSETS_DIR, server = NETSWISH_SERVER_DIR, cache = NETSWISH_CACHE_DIR;
+  songs::SongSet set = songs::LoadSongSet(NETSWISH_SONGS_DIR);
+  ASSERT_EQ(set.songs.size(), static_cast<size_t>(songs_catalogue::kSongCount));
+  for (const auto& d : set.songs) {
     SCOPED_TRACE(d.stem);
     std::vector<uint8_t> content;
     ASSERT_TRUE(songs::ReadWholeFile(assets / (d.stem + ".bin"), content));
-    auto notes = GameNotes(content, Difficulty::Easy);
-    ASSERT_EQ(notes.size(), song.chart.bands[songs::kEasy].size());
-    for (size_t i = 0; i < notes.size(); ++i)
-      EXPECT_EQ(notes[i].timeAppear, songs::GameSeconds(song.chart.bands[songs::kEasy][i].tick, song.arrangement.microsPerQuarter));
+    ExpectPlayable(content, {.gentleStart = d.index == 0});
     EXPECT_TRUE(fs::is_regular_file(server / "hoopwave" / (d.serverName + ".mp3")));
     EXPECT_EQ(fs::is_regular_file(assets / (d.stem + ".mp3")), d.index < 3);
+    std::vector<uint8_t> midi;
+    ASSERT_TRUE(songs::ReadWholeFile(cache / (d.stem + ".mid"), midi));
+    EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
   }
   std::vector<uint8_t> sample;
   ASSERT_TRUE(songs::ReadWholeFile(assets / "Content_Sample.bin", sample));

@@ -35,7 +35,7 @@ TEST_F(SongBuilderTest, BuildsTheLayoutThenOnlyWhatChanged) {
   ASSERT_EQ(Build(out, err), 0) << err;
   EXPECT_NE(out.find("1 of 1 songs built"), std::string::npos) << out;
   for (const char* f : {"assets/one.bin", "assets/one.mp3", "assets/Content_Sample.bin", "assets/sounds/btn_click.mp3",
-                        "server/hoopwave/one.mp3", "server/hoopwave/netswish.json"})
+                        "server/hoopwave/one.mp3", "server/hoopwave/netswish.json", "cache/one.mid"})
     EXPECT_TRUE(fs::is_regular_file(dir_ / f)) << f;
   const auto built = fs::last_write_time(dir_ / "server/hoopwave/one.mp3");
 
@@ -48,7 +48,10 @@ TEST_F(SongBuilderTest, BuildsTheLayoutThenOnlyWhatChanged) {
   EXPECT_NE(table.str().find("one"), std::string::npos);
   EXPECT_NE(table.str().find("chiptune"), std::string::npos);
 
-  // A lost output is rebuilt, and so is a changed description.
+  // A lost output is rebuilt (the arrangement too), and so is a changed description.
+  fs::remove(dir_ / "cache/one.mid");
+  ASSERT_EQ(Build(out, err), 0) << err;
+  EXPECT_NE(out.find("1 of 1 songs built"), std::string::npos) << out;
   fs::remove(dir_ / "assets/one.bin");
   ASSERT_EQ(Build(out, err), 0) << err;
   EXPECT_NE(out.find("1 of 1 songs built"), std::string::npos) << out;
@@ -68,6 +71,25 @@ TEST_F(SongBuilderTest, AFailingSongStopsTheBuildByNameAndLeavesNoPartialFiles) 
   EXPECT_NE(err.find("no key"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dir_ / "assets/one.bin"));
   EXPECT_FALSE(fs::exists(dir_ / "server/hoopwave/one.mp3"));
+}
+
+// `arrangement` writes the same file the build keeps beside its stamp: every part of the song
+// as a General MIDI track after the tempo track.
+TEST_F(SongBuilderTest, ArrangementCommandWritesEveryPart) {
+  std::string out, err;
+  ASSERT_EQ(Build(out, err), 0) << err;
+  std::ostringstream o, e;
+  const std::string songsDir = (dir_ / "songs").string(), written = (dir_ / "one.mid").string();
+  ASSERT_EQ(netswish_tools::RunArrangement({"arrangement", "one", written, "--songs", songsDir}, o, e), 0) << e.str();
+  std::ifstream a(written, std::ios::binary), b(dir_ / "cache/one.mid", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(a)), {}), kept((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_EQ(bytes, kept);
+  ASSERT_GT(bytes.size(), 14u);
+  EXPECT_EQ(bytes.substr(0, 4), "MThd");
+  const int tracks = static_cast<unsigned char>(bytes[10]) << 8 | static_cast<unsigned char>(bytes[11]);
+  EXPECT_GE(tracks, 5) << "tempo, drums, bass, chords and lead at least";
+  EXPECT_EQ(netswish_tools::RunArrangement({"arrangement", "nosuch", written, "--songs", songsDir}, o, e), 1);
+  EXPECT_EQ(netswish_tools::RunArrangement({"arrangement", "one"}, o, e), 2);
 }
 
 TEST_F(SongBuilderTest, BadDescriptionsAndOptionsAreReported) {

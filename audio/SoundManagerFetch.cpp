@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class Source { Cache, Package, Server, None };
+enum class Source { Own, Cache, Package, Server, None };
 
 struct SongSource {
   Source kind = Source::None;
@@ -47,6 +47,12 @@ SongSource NextSource(const SongAudioCatalogue* catalogue, int indexSong, const 
   const int first = after == Source::None ? 0 : static_cast<int>(after) + 1;
   for (int kind = first; kind <= static_cast<int>(Source::Server); ++kind) {
     switch (static_cast<Source>(kind)) {
+      case Source::Own: {
+        // A song the game keeps itself plays from its file or not at all.
+        const std::filesystem::path own = catalogue ? catalogue->OwnAudio(indexSong) : std::filesystem::path{};
+        if (!own.empty()) return {Source::Own, engine::FileUrl(own)};
+        break;
+      }
       case Source::Cache:
         if (cacheByMarker ? SongAudioCache::HasMarker(fileName) : SongAudioCache::FileExists(fileName)) {
           const auto path = SongAudioCache::CachePath(fileName);
@@ -116,6 +122,8 @@ class SourceWalk {
   }
 
   [[nodiscard]] const std::shared_ptr<engine::MpegAudioRequest>& Answer() const { return request_; }
+  // The answer came from the game's own copy, which is never cached again.
+  [[nodiscard]] bool FromOwnAudio() const { return source_.kind == Source::Own; }
 
  private:
   const engine::World& world_;
@@ -197,7 +205,7 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   std::shared_ptr<engine::AudioClip> clip = request->clip();
   if (current) loadedMp3 = clip;
   if (clip && clip->Length() > fetchSettings.minSongSeconds) {
-    if (!SongAudioCache::HasMarker(fileName)) {
+    if (!sources.FromOwnAudio() && !SongAudioCache::HasMarker(fileName)) {
       engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
       engine::Log::Info(request->bytes().size());
       // A failed write is logged; the run still starts with the clip it has.

@@ -49,6 +49,12 @@ int MySongs::IndexOf(const std::string& id) {
   return -1;
 }
 
+std::string MySongs::DisplayName(const MySong& song) {
+  std::string title = song.title;
+  std::replace(title.begin(), title.end(), '_', ' ');
+  return song.artist.empty() ? title : title + "_" + song.artist;
+}
+
 const MySong* MySongs::FromFileKey(const std::string& key) {
   if (!key.starts_with(kFilePrefix)) return nullptr;
   const int index = IndexOf(key.substr(std::string_view(kFilePrefix).size()));

@@ -38,6 +38,9 @@ class MySongs {
   [[nodiscard]] static const MySong* AtIndex(int songIndex);
   [[nodiscard]] static int IndexOf(const std::string& id);  // -1 when there is none
   [[nodiscard]] static std::string FileKey(const MySong& song) { return kFilePrefix + song.id; }
+  // The song's name as the catalogue writes names: "Title_Artist" (underscores in the title
+  // become spaces, so the two stay apart).
+  [[nodiscard]] static std::string DisplayName(const MySong& song);
   // The song a file key names, or null.
   [[nodiscard]] static const MySong* FromFileKey(const std::string& key);
 

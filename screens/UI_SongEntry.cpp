@@ -11,6 +11,8 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/MyUtils.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
+#include "game/SongResults.h"
 #include "game/LocalClock.h"
 #include "screens/AdCalls.h"
 #include "screens/CanvasManager.h"
@@ -75,18 +77,18 @@ void UI_SongEntry::Init(int indexSong_) {
     if (star) star->GetGameObject().SetActive(false);
   }
   if (text_score) text_score->SetText("0");
-  if (GameData::userData) {
-    if (const ClassSongResult* result = GameData::userData->GetResultOf(indexSong)) {
-      if (text_score) text_score->SetText(engine::Concat(result->bestscore));
-      if (result->star >= 1 && result->star <= 3) {
-        for (int i = 0; i < result->star; ++i) {
-          if (stars[i]) stars[i]->GetGameObject().SetActive(true);
-        }
+  if (const ClassSongResult* result = SongResults::Of(indexSong)) {
+    if (text_score) text_score->SetText(engine::Concat(result->bestscore));
+    if (result->star >= 1 && result->star <= 3) {
+      for (int i = 0; i < result->star; ++i) {
+        if (stars[i]) stars[i]->GetGameObject().SetActive(true);
       }
     }
   }
-  const std::string name =
-      indexSong >= 0 && indexSong < GameData::SongCount() ? GameData::SongNameList[static_cast<size_t>(indexSong)] : "";
+  const MySong* mine = MySongs::AtIndex(indexSong);
+  const std::string name = mine ? MySongs::DisplayName(*mine)
+                           : indexSong >= 0 && indexSong < GameData::SongCount() ? GameData::SongNameList[static_cast<size_t>(indexSong)]
+                                                                                 : "";
   const auto [title, artist] = SplitName(name);
   if (text_song) text_song->SetText(title);
   if (text_singer) text_singer->SetText(artist);

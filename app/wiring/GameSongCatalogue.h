@@ -10,6 +10,7 @@ class GameSongCatalogue final : public SongAudioCatalogue {
   [[nodiscard]] std::string FileStem(int indexSong) const override;
   [[nodiscard]] std::string Link(int indexSong) const override;
   [[nodiscard]] int CurrentSongIndex() const override;
+  [[nodiscard]] std::filesystem::path OwnAudio(int indexSong) const override;
 };
 
 }  // namespace app

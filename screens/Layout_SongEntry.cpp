@@ -58,6 +58,12 @@ UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, c
   entry.text_Time = &Text(timeText, "", {.size = 24, .outline = 2});
   entry.text_Time->wrap = true;
   timer.SetActive(false);
+
+  // The player's own songs can go: a small pill over the card's bottom right corner.
+  auto& remove = Node(world, "Remove", card, {1, 1}, {150, 46}, {-126, -24});
+  entry.text_remove = &PillButton(world, remove, "art/ui/btn_locked.svg", "", "REMOVE", nullptr, 24);
+  entry.btn_remove = remove.GetComponent<engine::Button>();
+  remove.SetActive(false);
   entry.BindButtons();
   return entry;
 }

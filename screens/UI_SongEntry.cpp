@@ -51,6 +51,8 @@ void UI_SongEntry::OnCloned(const engine::CloneMap& map) {
   img_star2 = map.Map(img_star2);
   btn_ads = map.Map(btn_ads);
   btn_play = map.Map(btn_play);
+  btn_remove = map.Map(btn_remove);
+  text_remove = map.Map(text_remove);
   BindButtons();
 }
 
@@ -65,6 +67,7 @@ void UI_SongEntry::BindButtons() {
   };
   bind(btn_play.Get(), &UI_SongEntry::OnClick_Play);
   bind(btn_ads.Get(), &UI_SongEntry::OnClick_ads);
+  bind(btn_remove.Get(), &UI_SongEntry::OnClick_remove);
   if (text_price) {
     if (engine::GameObject* buy = text_price->GetGameObject().Parent()) bind(buy->GetComponent<engine::Button>(), &UI_SongEntry::OnClick_coin);
   }
@@ -92,6 +95,9 @@ void UI_SongEntry::Init(int indexSong_) {
   const auto [title, artist] = SplitName(name);
   if (text_song) text_song->SetText(title);
   if (text_singer) text_singer->SetText(artist);
+  removeArmed_ = false;
+  if (btn_remove) btn_remove->GetGameObject().SetActive(mine != nullptr && main);
+  if (text_remove) text_remove->SetText("REMOVE");
   UpdateLock();
 }
 
@@ -188,6 +194,16 @@ void UI_SongEntry::OnClick_Play() {
   engine::Log::Info("PlayFromMain: ", indexSong);
   if (Canvas_Main* screen = main.Get()) screen->PlayFromMain(indexSong);
   SoundManager::Play_btn_click();
+}
+
+void UI_SongEntry::OnClick_remove() {
+  SoundManager::Play_btn_click();
+  if (!removeArmed_) {
+    removeArmed_ = true;
+    if (text_remove) text_remove->SetText("SURE?");
+    return;
+  }
+  if (Canvas_Main* screen = main.Get()) screen->RemoveMySong(indexSong);
 }
 
 void UI_SongEntry::OnClick_coin() {

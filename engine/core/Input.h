@@ -6,6 +6,11 @@
 // reach the polled key state (GetKey, GetKeyDown) either; a release always does, so no key
 // stays held.
 //
+// Two kinds stay outside the taped frame, being the desktop's rather than the run's: a file
+// dropped on the window (its path) and text typed (UTF-8, as the system composed it). They
+// go to their own handlers the same way, after the frame's other events; a playback source
+// does not replace them.
+//
 // A tap sees every frame's events as they are dispatched (a replay records them); a
 // playback source replaces the frame's live events with its own (a replay plays them back),
 // so either way the events reach the game through the same path.
@@ -14,6 +19,7 @@
 // to bottom, whatever the window's size (the window maps its letterboxed pixels).
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -79,10 +85,14 @@ class Input {
   using PointerHandler = std::function<bool(const PointerEvent&)>;
   using KeyHandler = std::function<bool(const KeyEvent&)>;
   using WheelHandler = std::function<bool(const WheelEvent&)>;
+  using DropHandler = std::function<bool(const std::string& path)>;
+  using TextHandler = std::function<bool(const std::string& text)>;
 
   void PushPointer(const PointerEvent& event) { queued_.pointers.push_back(event); }
   void PushKey(const KeyEvent& event) { queued_.keys.push_back(event); }
   void PushWheel(const WheelEvent& event) { queued_.wheels.push_back(event); }
+  void PushDrop(std::string path) { drops_.push_back(std::move(path)); }
+  void PushText(std::string text) { texts_.push_back(std::move(text)); }
 
   using Tap = std::function<void(const InputFrame&)>;
   using Playback = std::function<InputFrame(InputFrame live)>;
@@ -95,6 +105,8 @@ class Input {
   int AddPointerHandler(int priority, PointerHandler handler);
   int AddKeyHandler(int priority, KeyHandler handler);
   int AddWheelHandler(int priority, WheelHandler handler);
+  int AddDropHandler(int priority, DropHandler handler);
+  int AddTextHandler(int priority, TextHandler handler);
   void RemoveHandler(int id);
 
   // Delivers the queued events (keys, then pointers, then wheel scrolls); also updates the
@@ -126,6 +138,10 @@ class Input {
   std::vector<Entry<PointerHandler>> pointerHandlers_;
   std::vector<Entry<KeyHandler>> keyHandlers_;
   std::vector<Entry<WheelHandler>> wheelHandlers_;
+  std::vector<Entry<DropHandler>> dropHandlers_;
+  std::vector<Entry<TextHandler>> textHandlers_;
+  std::vector<std::string> drops_;
+  std::vector<std::string> texts_;
   int nextId_ = 1;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
   std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};

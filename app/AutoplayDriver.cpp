@@ -4,6 +4,11 @@
 
 #include "engine/core/App.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/ads/AdOverlay.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameControl.h"
 #include "app/replay/ReplayCheck.h"
@@ -25,6 +30,9 @@ bool MainScreenOpen() {
   const MonoUIMenu* main = manager->GetUI(UIType::Main);
   return !main || main->GetGameObject().ActiveInHierarchy();
 }
+
+// A player takes about this long to see a button and tap it.
+constexpr double kReaction = 0.8;
 
 }  // namespace
 
@@ -89,10 +97,69 @@ void AutoplayDriver::Update() {
   }
   if (game->stateCur == State::Revive) {
     if (report_) report_->reviveOffered = true;
-    if (config.autoplay || (config.replay && config.replay->declinesRevive)) game->NoThanks();
+    offerOpen_ = true;
+    if (config.replay) {
+      // A replay does what the recorded run's driver did; a revive it took comes back from
+      // the recorded taps.
+      if (config.replay->declinesRevive) {
+        game->NoThanks();
+      } else {
+        reviving_ = true;
+      }
+    } else if (config.autoplay && config.bot == BotKind::Human) {
+      TakeReviveOffer();
+    } else if (config.autoplay) {
+      game->NoThanks();
+    }
     return;
   }
+  // Back in play from the offer: revived (by the bot's taps, or a replay's of them).
+  if (offerOpen_ && game->stateCur == State::Play) {
+    offerOpen_ = false;
+    reviving_ = false;
+    if (report_) report_->revived = true;
+  }
   if (game->stateCur == State::End) Finish(0);
+}
+
+void AutoplayDriver::Tap(engine::GameObject& object) {
+  engine::App* app = engine::App::Current();
+  if (!app) return;
+  const engine::CanvasRect r = engine::RectTransform::Of(object).CanvasRectangle();
+  const engine::Vec2 at{r.x + r.width / 2, r.y + r.height / 2};
+  app->GetInput().PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 2, .position = at});
+  app->GetInput().PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 2, .position = at});
+}
+
+void AutoplayDriver::TakeReviveOffer() {
+  const double now = engine::Time::unscaledTime();
+  engine::World& world = GetWorld();
+  // The ad on screen: close it once it has paid (or, for an interstitial, once it may be).
+  if (engine::GameObject* shown = world.Find("AdOverlay")) {
+    auto* overlay = shown->GetComponent<platform::ads::AdOverlay>();
+    const bool done = overlay && (overlay->GetKind() == platform::ads::AdOverlay::Kind::Rewarded
+                                      ? overlay->Ended()
+                                      : overlay->CloseActive());
+    if (!done) {
+      waitUntil_ = -1;
+      return;
+    }
+    if (waitUntil_ < 0) waitUntil_ = now + kReaction;
+    if (now < waitUntil_) return;
+    waitUntil_ = -1;
+    if (engine::GameObject* close = shown->FindChild("Close")) Tap(*close);
+    return;
+  }
+  if (reviving_) return;  // the video is on its way
+  engine::GameObject* offer = world.Find("UI_Revive");
+  engine::GameObject* button = offer ? offer->FindChild("Revive/Continue") : nullptr;
+  auto* continueButton = button ? button->GetComponent<engine::Button>() : nullptr;
+  if (!continueButton || !continueButton->IsInteractable() || !button->ActiveInHierarchy()) return;
+  if (waitUntil_ < 0) waitUntil_ = now + kReaction;
+  if (now < waitUntil_) return;
+  waitUntil_ = -1;
+  reviving_ = true;
+  Tap(*button);
 }
 
 void AutoplayDriver::Finish(int exitCode) {

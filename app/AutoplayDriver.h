@@ -2,7 +2,10 @@
 // --song N (or mine:N, the N-th of My songs) and --autoplay: opens the song as soon as the game scene is up (instead of waiting
 // on the main screen) and, with --autoplay, lets the bot play it through pointer events.
 // When the run is over it prints the run's one-line summary and, headless, ends the
-// program (exit 0; 1 when the song could not be loaded). A revive offer is declined.
+// program (exit 0; 1 when the song could not be loaded). The perfect bot declines a revive
+// offer; the human bot takes it, as a player would: it taps Continue, watches the video to
+// its end and closes it (an interstitial shown instead, once it can be closed), all through
+// pointer events, and plays on from the checkpoint when the video paid.
 //
 // --replay FILE: watches the recorded run instead (its song, seed and input; no bot), with
 // the same summary line as the run it repeats; a revive is declined where the recorded
@@ -11,6 +14,7 @@
 #include <optional>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
 #include "game/Replay.h"
 #include "gameplay/AutoplayBot.h"
 
@@ -39,11 +43,18 @@ class AutoplayDriver : public engine::Component {
 
  private:
   void Finish(int exitCode);
+  void TakeReviveOffer();
+  // Presses and releases a second finger on the centre of `object` (the bot's drag keeps
+  // the first).
+  void Tap(engine::GameObject& object);
   RunReport* report_ = nullptr;
   bool asked_ = false;
   bool started_ = false;
   bool done_ = false;
   int frames_ = 0;
+  bool reviving_ = false;   // the bot has tapped Continue
+  bool offerOpen_ = false;  // the revive offer is up
+  double waitUntil_ = -1;  // unscaled time of the bot's next tap, as a player's reaction
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/ConsoleScript.h"
 #include "app/TesterCommands.h"
+#include "app/wiring/ConsolePresence.h"
 #include "console/GMCommandMobileConsole.h"
 #include "engine/core/App.h"
 #include "engine/scene/Ref.h"
@@ -24,7 +25,11 @@ GM::GMCommandMobileConsole& AttachDeveloperConsole(engine::App& app, const Conso
   auto& speed = world.CreateObject("FlagForSpeed", &object).AddComponent<FlagForSpeed>();
   console.commands.AddCommandProvider(std::make_shared<TesterCommands>(console, loop, speed), TesterCommands::Type());
   for (const auto& type : TesterCommands::GameClasses()) console.commands.AddClass(type);
-  if (!options.developer) object.SetActive(false);
+  if (options.developer) {
+    object.AddComponent<DeveloperRun>();
+  } else {
+    object.SetActive(false);
+  }
 
   app.GetInput().AddKeyHandler(kConsoleTogglePriority, [ref = engine::Ref<GM::GMCommandMobileConsole>(&console)](
                                                            const engine::KeyEvent& event) {

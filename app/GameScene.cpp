@@ -1,8 +1,10 @@
 #include "app/GameScene.h"
 
+#include "app/AdsLink.h"
 #include "app/AutoplayDriver.h"
 #include "app/CourtScene.h"
 #include "app/NotificationTimer.h"
+#include "app/ServiceStartup.h"
 #include "app/replay/RunRecorder.h"
 #include "app/wiring/DesktopSongChooser.h"
 #include "app/wiring/ImportWorker.h"
@@ -43,12 +45,16 @@ void BuildGameScene(engine::World& world) {
   RunRecorder& recorder = world.CreateObject("Replays").AddComponent<RunRecorder>();
   if (AutoplayDriver::config.autoplay) {
     recorder.player = AutoplayDriver::config.bot == BotKind::Human ? "human" : "perfect";
-    recorder.declinesRevive = true;
+    // The perfect bot's driver declines every revive offer; the human bot takes it by its taps,
+    // which the tape records.
+    recorder.declinesRevive = AutoplayDriver::config.bot != BotKind::Human;
   }
   world.Services().Provide<RunReplays>(recorder);
   world.CreateObject("LocalNotification").AddComponent<LocalNotification>();
   CanvasManager& manager = screens::BuildGameScreens(world);
   ProvideScreenServices(world, manager, scene.court);
+  BuildServiceObjects(world, manager);
+  BuildAdLayer(world);
   if (engine::App* app = engine::App::Current()) {
     platform::NotificationService& notifications = platform::NotificationService::Instance();
     notifications.AttachTo(*app);

@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/AdPreview.h"
+#include "app/AdsLink.h"
 #include "app/AutoplayDriver.h"
 #include "app/DeveloperConsole.h"
+#include "app/EventsCommand.h"
 #include "app/NotificationCommands.h"
 #include "app/SceneIndex.h"
+#include "app/ServiceStartup.h"
 #include "app/WindowPlacement.h"
 #include "app/replay/ReplayCheck.h"
 #include "engine/audio/Audio.h"
@@ -120,10 +124,15 @@ int main(int argc, char** argv) {
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
                         "open one screen with sample data: main, play, result, revive, pause, shop, loading, "
-                        "settings or calibration");
+                        "settings, calibration, interstitial, video or adloading");
   commandLine.AddOption("song", "N", "play song N of the catalogue at once (mine:N: the N-th of My songs)");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
+  commandLine.AddOption("ads", "LIST",
+                        "ad network switches for this run, e.g. fill=0.5,latency=2,show-fail=0.2,silent");
+  commandLine.AddOptionalValue("events", "N", "print the last N recorded analytics events (default 20) and exit");
+  commandLine.AddFlag("no-analytics", "record and send no analytics event in this run");
+  commandLine.AddOption("analytics-url", "URL", "post the recorded analytics events to this collector (http:// or https://)");
   commandLine.AddOption("replay", "FILE", "watch a recorded run again (headless: print its summary line and exit)");
   commandLine.AddFlag("developer", "show the developer console's frame-rate box from the start (` toggles it)");
   commandLine.AddOption("console", "LINE",
@@ -153,10 +162,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
-  if (previewScreen && !screens::IsPreviewName(*previewScreen)) {
-    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, loading, settings or calibration, not '"
-              << *previewScreen
-              << "'\n";
+  if (previewScreen && !screens::IsPreviewName(*previewScreen) && !app::IsAdPreviewName(*previewScreen)) {
+    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, loading, settings, calibration, "
+                 "interstitial, video or adloading, not '"
+              << *previewScreen << "'\n";
     return 2;
   }
   if (previewScreen && commandLine.Has("console")) {
@@ -177,6 +186,17 @@ int main(int argc, char** argv) {
   if (auto notifications = commandLine.Value("notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
     return app::RunNotificationsOption(*notifications);
+  }
+  if (auto events = commandLine.Value("events")) {
+    engine::Paths::Configure(options.assetsDir, options.dataDir);
+    return app::PrintRecordedEvents(*events);
+  }
+  app::ServicesOptions services{.analytics = !commandLine.Has("no-analytics"),
+                                .collectorUrl = commandLine.Value("analytics-url")};
+  if (services.collectorUrl && !services.collectorUrl->starts_with("http://") &&
+      !services.collectorUrl->starts_with("https://")) {
+    std::cerr << "netswish: --analytics-url needs an http:// or https:// address\n";
+    return 2;
   }
   if (commandLine.Has("deliver-notifications")) {
     engine::Paths::Configure(options.assetsDir, options.dataDir);
@@ -231,12 +251,18 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!app::ConfigureAdNetwork(app, commandLine.Value("ads"), error)) {
+    std::cerr << "netswish: --ads: " << error << '\n';
+    return 2;
+  }
   // The developer GUI draws over the window's frame; it costs nothing while nothing is shown.
   if (window) (void)app.AddSubsystem<engine::ImmediateGui>(app, *window);
 
   // Open the sound device (or the loop-back device) before the first scene plays anything.
   (void)engine::Audio::Get();
 
+  // The outside services' stand-ins, before the game scene starts them.
+  if (!previewScreen) app::EnsureDesktopServices(app, services);
   // Made before the first scene so that it keeps every line of the log from the start.
   const app::ConsoleOptions console{.developer = commandLine.Has("developer"),
                                     .lines = commandLine.Values("console"),
@@ -249,7 +275,11 @@ int main(int argc, char** argv) {
     // With a screenshot the preview ends itself once the screen has settled.
     const double quitAfter = options.screenshot && !options.frames && !options.seconds ? 1.0 : 0.0;
     app.Scenes().Register(app::kPreviewScene, "Preview", [name = *previewScreen, quitAfter](engine::World& world) {
-      screens::BuildPreviewScene(world, name, quitAfter);
+      if (app::IsAdPreviewName(name)) {
+        app::BuildAdPreview(world, name, quitAfter);
+      } else {
+        screens::BuildPreviewScene(world, name, quitAfter);
+      }
     });
     app.Scenes().LoadSceneNow(app::kPreviewScene);
   } else {

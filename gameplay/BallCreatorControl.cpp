@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/World.h"
+#include "game/AnalyticsHooks.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
 #include "gameplay/BallControl.h"
@@ -218,6 +219,10 @@ void BallCreatorControl::Loop() {
 
 void BallCreatorControl::End() {
   if (basket && basket->isDie) return;
+  if (AnalyticsHooks* analytics = GetWorld().Services().Find<AnalyticsHooks>()) {
+    analytics->Song_end(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
+                        GameData::GetUnlockType(GameData::curSongIndex));
+  }
   if (game) game->SwichState(GameControl::GameState::End);
 }
 

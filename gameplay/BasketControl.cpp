@@ -8,6 +8,7 @@
 #include "engine/physics/Collision2D.h"
 #include "engine/scene/GameObject.h"
 #include "framework/EffectManager.h"
+#include "game/AnalyticsHooks.h"
 #include "game/ClassRevive.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
@@ -182,6 +183,11 @@ void BasketControl::SubLife() {
     life = 0;
     isDie = true;
     if (spawner) spawner->Music().Pause(1);
+    if (AnalyticsHooks* analytics = GetWorld().Services().Find<AnalyticsHooks>()) {
+      analytics->Song_fail(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
+                           GameData::GetUnlockType(GameData::curSongIndex), spawner ? spawner->GetProgresstion() : 0,
+                           static_cast<int>(scoreCur), spawner ? spawner->getTimePlay() : 0);
+    }
     if (!GameData::isReviveYet) {
       engine::Time::SetTimeScale(1);
       ClassRevive checkpoint;

@@ -83,10 +83,10 @@ std::string RunReport::SummaryLine() const {
   char line[600];
   std::snprintf(line, sizeof line,
                 "song=%d seed=%llu notes=%d balls=%d caught=%d perfect=%d missed=%d lives=%d score=%u arrivals=%d "
-                "arrival_max_ms=%.3f arrival_mean_ms=%.3f revive_offered=%d run_hash=%016llx",
+                "arrival_max_ms=%.3f arrival_mean_ms=%.3f revive_offered=%d revived=%d run_hash=%016llx",
                 songIndex, seed, spawner ? static_cast<int>(spawner->res.size()) : 0, balls,
                 basket ? basket->ballCount : 0, basket ? basket->perfectTotal : 0, basket ? basket->lifeLost : 0,
                 basket ? basket->life : 0, basket ? basket->scoreCur : 0u, arrivals, arrivalMaxMs, ArrivalMeanMs(),
-                reviveOffered ? 1 : 0, static_cast<unsigned long long>(RunHash()));
+                reviveOffered ? 1 : 0, revived ? 1 : 0, static_cast<unsigned long long>(RunHash()));
   return line;
 }

@@ -37,6 +37,7 @@ class RunReport : public engine::Component {
   double arrivalMaxMs = 0;
   double arrivalSumMs = 0;
   bool reviveOffered = false;
+  bool revived = false;
   bool ended = false;
 
   // Starts watching the spawner's launches.

@@ -27,4 +27,9 @@ void ShowIntertitial(const engine::Component& from, int indexSong, Item_Source s
   }
 }
 
+bool LastFailureClosedByPlayer(const engine::Component& from) {
+  const AdRequests* ads = AdLayer(from);
+  return ads && ads->LastFailureClosedByPlayer();
+}
+
 }  // namespace AdCalls

@@ -11,5 +11,7 @@ void ShowVideoAds(const engine::Component& from, int indexSong, Item_Source sour
                   Callback succeed, Callback failed);
 void ShowIntertitial(const engine::Component& from, int indexSong, Item_Source source, Callback succeed,
                      Callback failed);
+// The last failed request ended because the player closed the video before its reward.
+[[nodiscard]] bool LastFailureClosedByPlayer(const engine::Component& from);
 
 }  // namespace AdCalls

@@ -17,4 +17,7 @@ class AdRequests {
                             Callback cb_succeed, Callback cb_failed) = 0;
   // Exactly one of the callbacks runs, now or later.
   virtual void ShowIntertitial(int indexSong_, Item_Source item_Source_, Callback cb_succeed, Callback cb_failed) = 0;
+  // Whether the request that last failed ended because the player closed its video before
+  // the reward: the screens then go on without telling them videos are unavailable.
+  [[nodiscard]] virtual bool LastFailureClosedByPlayer() const { return false; }
 };

@@ -96,6 +96,14 @@ void Canvas_End::Init() {
   AnimShow();
   if (total > 0) AnimStar();
   engine::Log::Info("Song_result ", GameData::music_songfile, " score=", score, " star=", total);
+  if (AnalyticsHooks* analytics = GetWorld().Services().Find<AnalyticsHooks>()) {
+    const RunResult* run = GetWorld().Services().Find<RunResult>();
+    analytics->Song_result(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
+                           GameData::GetUnlockType(GameData::curSongIndex), run ? run->GetProgresstion() : 0,
+                           static_cast<int>(score), run ? run->getTimePlay() : 0, total);
+    analytics->song_suggest_show(indexSong1);
+    analytics->song_suggest_show(indexSong2);
+  }
 }
 
 void Canvas_End::AnimStar() {
@@ -222,5 +230,7 @@ void Canvas_End::Ads_succeed() {
 }
 
 void Canvas_End::Ads_failed() {
-  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Video ads isn't available!");
+  if (ScoreEffect* effect = ScoreEffect::Instance(); effect && !AdCalls::LastFailureClosedByPlayer(*this)) {
+    effect->Spawn_notify({}, "Video ads isn't available!");
+  }
 }

@@ -28,6 +28,8 @@ class SampleRun : public RunResult {
  public:
   [[nodiscard]] std::uint32_t scoreCur() const override { return 18450; }
   [[nodiscard]] float progressCur() const override { return 0.85f; }
+  [[nodiscard]] int GetProgresstion() const override { return 0; }
+  [[nodiscard]] int getTimePlay() const override { return 96; }
 };
 
 // A player a few songs in: some results, some stars, a few balls bought.

@@ -140,7 +140,9 @@ void UI_BallShop::OnClick_ads() {
 void UI_BallShop::Ads_succeed() { Own(indexFocus); }
 
 void UI_BallShop::Ads_failed() {
-  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Video ads isn't available!");
+  if (ScoreEffect* effect = ScoreEffect::Instance(); effect && !AdCalls::LastFailureClosedByPlayer(*this)) {
+    effect->Spawn_notify({}, "Video ads isn't available!");
+  }
 }
 
 void UI_BallShop::OnClick_back() {

@@ -5,6 +5,8 @@
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "game/AnalyticsHooks.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
 #include "screens/AdCalls.h"
@@ -18,6 +20,9 @@ void UI_Revive::Play() {
   if (btn_continue) btn_continue->SetInteractable(false);
   Refresh();
   StartRoutine(Offer());
+  if (AnalyticsHooks* analytics = GetWorld().Services().Find<AnalyticsHooks>()) {
+    analytics->continue_impression(GameData::curSongIndex);
+  }
 }
 
 void UI_Revive::Refresh() {
@@ -103,12 +108,18 @@ void UI_Revive::OnClick_Revive() {
 void UI_Revive::Ads_succeed() {
   GameData::isRevive = false;
   engine::Log::Info("Song_revive ", GameData::music_songfile, " ", GameData::curSongIndex);
+  if (AnalyticsHooks* analytics = GetWorld().Services().Find<AnalyticsHooks>()) {
+    analytics->Song_revive(GameData::music_songfile, GameData::music_songname, GameData::curSongIndex,
+                           GameData::GetUnlockType(GameData::curSongIndex));
+  }
   if (GameControl* game = GameControl::Instance()) game->Revive();
 }
 
 void UI_Revive::Ads_failed() {
   GameData::isRevive = false;
-  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Video ads isn't available!");
+  if (ScoreEffect* effect = ScoreEffect::Instance(); effect && !AdCalls::LastFailureClosedByPlayer(*this)) {
+    effect->Spawn_notify({}, "Video ads isn't available!");
+  }
   if (GameControl* game = GameControl::Instance()) game->NoThanks();
   SoundManager::Play_btn_click();
 }

@@ -10,6 +10,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/MyUtils.h"
+#include "engine/scene/World.h"
+#include "game/AnalyticsHooks.h"
 #include "game/GameData.h"
 #include "game/MySongs.h"
 #include "game/SongResults.h"
@@ -185,6 +187,7 @@ void UI_SongEntry::Update() {
   }
   timeImpresion += static_cast<float>(engine::Time::deltaTime());
   if (timeImpresion > 2) {
+    if (AnalyticsHooks* analytics = GetWorld().Services().Find<AnalyticsHooks>()) analytics->song_impression(indexSong);
     engine::Log::Info("song_impression:", indexSong);
     timeImpresion = -1;
   }
@@ -250,5 +253,7 @@ void UI_SongEntry::Ads_succeed() {
 }
 
 void UI_SongEntry::Ads_failed() {
-  if (ScoreEffect* effect = ScoreEffect::Instance()) effect->Spawn_notify({}, "Video ads isn't available!");
+  if (ScoreEffect* effect = ScoreEffect::Instance(); effect && !AdCalls::LastFailureClosedByPlayer(*this)) {
+    effect->Spawn_notify({}, "Video ads isn't available!");
+  }
 }

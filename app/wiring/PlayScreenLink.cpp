@@ -31,4 +31,8 @@ std::uint32_t PlayScreenLink::scoreCur() const { return basket_ ? basket_->score
 
 float PlayScreenLink::progressCur() const { return spawner_ ? spawner_->progressCur : 0; }
 
+int PlayScreenLink::GetProgresstion() const { return spawner_ ? spawner_->GetProgresstion() : 0; }
+
+int PlayScreenLink::getTimePlay() const { return spawner_ ? spawner_->getTimePlay() : 0; }
+
 }  // namespace app

@@ -23,6 +23,8 @@ class PlayScreenLink final : public PlayDisplay, public RunResult {
 
   [[nodiscard]] std::uint32_t scoreCur() const override;
   [[nodiscard]] float progressCur() const override;
+  [[nodiscard]] int GetProgresstion() const override;
+  [[nodiscard]] int getTimePlay() const override;
 
  private:
   engine::Ref<BasketControl> basket_;

@@ -18,7 +18,7 @@ std::string TooLargeText(std::size_t maxBytes) { return Concat("Response larger 
 }  // namespace
 
 NetTransfer::NetTransfer(std::string url, const NetTransferLimits& limits, const NetSettings& settings,
-                         std::weak_ptr<UrlRequest> owner)
+                         std::weak_ptr<UrlRequest> owner, const NetTransferUpload* upload)
     : owner_(std::move(owner)), maxBytes_(limits.maxBytes) {
   easy_ = curl_easy_init();
   if (easy_ == nullptr) {
@@ -56,7 +56,7 @@ NetTransfer::NetTransfer(std::string url, const NetTransferLimits& limits, const
       curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this) == CURLE_OK &&
       curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &NetTransfer::OnProgress) == CURLE_OK &&
       curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
+      curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L) == CURLE_OK && (!upload || SetUpUpload(*upload));
   if (!ok) {
     Log::Error("Net: could not configure a transfer: ", errorBuffer_);
     curl_easy_cleanup(easy_);
@@ -67,6 +67,22 @@ NetTransfer::NetTransfer(std::string url, const NetTransferLimits& limits, const
 
 NetTransfer::~NetTransfer() {
   if (easy_ != nullptr) curl_easy_cleanup(easy_);
+  curl_slist_free_all(headers_);
+}
+
+bool NetTransfer::SetUpUpload(const NetTransferUpload& upload) {
+  uploadBody_ = upload.body;
+  if (!upload.contentType.empty()) {
+    headers_ = curl_slist_append(nullptr, ("Content-Type: " + upload.contentType).c_str());
+    if (headers_ == nullptr) return false;
+  }
+  // A POST only goes to a server, and a redirect never turns it into a GET of another address.
+  return curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+         curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+         curl_easy_setopt(easy_, CURLOPT_POST, 1L) == CURLE_OK &&
+         curl_easy_setopt(easy_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(uploadBody_.size())) == CURLE_OK &&
+         curl_easy_setopt(easy_, CURLOPT_POSTFIELDS, uploadBody_.data()) == CURLE_OK &&
+         (headers_ == nullptr || curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_) == CURLE_OK);
 }
 
 std::size_t NetTransfer::OnWrite(char* data, std::size_t size, std::size_t count, void* self) {

@@ -27,6 +27,12 @@ struct NetTransferResult {
   std::vector<std::uint8_t> body;
 };
 
+// What a POST sends; an empty content type sends none.
+struct NetTransferUpload {
+  std::string body;
+  std::string contentType;
+};
+
 struct NetTransferLimits {
   std::size_t maxBytes = 0;
   long stallSeconds = 1;
@@ -35,8 +41,9 @@ struct NetTransferLimits {
 
 class NetTransfer {
  public:
+  // With `upload` the transfer is a POST of its body to an http(s) URL; else a GET.
   NetTransfer(std::string url, const NetTransferLimits& limits, const NetSettings& settings,
-              std::weak_ptr<UrlRequest> owner);
+              std::weak_ptr<UrlRequest> owner, const NetTransferUpload* upload = nullptr);
   ~NetTransfer();
   NetTransfer(const NetTransfer&) = delete;
   NetTransfer& operator=(const NetTransfer&) = delete;
@@ -77,7 +84,11 @@ class NetTransfer {
   static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t);
   void Finish(NetTransferResult result);
 
+  bool SetUpUpload(const NetTransferUpload& upload);
+
   CURL* easy_ = nullptr;
+  curl_slist* headers_ = nullptr;
+  std::string uploadBody_;  // curl reads it in place while the transfer runs
   std::weak_ptr<UrlRequest> owner_;
   std::size_t maxBytes_;
   char errorBuffer_[CURL_ERROR_SIZE] = {};

@@ -34,14 +34,23 @@ std::shared_ptr<UrlRequest> UrlRequest::Get(std::string url) { return Get(std::m
 std::shared_ptr<UrlRequest> UrlRequest::Get(std::string url, const UrlRequestOptions& options) {
   // Private constructor: make_shared cannot reach it.
   std::shared_ptr<UrlRequest> request(new UrlRequest(std::move(url)));
-  request->Start(options);
+  request->Start(options, nullptr);
   if (App* app = App::Current()) NetSubsystem::Ensure(*app);
   return request;
 }
 
-void UrlRequest::Start(const UrlRequestOptions& options) {
+std::shared_ptr<UrlRequest> UrlRequest::Post(std::string url, std::string body, std::string contentType,
+                                             const UrlRequestOptions& options) {
+  std::shared_ptr<UrlRequest> request(new UrlRequest(std::move(url)));
+  const NetTransferUpload upload{.body = std::move(body), .contentType = std::move(contentType)};
+  request->Start(options, &upload);
+  if (App* app = App::Current()) NetSubsystem::Ensure(*app);
+  return request;
+}
+
+void UrlRequest::Start(const UrlRequestOptions& options, const NetTransferUpload* upload) {
   const NetSettings settings = NetSettings::Current();
-  transfer_ = std::make_shared<NetTransfer>(url_, LimitsFor(options, settings), settings, weak_from_this());
+  transfer_ = std::make_shared<NetTransfer>(url_, LimitsFor(options, settings), settings, weak_from_this(), upload);
   worker_ = NetWorker::Shared();
   if (!worker_) {
     // No network thread, so no poll would ever see this request: it ends here.

@@ -4,7 +4,7 @@
 // polled: once per frame by the App's NetSubsystem (added on the first Get while an App is
 // current), or by UrlRequest::PollAll() / Wait() in programs without a frame loop.
 //
-//   auto request = engine::UrlRequest::Get(url);
+//   auto request = engine::UrlRequest::Get(url);   // or Post(url, body, "application/json")
 //   ... each frame: if (request->isDone()) { if (!request->isError()) Use(request->body()); }
 //
 // A file:// request holds up a simulated clock until it ends (BackgroundWork), so headless
@@ -26,6 +26,7 @@ namespace engine {
 
 class NetTransfer;
 class NetWorker;
+struct NetTransferUpload;
 
 // Per-request limits; each field defaults to NetSettings::Current() at construction, so
 // `UrlRequestOptions{.stallSeconds = 2}` changes only the stall time-out. A value out of range
@@ -43,6 +44,10 @@ class UrlRequest : public std::enable_shared_from_this<UrlRequest> {
   // an empty one) ends with an error at the next poll.
   [[nodiscard]] static std::shared_ptr<UrlRequest> Get(std::string url);
   [[nodiscard]] static std::shared_ptr<UrlRequest> Get(std::string url, const UrlRequestOptions& options);
+  // A POST of `body` to an http:// or https:// URL (never file://), sent with the Content-Type
+  // `contentType`; redirects are not followed. Its answer reads like a GET's.
+  [[nodiscard]] static std::shared_ptr<UrlRequest> Post(std::string url, std::string body, std::string contentType,
+                                                        const UrlRequestOptions& options = {});
 
   // Publishes every finished request and runs their OnDone callbacks. The NetSubsystem calls
   // it at the start of each frame; call it yourself when no App runs frames.
@@ -83,7 +88,7 @@ class UrlRequest : public std::enable_shared_from_this<UrlRequest> {
  private:
   explicit UrlRequest(std::string url) : url_(std::move(url)) {}
 
-  void Start(const UrlRequestOptions& options);
+  void Start(const UrlRequestOptions& options, const NetTransferUpload* upload);
   // Takes the transfer's outcome if it has one; false while it still runs.
   bool Publish();
   void RunOnDone();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tools/adserver/AdServerBuilder.h"
 #include "tools/content/ContentTool.h"
 #include "tools/import/ImportCommand.h"
 #include "tools/songs/SongBuilder.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "build") return netswish_tools::RunBuild(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "import") return netswish_tools::RunImport(args, std::cout, std::cerr);
+  if (!args.empty() && args[0] == "ads") return adserver::RunAds(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "stats") return netswish_tools::RunStats(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "arrangement") return netswish_tools::RunArrangement(args, std::cout, std::cerr);
   return netswish_tools::RunContentTool(args, std::cout, std::cerr);

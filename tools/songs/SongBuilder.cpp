@@ -12,6 +12,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -203,15 +204,40 @@ bool WriteIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes, std
   return songs::WriteFileAtomically(path, bytes, error);
 }
 
+bool WriteIfChanged(const fs::path& path, std::string_view text, std::string& error) {
+  return WriteIfChanged(path, std::vector<uint8_t>(text.begin(), text.end()), error);
+}
+
+// The server's remote configuration: the values the game fetches and logs at start-up.
+constexpr std::string_view kRemoteConfigSample = R"({
+  "orb_test_value": "served by the local content server",
+  "default_max_games_between_interstitial_ads": 1,
+  "delay_in_seconds_between_interstitial_ads": 2.0
+}
+)";
+
+// The server's push messages: each reaches a player once.
+constexpr std::string_view kMessagesSample = R"({
+  "messages": [
+    {
+      "id": "welcome-1",
+      "notification": {"title": "Welcome to Net Swish", "body": "Catch every ball on the beat."},
+      "from": "netswish",
+      "data": {"song": "0"}
+    }
+  ]
+}
+)";
+
 constexpr const char* kBuildHelp =
     "usage: netswish-content build [--songs DIR] [--assets DIR] [--server DIR] [--cache DIR]\n"
     "                              [--soundfont FILE] [--jobs N] [--force] [--only STEM]\n"
     "Composes, charts, renders and encodes every song of DIR (default songs) whose description,\n"
     "builder or soundfont changed since its last build, on every core. Writes <stem>.bin,\n"
     "Content_Sample.bin, the first three songs' MP3s and sounds/btn_click.mp3 into the assets\n"
-    "folder, hoopwave/<name>.mp3 and hoopwave/netswish.json into the server folder, and build\n"
-    "stamps and each song's arrangement (<stem>.mid, every part) into the cache folder. Stops\n"
-    "at the first song that fails, naming it.\n";
+    "folder, hoopwave/<name>.mp3, hoopwave/netswish.json, remote-config.json and messages.json\n"
+    "into the server folder, and build stamps and each song's arrangement (<stem>.mid, every\n"
+    "part) into the cache folder. Stops at the first song that fails, naming it.\n";
 constexpr const char* kStatsHelp =
     "usage: netswish-content stats [--songs DIR] [--cache DIR]\n"
     "Prints a table of every built song: style, tempo, length, notes per difficulty; of Easy\n"
@@ -329,6 +355,8 @@ int RunBuild(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string locks = LockFile(set.songs);
     ok = WriteIfChanged(o.server / "hoopwave" / "netswish.json", std::vector<uint8_t>(locks.begin(), locks.end()), error);
   }
+  ok = ok && WriteIfChanged(o.server / "remote-config.json", kRemoteConfigSample, error) &&
+       WriteIfChanged(o.server / "messages.json", kMessagesSample, error);
   ok = ok && BuildClick(o, shared, error);
   if (!ok) {
     err << "netswish-content build: " << (error.empty() ? "the sample content file could not be made" : error) << "\n";

@@ -20,6 +20,7 @@
 #include "engine/window/Window.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
+#include "services/GameInitialManager.h"
 #include "tests/support/HeadlessApp.h"
 
 namespace {
@@ -152,6 +153,27 @@ TEST_F(ConsoleWindowRun, BackquoteHidesAndShowsTheConsole) {
   input.PushKey({engine::Key::Backquote, true});
   app.RunFrames(2);
   EXPECT_NE(Find(GuiItem::Kind::Button, "Open GM"), nullptr);
+}
+
+// The service start-up is handed the console's object, hides it as it starts, and shows it
+// again through ShowGM; a developer run keeps it shown (the fixture's tests above).
+TEST(ConsolePresence, TheStartUpHidesTheConsoleOfAPlayersRunAndShowGmShowsIt) {
+  engine::Reachability::SetOverride(false);
+  testing_support::HeadlessApp app;
+  engine::App& a = app.App();
+  app::RegisterScenes(a);
+  auto& console = app::AttachDeveloperConsole(a, {.developer = false});
+  console.GetGameObject().SetActive(true);  // opened early, as the backquote would
+  a.Scenes().LoadSceneNow(app::kStartScene);
+  for (int i = 0; i < 3000 && !(GameControl::Instance() && GameInitialManager::Instance()); ++i) app.RunFrames(1);
+  app.RunFrames(2);
+  GameInitialManager* startup = GameInitialManager::Instance();
+  ASSERT_NE(startup, nullptr);
+  EXPECT_EQ(startup->gmCommand.Get(), &console.GetGameObject());
+  EXPECT_FALSE(console.GetGameObject().ActiveSelf());
+  startup->ShowGM(true);
+  EXPECT_TRUE(console.GetGameObject().ActiveSelf());
+  engine::Reachability::SetOverride(std::nullopt);
 }
 
 }  // namespace

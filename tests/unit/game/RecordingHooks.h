@@ -94,6 +94,23 @@ class RecordingHooks : public ScreenHooks, public SoundHooks, public ContentHook
   }
   void song_click(int index, Item_Source source) override { Add("song_click", index, static_cast<int>(source)); }
   void song_ap(int index) override { Add("song_ap", index); }
+  void Song_end(const std::string& file, const std::string&, int index, UnlockType) override {
+    Add("Song_end", file, index);
+  }
+  void Song_fail(const std::string& file, const std::string&, int index, UnlockType, int progress, int score,
+                 int playtime) override {
+    Add("Song_fail", file, index, progress, score, playtime);
+  }
+  void Song_result(const std::string& file, const std::string&, int index, UnlockType, int progress, int score,
+                   int playtime, int currency) override {
+    Add("Song_result", file, index, progress, score, playtime, currency);
+  }
+  void song_suggest_show(int index) override { Add("song_suggest_show", index); }
+  void song_impression(int index) override { Add("song_impression", index); }
+  void continue_impression(int index) override { Add("continue_impression", index); }
+  void Song_revive(const std::string& file, const std::string&, int index, UnlockType) override {
+    Add("Song_revive", file, index);
+  }
 
   float lastProgress = -1;
   int spawnerSteps = 0;

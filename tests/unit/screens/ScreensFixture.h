@@ -46,6 +46,8 @@ class FixedRun : public RunResult {
   float progress = 0;
   [[nodiscard]] std::uint32_t scoreCur() const override { return score; }
   [[nodiscard]] float progressCur() const override { return progress; }
+  [[nodiscard]] int GetProgresstion() const override { return progress >= 1 ? 1 : 0; }
+  [[nodiscard]] int getTimePlay() const override { return 0; }
 };
 
 class ScreensFixture : public GameFixture {

@@ -298,3 +298,37 @@ TEST(NetSettings, OptionsDefaultToTheSettingsAndBadValuesAreRefused) {
 }
 
 }  // namespace
+
+TEST(UrlRequestPost, SendsTheBodyWithItsTypeAndReadsTheAnswer) {
+  testing_support::LocalHttpServer server;
+  std::string received;
+  std::string type;
+  server.Routes().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+    received = req.body;
+    type = req.get_header_value("Content-Type");
+    res.status = 201;
+    res.set_content("thanks", "text/plain");
+  });
+  server.Routes().Post("/refuse", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
+  ASSERT_TRUE(server.Start());
+
+  auto request = UrlRequest::Post(server.Url("/collect"), R"({"events":[]})", "application/json");
+  ASSERT_TRUE(request->Wait(kWait));
+  EXPECT_FALSE(request->isError()) << request->error();
+  EXPECT_EQ(request->status(), 201);
+  EXPECT_EQ(request->text(), "thanks");
+  EXPECT_EQ(received, R"({"events":[]})");
+  EXPECT_EQ(type, "application/json");
+
+  auto refused = UrlRequest::Post(server.Url("/refuse"), "x", "text/plain");
+  ASSERT_TRUE(refused->Wait(kWait));
+  EXPECT_TRUE(refused->isError());
+  EXPECT_EQ(refused->status(), 503);
+
+  // Never to a file.
+  testing_support::TempDir dir;
+  auto file = UrlRequest::Post("file://" + (dir / "out.txt").string(), "x", "text/plain");
+  ASSERT_TRUE(file->Wait(kWait));
+  EXPECT_TRUE(file->isError());
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.txt"));
+}

@@ -61,7 +61,12 @@ engine::Routine Canvas_Main::BuildList() {
   }
   BuildMySongs();
   listBuilt_ = true;
-  ScrollToLastSong();
+  // A song added while the list was still being built is the one to show.
+  if (shownMySong_ >= 0) {
+    ShowMySong(shownMySong_);
+  } else {
+    ScrollToLastSong();
+  }
   if (LocalNotification* notification = LocalNotification::Instance()) notification->DoIT();
 }
 
@@ -104,6 +109,8 @@ void Canvas_Main::BuildMySongs() {
 }
 
 void Canvas_Main::ShowMySong(int songIndex) {
+  shownMySong_ = songIndex;
+  if (!listBuilt_) return;  // the list shows it once it is built
   BuildMySongs();
   for (const auto& ref : entries_) {
     if (UI_SongEntry* entry = ref.Get(); entry && entry->indexSong == songIndex) {

@@ -75,4 +75,5 @@ class Canvas_Main : public MonoUIMenu {
   std::vector<engine::Ref<UI_SongEntry>> entries_;
   std::vector<engine::Ref<engine::GameObject>> mySongsPart_;  // heading, entries, add card
   bool listBuilt_ = false;
+  int shownMySong_ = -1;  // the song of My songs added last
 };

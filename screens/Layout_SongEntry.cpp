@@ -59,9 +59,9 @@ UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, c
   entry.text_Time->wrap = true;
   timer.SetActive(false);
 
-  // The player's own songs can go: a small pill over the card's bottom right corner.
-  auto& remove = Node(world, "Remove", card, {1, 1}, {150, 46}, {-126, -24});
-  entry.text_remove = &PillButton(world, remove, "art/ui/btn_locked.svg", "", "REMOVE", nullptr, 24);
+  // The player's own songs can go: a small pill above the play button.
+  auto& remove = Node(world, "Remove", card, {1, 0}, {140, 38}, {-126, 20});
+  entry.text_remove = &PillButton(world, remove, "art/ui/btn_locked.svg", "", "REMOVE", nullptr, 22);
   entry.btn_remove = remove.GetComponent<engine::Button>();
   remove.SetActive(false);
   entry.BindButtons();

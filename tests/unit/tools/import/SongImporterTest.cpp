@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/unit/tools/import/ImportFixtures.h"
 
 namespace {
@@ -39,6 +41,23 @@ TEST(SongImporter, ClicksUnderAPadChartOnTheClicks) {
     EXPECT_EQ(song.title, std::string(c.name).substr(0, std::string(c.name).find('.')));
     for (size_t d = 1; d < song.notes.size(); ++d) EXPECT_GE(song.notes[d], song.notes[d - 1]) << d;
   }
+}
+
+TEST(SongImporter, ASilentStretchIsLeftWithoutBallsAndReported) {
+  std::vector<double> clicks;
+  songs::StereoBuffer audio = import_test::ClicksUnderPad(45, 120, 2.0, &clicks);
+  // The pad alone from 18 s to 30 s: nothing to throw at there.
+  const songs::StereoBuffer pad = import_test::ClicksUnderPad(45, 120, 1000, nullptr);
+  std::copy(pad.left.begin() + 18 * songs::kSampleRate, pad.left.begin() + 30 * songs::kSampleRate, audio.left.begin() + 18 * songs::kSampleRate);
+  std::copy(pad.right.begin() + 18 * songs::kSampleRate, pad.right.begin() + 30 * songs::kSampleRate, audio.right.begin() + 18 * songs::kSampleRate);
+  std::erase_if(clicks, [](double t) { return t >= 18 && t < 30; });
+  song_import::ImportedSong song;
+  std::string error;
+  ASSERT_TRUE(Import(import_test::Wav(audio), "break.wav", song, error)) << error;
+  EXPECT_FALSE(song.quietStretches.empty());
+  const std::vector<double> easy = import_test::EasyNoteTimes(song.content);
+  EXPECT_LE(import_test::WorstOffsetMs(easy, clicks), 10.0);
+  EXPECT_TRUE(std::none_of(easy.begin(), easy.end(), [](double t) { return t > 18.1 && t < 29.9; }));
 }
 
 TEST(SongImporter, AMidiSongChartsOnItsOwnNotes) {

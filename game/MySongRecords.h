@@ -14,7 +14,8 @@ class MySongRecords {
 
   static void Load();
   static void Reset();
-  // The song's best result (its index field is the song's current song index), or null.
+  // The song's best result (its index field is the song's current song index), or null;
+  // valid until the records change or are read again.
   [[nodiscard]] static const ClassSongResult* Get(const std::string& id);
   // Raises the best score, stars and duration where the new ones are larger, and saves.
   static void ResultPlay(const std::string& id, int songIndex, int score, int star, float durationPlay);

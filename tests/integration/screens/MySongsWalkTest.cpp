@@ -75,16 +75,17 @@ TEST_F(MySongsWalk, ADroppedFileBecomesASongThatPlaysLikeAnyOther) {
   BasketControl& basket = *BallCreatorControl::Instance()->basket;
   EXPECT_EQ(basket.lifeLost, 0);
   EXPECT_EQ(basket.ballCount, MySongs::List()[0].easyNotes) << "every ball caught";
-  const ClassSongResult* best = MySongRecords::Get(MySongs::List()[0].id);
-  ASSERT_NE(best, nullptr);
-  EXPECT_GT(best->bestscore, 0);
+  const ClassSongResult* result = MySongRecords::Get(MySongs::List()[0].id);
+  ASSERT_NE(result, nullptr);
+  const ClassSongResult best = *result;  // the records are read again when the scene is rebuilt
+  EXPECT_GT(best.bestscore, 0);
   for (const ClassSongResult& r : StoredRecord().listSongResult) EXPECT_LT(r.index, GameData::SongCount());
   EXPECT_EQ(StoredRecord().listSongUnlocked.size(), 46u);
 
   // Home again (the scene is rebuilt): the song keeps its best score, and then it goes.
   Click("Canvas_End/Content/Home");
   ASSERT_TRUE(RunUntil([&] { return InState(State::Menu) && At(mine + "/Score"); }, 30, std::chrono::milliseconds(1)));
-  EXPECT_EQ(Text(mine + "/Score"), std::to_string(best->bestscore));
+  EXPECT_EQ(Text(mine + "/Score"), std::to_string(best.bestscore));
   Click(mine + "/Remove");
   EXPECT_EQ(MySongs::Count(), 1) << "the first press only asks";
   Click(mine + "/Remove");

@@ -24,7 +24,6 @@ class OnsetMap {
   // How sharply a sound starting at `seconds` rises in [lowHz, highHz], in dB over what was
   // sounding there before; a sound that swells in over tens of milliseconds scores low.
   [[nodiscard]] double BandRiseDb(double seconds, double lowHz, double highHz) const;
-  [[nodiscard]] size_t Count() const { return onsets_.size(); }
 
  private:
   struct Onset {

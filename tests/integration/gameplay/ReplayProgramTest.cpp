@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,10 @@ class ReplayProgram : public ::testing::Test {
  protected:
   // One recorded human-bot run of song 17 for the tests of this suite.
   static void SetUpTestSuite() {
-    recordedIn_ = new testing_support::TempDir;
+    recordedIn_ = std::make_unique<testing_support::TempDir>();
     recorded_ = RunGame("--autoplay --bot human --song 17 --seed 31", recordedIn_->Path());
   }
-  static void TearDownTestSuite() {
-    delete recordedIn_;
-    recordedIn_ = nullptr;
-  }
+  static void TearDownTestSuite() { recordedIn_.reset(); }
   [[nodiscard]] static fs::path RecordedFile() { return recordedIn_->Path() / "replays/recent/run-000001-song17.replay"; }
   [[nodiscard]] static Replay Recorded() {
     ReplayFile::Decoded decoded = ReplayFile::Load(RecordedFile());
@@ -41,7 +39,7 @@ class ReplayProgram : public ::testing::Test {
     return decoded.replay ? *decoded.replay : Replay{};
   }
 
-  static inline testing_support::TempDir* recordedIn_ = nullptr;
+  static inline std::unique_ptr<testing_support::TempDir> recordedIn_;
   static inline ProgramRun recorded_;
 };
 

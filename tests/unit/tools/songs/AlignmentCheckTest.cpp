@@ -84,6 +84,19 @@ TEST_F(RenderedSong, AShiftedFileFailsTheCheck) {
   }
 }
 
+// A render that slipped off the arrangement's timeline is refused before any chart is made:
+// whatever the charter picked would land on the wrong sounds.
+TEST_F(RenderedSong, ChartingRefusesARenderOffTheTimeline) {
+  songs::StereoBuffer late = *audio_;
+  const size_t pad = static_cast<size_t>(0.015 * songs::kSampleRate);
+  late.left.insert(late.left.begin(), pad, 0.0f);
+  late.right.insert(late.right.begin(), pad, 0.0f);
+  songs::Chart chart;
+  std::string error;
+  EXPECT_FALSE(songs::SongPipeline::ChartHeard(*arrangement_, late, nullptr, {}, {}, chart, error));
+  EXPECT_NE(error.find("timeline"), std::string::npos) << error;
+}
+
 TEST_F(RenderedSong, TheMixKeepsItsCentreInMono) {
   const songs::StereoImage image = songs::Loudness::MeasureStereo(*audio_);
   EXPECT_GE(image.correlation, 0.2);

@@ -30,6 +30,7 @@
 #include "engine/window/Gamepads.h"
 #include "engine/window/Window.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
 #include "game/PlayerSettings.h"
 #include "game/ReplayFile.h"
 #include "screens/ScreenPreview.h"
@@ -56,16 +57,26 @@ struct PreviewDataDir {
   PreviewDataDir& operator=(const PreviewDataDir&) = delete;
 };
 
+// A song number: 0 to 100000.
+std::optional<int> SongNumber(const std::string& text) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 0 || value > 100000) return std::nullopt;
+  return static_cast<int>(value);
+}
+
 bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, std::string& error) {
   app::AutoplayConfig& config = app::AutoplayDriver::config;
   if (auto song = commandLine.Value("song")) {
-    char* end = nullptr;
-    const long value = std::strtol(song->c_str(), &end, 10);
-    if (song->empty() || *end != '\0' || value < 0 || value > 100000) {
-      error = "--song needs a song number, not '" + *song + "'";
+    // mine:N, the N-th of My songs
+    const bool mine = song->starts_with("mine:");
+    const std::optional<int> number = SongNumber(mine ? song->substr(5) : *song);
+    if (!number) {
+      error = mine ? "--song mine:N needs the number of one of My songs, not '" + *song + "'"
+                   : "--song needs a song number, not '" + *song + "'";
       return false;
     }
-    config.song = static_cast<int>(value);
+    (mine ? config.mySong : config.song) = *number;
   }
   config.autoplay = commandLine.Has("autoplay");
   if (auto bot = commandLine.Value("bot")) {
@@ -116,7 +127,7 @@ int main(int argc, char** argv) {
   commandLine.AddOption("screen", "NAME",
                         "open one screen with sample data: main, play, result, revive, pause, shop, notice, "
                         "loading, settings, calibration, interstitial, video or adloading");
-  commandLine.AddOption("song", "N", "play song N of the catalogue at once");
+  commandLine.AddOption("song", "N", "play song N of the catalogue at once (mine:N: the N-th of My songs)");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
   commandLine.AddOption("ads", "LIST",
@@ -209,6 +220,7 @@ int main(int argc, char** argv) {
   engine::App app(options.ToAppSettings());
   if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
   if (const auto& replay = app::AutoplayDriver::config.replay) {
+    MySongs::Load();  // a replay may be of one of them
     if (const std::string why = app::WhyUnplayable(*replay); !why.empty()) {
       std::cerr << "netswish: " << *commandLine.Value("replay") << ' ' << why << '\n';
       return 1;

@@ -2,6 +2,7 @@
 // Where the song fetch learns about songs: the catalogue's file stem and content-server
 // address of a song, and the song of the current run. The game's catalogue implements it; it
 // is found in the scene's services, and without one every song is unknown and its fetch fails.
+#include <filesystem>
 #include <string>
 
 class SongAudioCatalogue {
@@ -17,4 +18,7 @@ class SongAudioCatalogue {
   // ball's flight and a small margin); 0 while its beat map is not loaded. Audio shorter
   // than this would end the music with balls still to come.
   [[nodiscard]] virtual double MinimumSeconds(int /*indexSong*/) const { return 0; }
+  // Audio the game keeps of its own for the song (a song the player imported): played from
+  // there as it is, never fetched or cached. Empty for the catalogue's songs.
+  [[nodiscard]] virtual std::filesystem::path OwnAudio(int /*indexSong*/) const { return {}; }
 };

@@ -18,7 +18,7 @@
 
 namespace {
 
-enum class Source { Cache, Package, Server, None };
+enum class Source { Own, Cache, Package, Server, None };
 
 struct SongSource {
   Source kind = Source::None;
@@ -50,6 +50,12 @@ SongSource NextSource(const SongAudioCatalogue* catalogue, int indexSong, const 
   const int first = after == Source::None ? 0 : static_cast<int>(after) + 1;
   for (int kind = first; kind <= static_cast<int>(Source::Server); ++kind) {
     switch (static_cast<Source>(kind)) {
+      case Source::Own: {
+        // A song the game keeps itself plays from its file or not at all.
+        const std::filesystem::path own = catalogue ? catalogue->OwnAudio(indexSong) : std::filesystem::path{};
+        if (!own.empty()) return {Source::Own, engine::FileUrl(own)};
+        break;
+      }
       case Source::Cache:
         if (cacheByMarker ? SongAudioCache::HasMarker(fileName) : SongAudioCache::FileExists(fileName)) {
           const auto path = SongAudioCache::CachePath(fileName);
@@ -146,7 +152,8 @@ class SourceWalk {
   std::shared_ptr<engine::MpegAudioRequest> Next() {
     if (request_) {
       why_ = unfit_(source_.kind, *request_);
-      if (why_.empty() || source_.kind == Source::Server) return nullptr;  // the answer
+      // The answer; the player's own file and the content server are the last word.
+      if (why_.empty() || source_.kind == Source::Own || source_.kind == Source::Server) return nullptr;
       SetAside(source_, fileName_, *request_, why_);
       request_->Release();
       request_.reset();
@@ -259,7 +266,8 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   if (current) loadedMp3 = clip;
   if (const std::string& unfit = sources.Unfit(); unfit.empty()) {
     if (sources.AnswerSource() == Source::Cache) SongAudioCache::Touch(fileName);
-    if (!SongAudioCache::HasMarker(fileName)) {
+    // A song the game keeps itself is never cached again.
+    if (sources.AnswerSource() != Source::Own && !SongAudioCache::HasMarker(fileName)) {
       engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
       engine::Log::Info(request->bytes().size());
       // A failed write is logged; the run still starts with the clip it has.

@@ -9,6 +9,7 @@
 #include "framework/MyUtils.h"
 #include "game/GameData.h"
 #include "game/GameHooks.h"
+#include "game/MySongs.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ void GameControl::Awake() {
   MySingletonMono<GameControl>::Awake();
   if (Instance() != this) return;  // a duplicate, going away
   GameData::Load();
+  MySongs::Load();
   GameData::userData->isIncreaseSpeed = false;
   engine::Time::SetTimeScale(1);
 }
@@ -76,15 +78,17 @@ engine::Routine GameControl::Handle_Open_Game() {
 }
 
 void GameControl::Play(int indexSong, Item_Source item_Source) {
-  if (indexSong < 0 || indexSong >= GameData::SongCount()) {
+  const MySong* mine = MySongs::AtIndex(indexSong);
+  if (!mine && (indexSong < 0 || indexSong >= GameData::SongCount())) {
     engine::Log::Error("Play: no song at index ", indexSong);
     return;
   }
   if (SoundHooks* sound = Sound()) sound->stopBGM(0, 0.5f);
-  GameData::userData->indexLastSong = indexSong;
+  // The record's last song is a catalogue song (its menu music); a run of My songs leaves it.
+  if (!mine) GameData::userData->indexLastSong = indexSong;
   GameData::curSongIndex = indexSong;
-  GameData::music_songname = GameData::SongNameList[indexSong];
-  GameData::music_songfile = GameData::SongFileList[indexSong];
+  GameData::music_songname = mine ? MySongs::DisplayName(*mine) : GameData::SongNameList[indexSong];
+  GameData::music_songfile = mine ? MySongs::FileKey(*mine) : GameData::SongFileList[indexSong];
   engine::Log::Info("Index:", indexSong);
   engine::Log::Info("Play:", GameData::music_songfile);
   SwichState(GameState::LoadToPlay);

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
+#include "game/SongResults.h"
 #include "game/RunReplays.h"
 #include "game/AnalyticsHooks.h"
 #include "screens/AdCalls.h"
@@ -50,7 +51,7 @@ float Canvas_End::RunProgress() const {
 
 int Canvas_End::GetStarBonus() const {
   const int rating = RatingOf(RunProgress());
-  const ClassSongResult* result = GameData::userData ? GameData::userData->GetResultOf(GameData::curSongIndex) : nullptr;
+  const ClassSongResult* result = SongResults::Of(GameData::curSongIndex);
   return Payment(rating, result ? result->star : -1);
 }
 
@@ -77,13 +78,13 @@ void Canvas_End::Init() {
 
   const int rating = RatingOf(progress);
   if (img_star) img_star->fillAmount = FillOf(rating);
-  const ClassSongResult* result = user->GetResultOf(GameData::curSongIndex);
+  const ClassSongResult* result = SongResults::Of(GameData::curSongIndex);
   bonusStar = watching ? 0 : Payment(rating, result ? result->star : -1);
   if (!watching) {
     user->coin = engine::SaturatingAdd(user->coin, engine::SaturatingAdd(bonusStar, GameData::StarBonusEarned));
     // The song's record keeps the best rating reached, which the song list shows and which
     // caps what later runs of the song pay.
-    user->ResultPlay(GameData::curSongIndex, engine::SaturatingInt(score), rating, 0);
+    SongResults::Record(GameData::curSongIndex, engine::SaturatingInt(score), rating, 0);
     GameData::Save();
   }
 

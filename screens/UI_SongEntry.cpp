@@ -15,6 +15,8 @@
 #include "engine/scene/World.h"
 #include "game/AnalyticsHooks.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
+#include "game/SongResults.h"
 #include "game/LocalClock.h"
 #include "screens/AdCalls.h"
 #include "screens/CanvasManager.h"
@@ -54,6 +56,8 @@ void UI_SongEntry::OnCloned(const engine::CloneMap& map) {
   btn_ads = map.Map(btn_ads);
   btn_play = map.Map(btn_play);
   unlockFlash = map.Map(unlockFlash);
+  btn_remove = map.Map(btn_remove);
+  text_remove = map.Map(text_remove);
   BindButtons();
 }
 
@@ -68,6 +72,7 @@ void UI_SongEntry::BindButtons() {
   };
   bind(btn_play.Get(), &UI_SongEntry::OnClick_Play);
   bind(btn_ads.Get(), &UI_SongEntry::OnClick_ads);
+  bind(btn_remove.Get(), &UI_SongEntry::OnClick_remove);
   if (text_price) {
     if (engine::GameObject* buy = text_price->GetGameObject().Parent()) bind(buy->GetComponent<engine::Button>(), &UI_SongEntry::OnClick_coin);
   }
@@ -80,21 +85,24 @@ void UI_SongEntry::Init(int indexSong_) {
     if (star) star->GetGameObject().SetActive(false);
   }
   if (text_score) text_score->SetText("0");
-  if (GameData::userData) {
-    if (const ClassSongResult* result = GameData::userData->GetResultOf(indexSong)) {
-      if (text_score) text_score->SetText(engine::Concat(result->bestscore));
-      if (result->star >= 1 && result->star <= 3) {
-        for (int i = 0; i < result->star; ++i) {
-          if (stars[i]) stars[i]->GetGameObject().SetActive(true);
-        }
+  if (const ClassSongResult* result = SongResults::Of(indexSong)) {
+    if (text_score) text_score->SetText(engine::Concat(result->bestscore));
+    if (result->star >= 1 && result->star <= 3) {
+      for (int i = 0; i < result->star; ++i) {
+        if (stars[i]) stars[i]->GetGameObject().SetActive(true);
       }
     }
   }
-  const std::string name =
-      indexSong >= 0 && indexSong < GameData::SongCount() ? GameData::SongNameList[static_cast<size_t>(indexSong)] : "";
+  const MySong* mine = MySongs::AtIndex(indexSong);
+  const std::string name = mine ? MySongs::DisplayName(*mine)
+                           : indexSong >= 0 && indexSong < GameData::SongCount() ? GameData::SongNameList[static_cast<size_t>(indexSong)]
+                                                                                 : "";
   const auto [title, artist] = SplitName(name);
   if (text_song) text_song->SetText(title);
   if (text_singer) text_singer->SetText(artist);
+  removeArmed_ = false;
+  if (btn_remove) btn_remove->GetGameObject().SetActive(mine != nullptr && main);
+  if (text_remove) text_remove->SetText("REMOVE");
   UpdateLock();
 }
 
@@ -193,6 +201,16 @@ void UI_SongEntry::OnClick_Play() {
   engine::Log::Info("PlayFromMain: ", indexSong);
   if (Canvas_Main* screen = main.Get()) screen->PlayFromMain(indexSong);
   SoundManager::Play_btn_click();
+}
+
+void UI_SongEntry::OnClick_remove() {
+  SoundManager::Play_btn_click();
+  if (!removeArmed_) {
+    removeArmed_ = true;
+    if (text_remove) text_remove->SetText("SURE?");
+    return;
+  }
+  if (Canvas_Main* screen = main.Get()) screen->RemoveMySong(indexSong);
 }
 
 void UI_SongEntry::OnClick_coin() {

@@ -33,6 +33,9 @@ class UI_SongEntry : public engine::Component {
   engine::Ref<engine::Button> btn_ads;
   engine::Ref<engine::Button> btn_play;
   engine::Ref<UnlockFlash> unlockFlash;  // optional: the cue of a song bought or unlocked by video
+  // Only on the player's own songs: removes the song, at the second press.
+  engine::Ref<engine::Button> btn_remove;
+  engine::Ref<engine::Label> text_remove;
   int indexSong = 0;
   float countDownToUnLock = -1;
   int display_CountDown = -1;
@@ -50,6 +53,7 @@ class UI_SongEntry : public engine::Component {
   void Ads_succeed();
   void Ads_failed();
   void RereshUnlockTimeDisplay();
+  void OnClick_remove();
   // Points the play, video and buy buttons at this entry (a copy re-points them itself).
   void BindButtons();
 
@@ -66,4 +70,5 @@ class UI_SongEntry : public engine::Component {
   void ShowPlay();
   float RemainingNow() const;
   void UnlockByTime();
+  bool removeArmed_ = false;
 };

@@ -5,16 +5,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
 #include "services/AnalyticService.h"
 
 void AnalyticControl::AddCommon(const std::string& song_id, const std::string& song_name, int level) {
   allParamsDics.Clear();
-  allParamsDics.Add("song_id", song_id);
-  allParamsDics.Add("song_name", song_name);
+  // The player's own songs go out under one id and name: their titles and files are the
+  // player's, not the catalogue's, and stay on the machine.
+  const bool mine = song_id.starts_with(MySongs::kFilePrefix) || MySongs::IsMySong(level);
+  allParamsDics.Add("song_id", mine ? std::string(kMySongId) : song_id);
+  allParamsDics.Add("song_name", mine ? std::string(kMySongName) : song_name);
   allParamsDics.Add("level", std::int32_t{level});
 }
 
 bool AnalyticControl::AddSong(int songindex) {
+  if (MySongs::IsMySong(songindex)) {
+    AddCommon(kMySongId, kMySongName, songindex);
+    return true;
+  }
   if (songindex < 0 || songindex >= GameData::SongCount()) {
     engine::Log::Error("AnalyticControl: no song at index ", songindex, "; the event is not sent");
     return false;

@@ -4,10 +4,13 @@
 
 #include "content/loading/Samples.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
 
 namespace app {
 
 std::string GameSongCatalogue::FileStem(int indexSong) const {
+  // Named apart from every catalogue stem; their audio is never cached under it.
+  if (const MySong* mine = MySongs::AtIndex(indexSong)) return "my-song-" + mine->id;
   if (indexSong < 0 || indexSong >= static_cast<int>(GameData::SongFileList.size())) return {};
   return GameData::SongFileList[indexSong];
 }
@@ -26,6 +29,11 @@ double GameSongCatalogue::MinimumSeconds(int indexSong) const {
   float last = 0;
   for (const auto& note : samples->res) last = std::max(last, note.timeAppear);
   return last + kBallFlightSeconds + kCoverMarginSeconds;
+}
+
+std::filesystem::path GameSongCatalogue::OwnAudio(int indexSong) const {
+  const MySong* mine = MySongs::AtIndex(indexSong);
+  return mine ? mine->AudioPath() : std::filesystem::path{};
 }
 
 }  // namespace app

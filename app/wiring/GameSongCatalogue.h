@@ -18,6 +18,7 @@ class GameSongCatalogue final : public SongAudioCatalogue {
   [[nodiscard]] int CurrentSongIndex() const override;
   // The current run's song only: its beat map is the one the content loader holds.
   [[nodiscard]] double MinimumSeconds(int indexSong) const override;
+  [[nodiscard]] std::filesystem::path OwnAudio(int indexSong) const override;
 };
 
 }  // namespace app

@@ -37,10 +37,11 @@ void Samples::Awake() {
   Orbrook::Content::CryptoHelper::PrepareContentKey();
 }
 
-void Samples::Load(const std::string& fileName) {
+void Samples::Load(const std::string& fileName) { LoadFrom(engine::FileUrl(Orbrook::Content::ContentPath(fileName)), fileName); }
+
+void Samples::LoadFrom(const std::string& url, const std::string& fileName) {
   isLoading = true;
   isSucess = false;
-  const std::string url = engine::FileUrl(Orbrook::Content::ContentPath(fileName));
   const engine::RoutineHandle routine = StartRoutine(LoadFileForAndroid(url, [this](std::vector<std::uint8_t> bytes) {
     engine::Log::Error("kich thuoc file android:", bytes.size());
     LoadContent(bytes);

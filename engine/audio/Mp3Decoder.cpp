@@ -54,6 +54,7 @@ struct Decoded {
   std::vector<Sample> pcm;  // interleaved; empty on failure
   long rate = 0;
   int channels = 0;
+  std::int64_t claimedFrames = 0;
   std::string error;
 };
 
@@ -108,7 +109,10 @@ Decoded<Sample> DecodeAs(std::span<const std::uint8_t> bytes, const std::string&
   // The LAME/Xing header gives the length, but it is only a claim: no MPEG stream holds more
   // than 24 sample frames per byte (8 kbit/s at 24 kHz), so a forged header cannot make us
   // reserve more than the data could decode to.
+  // mpg123 counts the length from the LAME/Xing header when there is one, else it
+  // estimates it from the file's size.
   if (const off_t frames = mpg123_length(decoder.h); frames > 0) {
+    result.claimedFrames = frames;
     const auto plausible = std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), bytes.size() * std::uint64_t{24});
     pcm.reserve(static_cast<size_t>(std::min<std::uint64_t>(plausible * static_cast<std::uint64_t>(channels), maxSamples)));
   }
@@ -181,6 +185,7 @@ Mp3FloatResult Mp3Decoder::DecodeFloat(std::span<const std::uint8_t> bytes, std:
   return Mp3FloatResult{.samples = std::move(decoded.pcm),
                         .channels = decoded.channels,
                         .rate = static_cast<int>(decoded.rate),
+                        .claimedFrames = decoded.claimedFrames,
                         .error = std::move(decoded.error)};
 }
 

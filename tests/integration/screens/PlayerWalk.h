@@ -25,8 +25,9 @@ class PlayerWalk : public ::testing::Test {
   PlayerWalk();
   ~PlayerWalk() override;
 
-  // Starts the game on this data folder as a new process would (the start scene first).
-  void Launch();
+  // Starts the game on this data folder as a new process would (the start scene first);
+  // `window`: with an off-screen window, whose SDL events the game reads as from a real one.
+  void Launch(bool window = false);
   // A returning player: the record is stored and the first launch is behind them.
   void StoreReturningPlayer(const UserData& record);
   // The record as stored in the data folder (not the game's copy in memory).

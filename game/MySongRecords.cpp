@@ -15,6 +15,9 @@ using Json = nlohmann::ordered_json;
 // A new App has read no records yet.
 const engine::AppReset forgetWithEveryApp{[] { MySongRecords::Reset(); }};
 
+// A play longer than a day is no play's length.
+constexpr double kLongestPlaySeconds = 86400;
+
 int IntIn(const Json& value, const char* key, int high) {
   const auto it = value.find(key);
   if (it == value.end() || !it->is_number()) return 0;
@@ -30,9 +33,12 @@ void MySongRecords::Load() {
   results_.clear();
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   if (!store.HasKey(kKey)) return;
-  const Json json = Json::parse(store.GetString(kKey), nullptr, false);
+  const std::string stored = store.GetString(kKey);
+  const Json json = Json::parse(stored, nullptr, false);
   if (!json.is_object()) {
-    engine::Log::Warning("My songs' records are unreadable; they start again");
+    // Kept under a key of its own (as the player record's), so the next save loses nothing.
+    store.SetString(kUnreadableKey, stored);
+    engine::Log::Warning("My songs' records are unreadable; kept as ", kUnreadableKey, " and started again");
     return;
   }
   for (const auto& [id, value] : json.items()) {
@@ -41,7 +47,8 @@ void MySongRecords::Load() {
     r.star = IntIn(value, "star", 3);
     r.bestscore = IntIn(value, "bestscore", 2000000000);
     const auto d = value.find("duration_play");
-    r.duration_play = d != value.end() && d->is_number() && d->get<double>() >= 0 ? d->get<float>() : 0;
+    const double seconds = d != value.end() && d->is_number() ? d->get<double>() : 0;
+    r.duration_play = seconds >= 0 && seconds <= kLongestPlaySeconds ? static_cast<float>(seconds) : 0;
     results_[id] = r;
   }
 }

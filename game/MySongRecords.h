@@ -11,6 +11,7 @@
 class MySongRecords {
  public:
   static constexpr const char* kKey = "mySongs";
+  static constexpr const char* kUnreadableKey = "mySongs_unreadable";
 
   static void Load();
   static void Reset();

@@ -28,7 +28,7 @@ double GameSongCatalogue::MinimumSeconds(int indexSong) const {
   if (indexSong != GameData::curSongIndex || !samples || !Samples::isSucess || samples->res.empty()) return 0;
   float last = 0;
   for (const auto& note : samples->res) last = std::max(last, note.timeAppear);
-  return last + kBallFlightSeconds + kCoverMarginSeconds;
+  return last + kCoverMarginSeconds;
 }
 
 std::filesystem::path GameSongCatalogue::OwnAudio(int indexSong) const {

@@ -8,9 +8,9 @@ namespace app {
 
 class GameSongCatalogue final : public SongAudioCatalogue {
  public:
-  // The shooter throws each ball this long before its note (BallCreatorControl::timetravel).
-  static constexpr double kBallFlightSeconds = 1.54;
-  // Slack for the rounding of note times and of the audio's length.
+  // Slack after the last note for the rounding of note times and of the audio's length. A
+  // note's time is when its ball lands (the shooter throws it its flight earlier), so the
+  // audio need last no longer than that.
   static constexpr double kCoverMarginSeconds = 0.5;
 
   [[nodiscard]] std::string FileStem(int indexSong) const override;

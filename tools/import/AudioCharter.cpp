@@ -54,7 +54,11 @@ bool AudioCharter::Make(const songs::StereoBuffer& audio, const OnsetFindings& f
   out.timeline.microsPerQuarter = static_cast<uint32_t>(std::lround(60e6 / PlausibleBpm(findings.bpm)));
   SectionEnergy::Fill(audio, out.timeline);
   const songs::OnsetMap heard(audio, songs::AlignmentCheck::kHeardRise);
-  const std::vector<songs::ChartCandidate> candidates = Candidates(findings, heard, out.timeline);
+  std::vector<songs::ChartCandidate> candidates = Candidates(findings, heard, out.timeline);
+  const double lastLanding = static_cast<double>(audio.Frames()) / songs::kSampleRate - kEndRoomSeconds;
+  std::erase_if(candidates, [&](const songs::ChartCandidate& c) {
+    return static_cast<double>(c.tick) * out.timeline.SecondsPerTick() > lastLanding;
+  });
   out.candidates = candidates.size();
   if (candidates.size() < kMinOnsets) {
     error = "has no beat or notes to throw balls on (its onsets are too soft to catch on)";

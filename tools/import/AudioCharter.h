@@ -27,6 +27,9 @@ class AudioCharter {
   static constexpr size_t kMinOnsets = 8;
   // How far an aubio onset may lie from the attack it is moved onto.
   static constexpr double kSnapMs = 25;
+  // No ball lands in the audio's last moment: the game wants the music to run on half a
+  // second past the last note, and a ball that lands as the music stops is no fun.
+  static constexpr double kEndRoomSeconds = 1.0;
 
   // False with `error` when the audio has too few onsets or its chart fails the checks.
   static bool Make(const songs::StereoBuffer& audio, const OnsetFindings& findings, AudioChart& out, std::string& error);

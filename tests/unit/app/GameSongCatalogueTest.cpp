@@ -1,5 +1,5 @@
-// How long the current run's song audio must last: its loaded beat map's last note, the
-// ball's flight and a margin.
+// How long the current run's song audio must last: its loaded beat map's last note (when
+// the last ball lands) and a margin.
 #include <gtest/gtest.h>
 
 #include "app/wiring/GameSongCatalogue.h"
@@ -16,8 +16,7 @@ TEST(GameSongCatalogue, TheRunsAudioMustCoverItsLoadedBeatMap) {
   Samples::isSucess = true;
   GameData::curSongIndex = 7;
   const app::GameSongCatalogue catalogue;
-  EXPECT_DOUBLE_EQ(catalogue.MinimumSeconds(7), 92.5 + app::GameSongCatalogue::kBallFlightSeconds +
-                                                    app::GameSongCatalogue::kCoverMarginSeconds);
+  EXPECT_DOUBLE_EQ(catalogue.MinimumSeconds(7), 92.5 + app::GameSongCatalogue::kCoverMarginSeconds);
   EXPECT_EQ(catalogue.MinimumSeconds(8), 0) << "the loader holds another song's notes";
   Samples::isSucess = false;
   EXPECT_EQ(catalogue.MinimumSeconds(7), 0) << "the last load failed";

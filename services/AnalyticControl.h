@@ -50,6 +50,9 @@ class AnalyticControl : public MySingletonMono<AnalyticControl> {
   // Adds song_id, song_name and level of a catalogue entry; false (logged) for a bad index.
   bool AddSong(int songindex);
   void AddCommon(const std::string& song_id, const std::string& song_name, int level);
+  // How a run ended: the parameters a result and a failure share.
+  void AddOutcome(UnlockType unlock, int progress, int score, int playtime, int currency,
+                  const std::string& type_currency);
   // Appends `Params` and sends the map.
   void Send(const std::string& eventName);
 };

@@ -7,15 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "engine/core/OutsideText.h"
 #include "game/SongLockOverrides.h"
 
 namespace {
 
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
+using fuzz_support::Check;
 
 // One log line, whatever the text: no control character, at most every byte escaped.
 void CheckLogged(std::string_view text) {
@@ -27,11 +25,7 @@ void CheckLogged(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetVerbosity(engine::LogVerbosity::Quiet);
-    return true;
-  }();
-  (void)quiet;
+  fuzz_support::QuietLog();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   CheckLogged(text);
   ClassLockByParent overrides;

@@ -11,16 +11,14 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "platform/NotificationService.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
+using fuzz_support::Check;
 
 // A folder of this process on a memory file system when there is one: every input is
 // written, read and moved aside there. Removed when the fuzzer exits.
@@ -46,11 +44,7 @@ const fs::path& Scratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetVerbosity(engine::LogVerbosity::Quiet);
-    return true;
-  }();
-  (void)quiet;
+  fuzz_support::QuietLog();
   const fs::path file = Scratch() / "notifications.json";
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                  static_cast<std::streamsize>(size));

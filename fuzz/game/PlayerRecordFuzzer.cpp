@@ -7,15 +7,13 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "engine/core/Log.h"
+#include "fuzz/support/FuzzSupport.h"
 #include "game/GameData.h"
 #include "game/UserData.h"
 
 namespace {
 
-void Check(bool holds) {
-  if (!holds) std::abort();
-}
+using fuzz_support::Check;
 
 void CheckRanges(const UserData& u) {
   Check(u.coin >= 0 && u.countPlay >= 0);
@@ -33,11 +31,7 @@ void CheckRanges(const UserData& u) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetVerbosity(engine::LogVerbosity::Quiet);
-    return true;
-  }();
-  (void)quiet;
+  fuzz_support::QuietLog();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   UserData::ReadResult read = UserData::FromJson(text);
   if (!read.record) {

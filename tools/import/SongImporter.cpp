@@ -130,10 +130,14 @@ bool ImportMidi(const ImportRequest& request, ImportedSong& out, std::string& er
   std::string why;
   {
     songs::RoleStems stems;
-    if (!songs::AudioRenderer::Render(*song, request.soundfont, kTailSeconds, stems, why)) {
+    const auto rendering = [&steps](double share) {
+      steps.Report(share);
+      return !steps.Stopped();
+    };
+    if (!songs::AudioRenderer::Render(*song, request.soundfont, kTailSeconds, stems, why, rendering)) {
+      if (steps.Stopped()) return error = "import cancelled", false;
       return error = "could not be rendered (" + why + ")", false;
     }
-    if (steps.Stopped()) return error = "import cancelled", false;
     (void)songs::Mixer::Mix(stems, *song, songs::MixSettings{}, master);
   }
   if (PeakOf(master) < 0.001) return error = "plays no sound with the General MIDI soundfont", false;

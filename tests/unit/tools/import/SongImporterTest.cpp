@@ -73,6 +73,37 @@ TEST(SongImporter, AMidiSongChartsOnItsOwnNotes) {
   EXPECT_FALSE(song.mp3.empty());
 }
 
+// A MIDI song's render is most of its import: the bar moves through it, and a stop asked
+// for during it ends the import there.
+TEST(SongImporter, AMidiRenderReportsItsProgressAndStopsWhenAsked) {
+  std::vector<double> onsets;
+  const Bytes midi = import_test::ShortMidi(&onsets);
+  song_import::ImportRequest request;
+  request.fileName = "short.mid";
+  request.bytes = midi;
+  song_import::ImportedSong song;
+  std::string error;
+  std::vector<double> rendering;
+  ASSERT_TRUE(song_import::SongImporter::Import(request, song, error, [&](const song_import::ImportProgress& p) {
+    if (p.stage == "Rendering") rendering.push_back(p.share);
+  })) << error;
+  EXPECT_GE(rendering.size(), 10u) << "about one report a second of the song";
+  EXPECT_TRUE(std::is_sorted(rendering.begin(), rendering.end()));
+  EXPECT_GT(rendering.back(), 0.5);
+
+  std::stop_source stop;
+  std::vector<std::string> stages;
+  EXPECT_FALSE(song_import::SongImporter::Import(
+      request, song, error,
+      [&](const song_import::ImportProgress& p) {
+        if (stages.empty() || stages.back() != p.stage) stages.push_back(p.stage);
+        if (p.stage == "Rendering" && p.share > 0.2) stop.request_stop();
+      },
+      stop.get_token()));
+  EXPECT_EQ(error, "short.mid import cancelled");
+  EXPECT_EQ(stages.back(), "Rendering") << "nothing after the render once it was stopped";
+}
+
 TEST(SongImporter, RefusesWhatIsNoSong) {
   const Bytes longClicks = import_test::Wav(import_test::ClicksUnderPad(40, 120, 2.0, nullptr));
   Bytes cutWav(longClicks.begin(), longClicks.begin() + static_cast<long>(longClicks.size() / 2));

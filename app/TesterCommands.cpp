@@ -200,6 +200,9 @@ std::string TesterCommands::State() const {
   std::string text = GM::ConsoleResultText(game.stateCur);
   if (GameData::curSongIndex >= 0 && GameData::curSongIndex < GameData::SongCount()) {
     text += ", song " + SongName(GameData::curSongIndex);
+  } else if (const MySong* mine = MySongs::AtIndex(GameData::curSongIndex)) {
+    text += engine::Concat(", song ", GameData::curSongIndex, " (", mine->title, ", mine:",
+                           GameData::curSongIndex - MySongs::FirstIndex(), ")");
   }
   return text;
 }

@@ -288,7 +288,9 @@ int main(int argc, char** argv) {
   const app::ConsoleOptions console{.developer = commandLine.Has("developer"),
                                     .lines = commandLine.Values("console"),
                                     .stay = commandLine.Has("console-stay"),
-                                    .song = app::AutoplayDriver::config.song};
+                                    .song = app::AutoplayDriver::config.mySong
+                                                ? std::optional(MySongs::FirstIndex() + *app::AutoplayDriver::config.mySong)
+                                                : app::AutoplayDriver::config.song};
   app::AttachDeveloperConsole(app, console);
 
   app::KeyScript::Attach(app, std::move(keyScript));

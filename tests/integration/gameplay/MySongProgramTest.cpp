@@ -40,6 +40,11 @@ TEST(MySongProgram, AnImportedSongPlaysRepeatsAndIsFoundByNumber) {
   EXPECT_EQ(watched.exitCode, 0) << watched.errors;
   EXPECT_EQ(watched.summary, run.summary);
 
+  // Console lines wait for the song the run opens, as with a catalogue song.
+  const ProgramRun state = RunGame("--song mine:0 --console state", data.Path());
+  EXPECT_EQ(state.exitCode, 0) << state.errors;
+  EXPECT_NE(state.out.find(", song 46 ("), std::string::npos) << state.out;
+
   const ProgramRun missing = RunGame("--song mine:3 --autoplay", data.Path());
   EXPECT_EQ(missing.exitCode, 2);
   testing_support::TempDir empty;

@@ -40,45 +40,33 @@ void AdsManager::ResetContext() {
 
 AdHelper* AdsManager::Helper() const { return AdHelper::Instance(); }
 
-void AdsManager::ShowVideoAds(int indexSong_, Item_Source item_Source_, RewardType video_type, Callback cb_succeed,
-                              Callback cb_failed) {
+AdHelper* AdsManager::BeginShow(int indexSong_, Item_Source item_Source_, Callback cb_succeed, Callback cb_failed) {
   indexSong = indexSong_;
   item_Source = item_Source_;
-  type = NameOf(video_type);
   callback_succeed = std::move(cb_succeed);
   callback_failed = std::move(cb_failed);
   closedByPlayer_ = false;
-  if (!MyUtils::CheckInternet()) {
-    if (callback_failed) callback_failed();
-    return;
-  }
-  AdHelper* helper = Helper();
+  AdHelper* helper = MyUtils::CheckInternet() ? Helper() : nullptr;
   if (!helper) {
     if (callback_failed) callback_failed();
-    return;
+    return nullptr;
   }
   PauseMusic();
   UI_LoadingAds::Show();
+  return helper;
+}
+
+void AdsManager::ShowVideoAds(int indexSong_, Item_Source item_Source_, RewardType video_type, Callback cb_succeed,
+                              Callback cb_failed) {
+  type = NameOf(video_type);
+  AdHelper* helper = BeginShow(indexSong_, item_Source_, std::move(cb_succeed), std::move(cb_failed));
+  if (!helper) return;
   helper->ShowRewardVideo(video_type, [this] { OnCompleteVideoAds(); }, [this] { onCompleteFailed(); });
 }
 
 void AdsManager::ShowIntertitial(int indexSong_, Item_Source item_Source_, Callback cb_succeed, Callback cb_failed) {
-  indexSong = indexSong_;
-  item_Source = item_Source_;
-  callback_succeed = std::move(cb_succeed);
-  callback_failed = std::move(cb_failed);
-  closedByPlayer_ = false;
-  if (!MyUtils::CheckInternet()) {
-    if (callback_failed) callback_failed();
-    return;
-  }
-  AdHelper* helper = Helper();
-  if (!helper) {
-    if (callback_failed) callback_failed();
-    return;
-  }
-  PauseMusic();
-  UI_LoadingAds::Show();
+  AdHelper* helper = BeginShow(indexSong_, item_Source_, std::move(cb_succeed), std::move(cb_failed));
+  if (!helper) return;
   helper->ShowInterstitial([this] { OnCompleteVideoAds(); }, [this] { onCompleteFailed(); },
                            Orbrook::Utils::ClickShowAdsType::NoRewardCallIntertitial);
 }

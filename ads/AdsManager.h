@@ -60,6 +60,10 @@ class AdsManager : public MySingletonMono<AdsManager>, public AdRequests {
   void PauseMusic();
   void RestoreMusic();
   [[nodiscard]] Orbrook::Utils::AdHelper* Helper() const;
+  // Keeps the request's context and callbacks; offline or without a helper it fails the
+  // request and answers null, else it pauses the music, shows the loading overlay and
+  // answers the helper to show the ad.
+  Orbrook::Utils::AdHelper* BeginShow(int indexSong_, Item_Source item_Source_, Callback cb_succeed, Callback cb_failed);
 
   int handlerIds_[4] = {0, 0, 0, 0};
   bool closedByPlayer_ = false;

@@ -13,7 +13,9 @@
 #include "platform/ads/AdOverlay.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameControl.h"
+#include "app/replay/ReplayCheck.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
 #include "game/RunReplays.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/RunReport.h"
@@ -55,11 +57,19 @@ void AutoplayDriver::Update() {
   GameControl* game = GameControl::Instance();
   if (!game) return;
   using State = GameControl::GameState;
-  const int song = config.replay ? config.replay->song : config.song.value_or(0);
+  const int song = config.replay ? ReplaySongIndex(*config.replay)
+                   : config.mySong  ? MySongs::FirstIndex() + *config.mySong
+                                    : config.song.value_or(0);
   if (!asked_) {
     if (!MainScreenOpen()) return;
     if (++frames_ < 4) return;  // let the menu path run its last steps
-    if (song < 0 || song >= GameData::SongCount()) {
+    if (config.mySong && !MySongs::IsMySong(song)) {
+      engine::Log::Error("--song mine:", *config.mySong, ": My songs has ",
+                         MySongs::Count() == 0 ? std::string("no songs") : engine::Concat("songs mine:0 to mine:", MySongs::Count() - 1));
+      Finish(2);
+      return;
+    }
+    if (!MySongs::IsMySong(song) && (song < 0 || song >= GameData::SongCount())) {
       engine::Log::Error("--song ", song, ": the catalogue has songs 0 to ", GameData::SongCount() - 1);
       Finish(2);
       return;

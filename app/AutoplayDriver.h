@@ -1,5 +1,5 @@
 #pragma once
-// --song N and --autoplay: opens song N as soon as the game scene is up (instead of waiting
+// --song N (or mine:N, the N-th of My songs) and --autoplay: opens the song as soon as the game scene is up (instead of waiting
 // on the main screen) and, with --autoplay, lets the bot play it through pointer events.
 // When the run is over it prints the run's one-line summary and, headless, ends the
 // program (exit 0; 1 when the song could not be loaded). The perfect bot declines a revive
@@ -24,6 +24,7 @@ namespace app {
 
 struct AutoplayConfig {
   std::optional<int> song;
+  std::optional<int> mySong;  // --song mine:N: the N-th of My songs
   bool autoplay = false;
   BotKind bot = BotKind::Perfect;
   std::shared_ptr<const Replay> replay;
@@ -43,7 +44,7 @@ class AutoplayDriver : public engine::Component {
   static inline AutoplayConfig config;
   // Filled when the run ends, for main's summary.
   static inline PlayTiming played;
-  [[nodiscard]] static bool Wanted() { return config.song.has_value() || config.autoplay || config.replay; }
+  [[nodiscard]] static bool Wanted() { return config.song.has_value() || config.mySong.has_value() || config.autoplay || config.replay; }
 
  protected:
   void Awake() override;

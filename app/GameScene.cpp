@@ -6,6 +6,8 @@
 #include "app/NotificationTimer.h"
 #include "app/ServiceStartup.h"
 #include "app/replay/RunRecorder.h"
+#include "app/wiring/DesktopSongChooser.h"
+#include "app/wiring/ImportWorker.h"
 #include "app/wiring/PlayScreenLink.h"
 #include "app/wiring/ScreensLink.h"
 #include "engine/core/App.h"
@@ -27,6 +29,9 @@ void ProvideScreenServices(engine::World& world, CanvasManager& manager, const C
   auto& link = services.Emplace<PlayScreenLink>(court, manager.Get<Canvas_Play>(UIType::Play));
   services.Provide<PlayDisplay>(link);
   services.Provide<RunResult>(link);
+  // The player's own songs: imported on a worker, chosen with the desktop's chooser.
+  services.Emplace<SongImports, ImportWorker>();
+  services.Emplace<SongFileChooser, DesktopSongChooser>();
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 #include "framework/Development.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
 #include "gameplay/BasketControl.h"
 #include "gameplay/PlayDisplay.h"
 #include "platform/NotificationService.h"
 #include "screens/CanvasManager.h"
+#include "screens/UI_Import.h"
 #include "screens/SceneLoads.h"
 
 namespace app {
@@ -87,6 +89,8 @@ const GM::ConsoleClass& TesterCommands::Type() {
           .Member("play", &TesterCommands::Play, "play song N of the catalogue")
           .Member("play", &TesterCommands::PlayFrom, "play song N, reported as started from a source")
           .Member("songs", &TesterCommands::Songs, "the catalogue: number, title, lock")
+          .Member("import", &TesterCommands::Import, "import a music file into My songs, as a drop on the window")
+          .Member("mysongs", &TesterCommands::MySongsList, "My songs: number (mine:N), song index, title, artist")
           .Member("state", &TesterCommands::State, "the game state and the song")
           .Member("record", &TesterCommands::Record, "the player record as it is saved")
           .Member("stars", &TesterCommands::Stars, "the player's stars")
@@ -144,6 +148,28 @@ std::string TesterCommands::HelpFor(const std::string& command) const {
   return text;
 }
 
+std::string TesterCommands::Import(const std::string& path) {
+  UI_Import* import = console_ ? console_->GetWorld().FindObjectOfType<UI_Import>() : nullptr;
+  if (!import) throw ConsoleCommandException("This scene has no song import");
+  if (GameControl::Instance() && GameControl::Instance()->stateCur != GameControl::GameState::Menu) {
+    throw ConsoleCommandException("A run is going on; import from the song list");
+  }
+  import->Import(path);
+  return "Importing " + path;
+}
+
+std::string TesterCommands::MySongsList() const {
+  if (MySongs::Count() == 0) return "My songs is empty";
+  std::string list;
+  for (int n = 0; n < MySongs::Count(); ++n) {
+    const MySong& song = MySongs::List()[static_cast<size_t>(n)];
+    list += engine::Concat("mine:", n, " (song ", MySongs::FirstIndex() + n, "): ", song.title,
+                           song.artist.empty() ? "" : " by " + song.artist, "\n");
+  }
+  list.pop_back();
+  return list;
+}
+
 std::string TesterCommands::Play(int song) { return PlayFrom(song, Item_Source::Songlist); }
 
 std::string TesterCommands::PlayFrom(int song, Item_Source source) {
@@ -174,6 +200,9 @@ std::string TesterCommands::State() const {
   std::string text = GM::ConsoleResultText(game.stateCur);
   if (GameData::curSongIndex >= 0 && GameData::curSongIndex < GameData::SongCount()) {
     text += ", song " + SongName(GameData::curSongIndex);
+  } else if (const MySong* mine = MySongs::AtIndex(GameData::curSongIndex)) {
+    text += engine::Concat(", song ", GameData::curSongIndex, " (", mine->title, ", mine:",
+                           GameData::curSongIndex - MySongs::FirstIndex(), ")");
   }
   return text;
 }

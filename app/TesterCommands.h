@@ -54,6 +54,9 @@ class TesterCommands {
   std::string ResetRecord();
   std::string ResetRecordConfirmed(const std::string& confirm);
   std::string Gm(bool open);
+  // The player's own songs: import a file as a drop on the window would, list them.
+  std::string Import(const std::string& path);
+  [[nodiscard]] std::string MySongsList() const;
 
  private:
   std::string Flip(DeveloperFlag* flag, bool UserData::*mode, const bool* wanted);

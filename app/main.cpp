@@ -32,6 +32,7 @@
 #include "engine/window/Gamepads.h"
 #include "engine/window/Window.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
 #include "game/PlayerSettings.h"
 #include "game/ReplayFile.h"
 #include "screens/ScreenPreview.h"
@@ -58,16 +59,26 @@ struct PreviewDataDir {
   PreviewDataDir& operator=(const PreviewDataDir&) = delete;
 };
 
+// A song number: 0 to 100000.
+std::optional<int> SongNumber(const std::string& text) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || value < 0 || value > 100000) return std::nullopt;
+  return static_cast<int>(value);
+}
+
 bool ReadAutoplayOptions(const engine::CommandLine& commandLine, bool headless, std::string& error) {
   app::AutoplayConfig& config = app::AutoplayDriver::config;
   if (auto song = commandLine.Value("song")) {
-    char* end = nullptr;
-    const long value = std::strtol(song->c_str(), &end, 10);
-    if (song->empty() || *end != '\0' || value < 0 || value > 100000) {
-      error = "--song needs a song number, not '" + *song + "'";
+    // mine:N, the N-th of My songs
+    const bool mine = song->starts_with("mine:");
+    const std::optional<int> number = SongNumber(mine ? song->substr(5) : *song);
+    if (!number) {
+      error = mine ? "--song mine:N needs the number of one of My songs, not '" + *song + "'"
+                   : "--song needs a song number, not '" + *song + "'";
       return false;
     }
-    config.song = static_cast<int>(value);
+    (mine ? config.mySong : config.song) = *number;
   }
   config.autoplay = commandLine.Has("autoplay");
   if (auto bot = commandLine.Value("bot")) {
@@ -116,9 +127,9 @@ int main(int argc, char** argv) {
   commandLine.AddFlag("deliver-notifications", "show the notifications that are due and exit (the desktop's timer)");
   commandLine.AddOption("content-url", "URL", "content server base (http://, https:// or file://)");
   commandLine.AddOption("screen", "NAME",
-                        "open one screen with sample data: main, play, result, revive, pause, shop, loading, "
-                        "settings, calibration, interstitial, video or adloading");
-  commandLine.AddOption("song", "N", "play song N of the catalogue at once");
+                        "open one screen with sample data: main, play, result, revive, pause, shop, notice, "
+                        "loading, settings, calibration, interstitial, video or adloading");
+  commandLine.AddOption("song", "N", "play song N of the catalogue at once (mine:N: the N-th of My songs)");
   commandLine.AddFlag("autoplay", "let the bot play the song (headless: print a summary line and exit)");
   commandLine.AddOption("bot", "KIND", "the autoplay bot: perfect (default) or human");
   commandLine.AddOption("ads", "LIST",
@@ -168,8 +179,8 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> previewScreen = commandLine.Value("screen");
   if (previewScreen && !screens::IsPreviewName(*previewScreen) && !app::IsAdPreviewName(*previewScreen)) {
-    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, loading, settings, calibration, "
-                 "interstitial, video or adloading, not '"
+    std::cerr << "netswish: --screen takes main, play, result, revive, pause, shop, notice, loading, settings, "
+                 "calibration, interstitial, video or adloading, not '"
               << *previewScreen << "'\n";
     return 2;
   }
@@ -211,6 +222,7 @@ int main(int argc, char** argv) {
   engine::App app(options.ToAppSettings());
   if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
   if (const auto& replay = app::AutoplayDriver::config.replay) {
+    MySongs::Load();  // a replay may be of one of them
     if (const std::string why = app::WhyUnplayable(*replay); !why.empty()) {
       std::cerr << "netswish: " << *commandLine.Value("replay") << ' ' << why << '\n';
       return 1;
@@ -281,7 +293,9 @@ int main(int argc, char** argv) {
   const app::ConsoleOptions console{.developer = commandLine.Has("developer"),
                                     .lines = commandLine.Values("console"),
                                     .stay = commandLine.Has("console-stay"),
-                                    .song = app::AutoplayDriver::config.song};
+                                    .song = app::AutoplayDriver::config.mySong
+                                                ? std::optional(MySongs::FirstIndex() + *app::AutoplayDriver::config.mySong)
+                                                : app::AutoplayDriver::config.song};
   app::AttachDeveloperConsole(app, console);
 
   app::KeyScript::Attach(app, std::move(keyScript));

@@ -1,8 +1,10 @@
 #include "audio/SoundManager.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "audio/MonoSFX.h"
+#include "audio/UnlockChime.h"
 #include "engine/audio/Mp3Decoder.h"
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
@@ -32,13 +34,35 @@ SoundManager::Clip LoadEffect(std::string_view name) {
 const engine::AppReset forgetFetchWithEveryApp{[] {
   SoundManager::isMusicLoading = false;
   SoundManager::isMusicLoad_Sucess = false;
+  SoundManager::fetchSettings = SongFetchSettings{};
 }};
 
+// A whole number setting within [lowest, highest]; outside it (or of another type) the
+// default stays, with a warning.
+void ReadStoredSetting(const engine::SettingsStore& store, const char* key, int lowest, int highest,
+                       const std::function<void(int)>& apply) {
+  if (!store.HasKey(key)) return;
+  const int value = store.GetInt(key, lowest - 1);
+  if (value < lowest || value > highest) {
+    engine::Log::Warning("Setting ", key, " must be a whole number from ", lowest, " to ", highest, "; using the default");
+    return;
+  }
+  apply(value);
+}
+
 }  // namespace
+
+void SoundManager::ReadFetchSettings() {
+  const auto& store = engine::SettingsStore::Instance();
+  ReadStoredSetting(store, KEY_SONG_CACHE_MIB, 0, 1 << 20,
+                    [](int mib) { fetchSettings.cache.maxBytes = static_cast<std::uint64_t>(mib) << 20; });
+  ReadStoredSetting(store, KEY_SONG_FETCH_SECONDS, 10, 3600, [](int seconds) { fetchSettings.deadlineSeconds = seconds; });
+}
 
 void SoundManager::LoadSound() {
   if (!channels.empty()) return;
   for (int i = 0; i < MAX_CHANNELS; ++i) channels.push_back(std::make_unique<engine::AudioSource>());
+  ReadFetchSettings();
 
   auto& store = engine::SettingsStore::Instance();
   if (store.HasKey(KEY_USER_MUSIC)) {
@@ -55,7 +79,7 @@ void SoundManager::LoadSound() {
   for (int i = 0; i <= static_cast<int>(SFX::TOTAL); ++i) {
     const auto id = static_cast<SFX>(i);
     const std::string_view name = SFXName(id);
-    Clip clip = LoadEffect(name);
+    Clip clip = id == SFX::unlock ? UnlockChime::Make() : LoadEffect(name);
     if (!clip && id != SFX::TOTAL) engine::Log::Warning("Sound effect ", name, " is missing from the packaged sounds");
     soundsDic[std::string(name)] = std::move(clip);
   }
@@ -110,6 +134,8 @@ void SoundManager::play(SFX id, bool priority, bool mutiPlay, bool OverLap, floa
 void SoundManager::Play_A_SFX(SFX sound, float volumn) {
   if (SoundManager* manager = Instance()) manager->play(sound, true, true, true, volumn, 1);
 }
+
+void SoundManager::Play_unlock() { Play_A_SFX(SFX::unlock, 0.8f); }
 
 void SoundManager::Play_btn_click() {
   if (SoundManager* manager = Instance()) manager->play(SFX::btn_click, false, true, true, 1, 1);

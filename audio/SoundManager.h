@@ -49,6 +49,10 @@ class SoundManager : public MySingletonMonoPersistent<SoundManager> {
   static constexpr int MAX_CHANNELS = 10;
   static constexpr const char* KEY_USER_MUSIC = "music";
   static constexpr const char* KEY_USER_SOUND = "sound";
+  // Optional settings of the song fetch: the cache's size limit in MiB (0: cache nothing)
+  // and the fetch's deadline in seconds.
+  static constexpr const char* KEY_SONG_CACHE_MIB = "songCacheMiB";
+  static constexpr const char* KEY_SONG_FETCH_SECONDS = "songFetchSeconds";
 
   using Clip = std::shared_ptr<const engine::AudioClip>;
 
@@ -74,6 +78,8 @@ class SoundManager : public MySingletonMonoPersistent<SoundManager> {
 
   // Set-up and switches.
   void LoadSound();
+  // Takes the song fetch's stored settings into fetchSettings (LoadSound does it).
+  static void ReadFetchSettings();
   void onOffMusic();
   void onOffSound();
   void ChangeSoundState();
@@ -82,6 +88,8 @@ class SoundManager : public MySingletonMonoPersistent<SoundManager> {
   void play(SFX id, bool priority, bool mutiPlay, bool OverLap, float volumn, float pitch);
   static void Play_A_SFX(SFX sound, float volumn);
   static void Play_btn_click();
+  // Something new is the player's: a song unlocked, a ball bought.
+  static void Play_unlock();
   void playAudio(const Clip& audioClip, bool isBGM, bool loop, bool priority, int channel, bool mutiPlay,
                  bool OverLap, float volumn, float pitch);
   void playMusic(const Clip& clip, bool loop, int channel);

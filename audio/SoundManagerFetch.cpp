@@ -1,7 +1,9 @@
 // The song fetch: a song's MP3 from the cache, the package (the current run's songs 0 to 2)
-// or the content server, decoded into loadedMp3. A cached copy that fails (its file gone or
-// no longer audio) is forgotten and the song is fetched from the next source instead.
+// or the content server, decoded into loadedMp3. A cached or packaged copy that cannot serve
+// the run (its file gone, no longer audio, or too short for the song's beat map) is set
+// aside and the song is fetched from the next source instead.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "audio/MusicLoadProgress.h"
@@ -10,12 +12,13 @@
 #include "audio/SoundManager.h"
 #include "engine/audio/MpegAudioRequest.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/net/FileUrl.h"
 #include "engine/scene/World.h"
 
 namespace {
 
-enum class Source { Cache, Package, Server, None };
+enum class Source { Own, Cache, Package, Server, None };
 
 struct SongSource {
   Source kind = Source::None;
@@ -47,6 +50,12 @@ SongSource NextSource(const SongAudioCatalogue* catalogue, int indexSong, const 
   const int first = after == Source::None ? 0 : static_cast<int>(after) + 1;
   for (int kind = first; kind <= static_cast<int>(Source::Server); ++kind) {
     switch (static_cast<Source>(kind)) {
+      case Source::Own: {
+        // A song the game keeps itself plays from its file or not at all.
+        const std::filesystem::path own = catalogue ? catalogue->OwnAudio(indexSong) : std::filesystem::path{};
+        if (!own.empty()) return {Source::Own, engine::FileUrl(own)};
+        break;
+      }
       case Source::Cache:
         if (cacheByMarker ? SongAudioCache::HasMarker(fileName) : SongAudioCache::FileExists(fileName)) {
           const auto path = SongAudioCache::CachePath(fileName);
@@ -86,26 +95,66 @@ std::shared_ptr<engine::MpegAudioRequest> Send(const SongSource& source) {
   engine::UrlRequestOptions options;
   options.maxBytes = settings.maxBytes;
   options.stallSeconds = settings.stallSeconds;
+  options.totalSeconds = settings.deadlineSeconds;
+  options.minBytesPerSecond = settings.minBytesPerSecond;
   return engine::MpegAudioRequest::Get(source.url, options);
 }
 
-// The sources of one song tried in order, a request to each: a cached copy that does not
-// decode is forgotten and the next source is tried; any other answer ends the walk. The
-// scene's catalogue is looked up at each step, never kept across a frame.
+// Why a finished request's audio cannot serve a run of the song ("" when it can): no clip, or
+// one too short to be a song or to cover the song's beat map (`minimumSeconds`, 0 if unknown).
+std::string UnfitForRun(const engine::MpegAudioRequest& request, double minimumSeconds) {
+  if (request.isError()) return request.error();
+  const auto& clip = request.clip();
+  if (!clip) return "no audio";
+  const double length = clip->Length();
+  if (length <= SoundManager::fetchSettings.minSongSeconds) {
+    return engine::Concat(length, " s of audio, too short for a song");
+  }
+  if (length < minimumSeconds) {
+    return engine::Concat(length, " s of audio, too short for its beat map (", minimumSeconds, " s)");
+  }
+  return {};
+}
+
+// A copy that failed a run: the cache forgets it (an unreadable or short file is kept aside);
+// the package's copy is only passed over.
+void SetAside(const SongSource& source, const std::string& fileName, const engine::MpegAudioRequest& request,
+              const std::string& why) {
+  if (source.kind == Source::Cache) {
+    SongAudioCache::Forget(fileName, why, !request.isNetworkError());
+  } else {
+    engine::Log::Warning("Load music: ", source.url, " cannot be used (", engine::OutsideText(why), "); trying the next source");
+  }
+}
+
+// The sources of one song tried in order, a request to each: an answer the walk's judge
+// finds unfit (by default: a cached copy that does not decode) is set aside and the next
+// source is tried; any other answer, and the content server's whatever it is, ends the walk.
+// The scene's catalogue is looked up at each step, never kept across a frame.
 //
 //   SourceWalk sources(world, indexSong, fileName, cacheByMarker);
 //   while (const auto pending = sources.Next()) { ...wait until pending->isDone()... }
 //   const auto& answer = sources.Answer();  // null when no source could serve the song
 class SourceWalk {
  public:
-  SourceWalk(const engine::World& world, int indexSong, std::string fileName, bool cacheByMarker)
-      : world_(world), indexSong_(indexSong), fileName_(std::move(fileName)), cacheByMarker_(cacheByMarker) {}
+  // Why an answer cannot serve ("" when it can).
+  using Judge = std::function<std::string(Source, const engine::MpegAudioRequest&)>;
+
+  SourceWalk(const engine::World& world, int indexSong, std::string fileName, bool cacheByMarker,
+             Judge unfit = CachedCopyThatDoesNotDecode)
+      : world_(world),
+        indexSong_(indexSong),
+        fileName_(std::move(fileName)),
+        cacheByMarker_(cacheByMarker),
+        unfit_(std::move(unfit)) {}
 
   // The next request to wait for, or null once the walk is over.
   std::shared_ptr<engine::MpegAudioRequest> Next() {
     if (request_) {
-      if (source_.kind != Source::Cache || request_->clip()) return nullptr;  // the answer
-      SongAudioCache::Forget(fileName_, request_->error(), !request_->isNetworkError());
+      why_ = unfit_(source_.kind, *request_);
+      // The answer; the player's own file and the content server are the last word.
+      if (why_.empty() || source_.kind == Source::Own || source_.kind == Source::Server) return nullptr;
+      SetAside(source_, fileName_, *request_, why_);
       request_->Release();
       request_.reset();
     }
@@ -116,14 +165,24 @@ class SourceWalk {
   }
 
   [[nodiscard]] const std::shared_ptr<engine::MpegAudioRequest>& Answer() const { return request_; }
+  // Where the answer came from, and why it is unfit ("" when it is fit).
+  [[nodiscard]] Source AnswerSource() const { return source_.kind; }
+  [[nodiscard]] const std::string& Unfit() const { return why_; }
+
+  static std::string CachedCopyThatDoesNotDecode(Source kind, const engine::MpegAudioRequest& request) {
+    if (kind != Source::Cache || request.clip()) return {};
+    return request.error().empty() ? std::string("no audio") : request.error();
+  }
 
  private:
   const engine::World& world_;
   int indexSong_;
   std::string fileName_;
   bool cacheByMarker_;
+  Judge unfit_;
   SongSource source_;  // Source::None before the first step
   std::shared_ptr<engine::MpegAudioRequest> request_;
+  std::string why_;
 };
 
 // Clears the loading flag when a fetch's routine is stopped before it ends (its object
@@ -171,7 +230,13 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   const std::string fileName = SongAudioCache::FileName(stem);
   if (stem.empty()) engine::Log::Error("Load music: there is no song ", indexSong);
 
-  SourceWalk sources(GetWorld(), indexSong, fileName, true);
+  // A run needs audio that is a song and covers the song's beat map, from whichever source.
+  const SongAudioCatalogue* catalogue = CatalogueOf(GetWorld());
+  const double minimumSeconds = catalogue ? catalogue->MinimumSeconds(indexSong) : 0;
+  SourceWalk sources(GetWorld(), indexSong, fileName, true,
+                     [minimumSeconds](Source, const engine::MpegAudioRequest& answer) {
+                       return UnfitForRun(answer, minimumSeconds);
+                     });
   while (const std::shared_ptr<engine::MpegAudioRequest> pending = stem.empty() ? nullptr : sources.Next()) {
     while (!pending->isDone()) {
       if (guard.Current()) ReportProgress(GetWorld(), pending->progress());
@@ -180,13 +245,16 @@ engine::Routine SoundManager::Load_music(int indexSong) {
   }
   const std::shared_ptr<engine::MpegAudioRequest> request = sources.Answer();
 
-  if (guard.Current()) ReportProgress(GetWorld(), 1);
-  co_await engine::WaitForSeconds{fetchSettings.holdSeconds};
+  // A failed request says so at once: the hold at 100 % is for a song about to start.
+  if (request && !request->isError()) {
+    if (guard.Current()) ReportProgress(GetWorld(), 1);
+    co_await engine::WaitForSeconds{fetchSettings.holdSeconds};
+  }
 
   guard.ended = true;
   const bool current = guard.Current();
   if (!request || request->isError()) {
-    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", request->error());
+    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", engine::OutsideText(request->error()));
     if (current) {
       isMusicLoading = false;
       isMusicLoad_Sucess = false;
@@ -196,12 +264,14 @@ engine::Routine SoundManager::Load_music(int indexSong) {
 
   std::shared_ptr<engine::AudioClip> clip = request->clip();
   if (current) loadedMp3 = clip;
-  if (clip && clip->Length() > fetchSettings.minSongSeconds) {
-    if (!SongAudioCache::HasMarker(fileName)) {
+  if (const std::string& unfit = sources.Unfit(); unfit.empty()) {
+    if (sources.AnswerSource() == Source::Cache) SongAudioCache::Touch(fileName);
+    // A song the game keeps itself is never cached again.
+    if (sources.AnswerSource() != Source::Own && !SongAudioCache::HasMarker(fileName)) {
       engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
       engine::Log::Info(request->bytes().size());
       // A failed write is logged; the run still starts with the clip it has.
-      SongAudioCache::StoreInBackground(fileName, request->sharedBytes());
+      SongAudioCache::StoreInBackground(fileName, request->sharedBytes(), fetchSettings.cache);
     }
     engine::Log::Info("Result: Succced ", clip->Length());
     if (current) {
@@ -209,8 +279,7 @@ engine::Routine SoundManager::Load_music(int indexSong) {
       isMusicLoading = false;
     }
   } else {
-    engine::Log::Warning("Load music: ", fileName, " holds ", clip ? clip->Length() : 0.0,
-                         " s of audio, too short for a song; not cached");
+    engine::Log::Warning("Load music: ", fileName, " holds ", sources.Unfit(), "; not cached");
     if (current) {
       isMusicLoading = false;
       isMusicLoad_Sucess = false;
@@ -240,12 +309,13 @@ engine::Routine SoundManager::Load_music_and_play(int indexSong, bool loop) {
     co_return;
   }
   if (!request || request->isError()) {
-    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", request->error());
+    if (request) engine::Log::Warning("Load music: ", request->url(), ": ", engine::OutsideText(request->error()));
     isMusicLoading = false;
     co_return;
   }
   loadedMp3 = request->clip();
   engine::Log::Info("Result: Succced ", loadedMp3->Length());
+  if (sources.AnswerSource() == Source::Cache) SongAudioCache::Touch(fileName);
   isMusicLoad_Sucess = true;
   playMusic(loadedMp3, loop, CHANNEL_MUSIC_1);
   SetVolumnChannel(CHANNEL_MUSIC_1, 0);

@@ -2,17 +2,22 @@
 
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "engine/storage/SettingsStore.h"
 #include "framework/MyUtils.h"
 #include "game/GameData.h"
 #include "game/GameHooks.h"
+#include "game/MySongs.h"
 
 namespace {
 
 // A new App is a new run of the game: the remote song-lock check is owed again.
-const engine::AppReset checkAgainWithEveryApp{[] { GameControl::firstOpen = true; }};
+const engine::AppReset checkAgainWithEveryApp{[] {
+  GameControl::firstOpen = true;
+  GameControl::toldProgressUnsaved = false;
+}};
 
 }  // namespace
 
@@ -20,6 +25,7 @@ void GameControl::Awake() {
   MySingletonMono<GameControl>::Awake();
   if (Instance() != this) return;  // a duplicate, going away
   GameData::Load();
+  MySongs::Load();
   GameData::userData->isIncreaseSpeed = false;
   engine::Time::SetTimeScale(1);
 }
@@ -72,15 +78,17 @@ engine::Routine GameControl::Handle_Open_Game() {
 }
 
 void GameControl::Play(int indexSong, Item_Source item_Source) {
-  if (indexSong < 0 || indexSong >= GameData::SongCount()) {
+  const MySong* mine = MySongs::AtIndex(indexSong);
+  if (!mine && (indexSong < 0 || indexSong >= GameData::SongCount())) {
     engine::Log::Error("Play: no song at index ", indexSong);
     return;
   }
   if (SoundHooks* sound = Sound()) sound->stopBGM(0, 0.5f);
-  GameData::userData->indexLastSong = indexSong;
+  // The record's last song is a catalogue song (its menu music); a run of My songs leaves it.
+  if (!mine) GameData::userData->indexLastSong = indexSong;
   GameData::curSongIndex = indexSong;
-  GameData::music_songname = GameData::SongNameList[indexSong];
-  GameData::music_songfile = GameData::SongFileList[indexSong];
+  GameData::music_songname = mine ? MySongs::DisplayName(*mine) : GameData::SongNameList[indexSong];
+  GameData::music_songfile = mine ? MySongs::FileKey(*mine) : GameData::SongFileList[indexSong];
   engine::Log::Info("Index:", indexSong);
   engine::Log::Info("Play:", GameData::music_songfile);
   SwichState(GameState::LoadToPlay);
@@ -93,7 +101,8 @@ void GameControl::Play(int indexSong, Item_Source item_Source) {
 }
 
 void GameControl::SwichState(GameState state) {
-  // Tap-to-play before any run has loaded in this scene: play the last song properly.
+  // Tap-to-play before a run has loaded (none yet in this scene, or the last load failed):
+  // load the last song properly rather than start a run with no music.
   if (state == GameState::Play && stateCur == GameState::Menu && (!runLoaded_ || LoadedNotes().empty())) {
     Play(GameData::userData->indexLastSong, Item_Source::Songlist);
     return;
@@ -105,7 +114,9 @@ void GameControl::SwichState(GameState state) {
   ScreenHooks* screens = Screens();
   switch (state) {
     case GameState::LoadToPlay:
-      // One load at a time: a new Play replaces a load still running.
+      // One load at a time: a new Play replaces a load still running. Until it has loaded,
+      // the notes in hand may be those of a song whose music failed: tap-to-play loads anew.
+      runLoaded_ = false;
       StopRoutine(loading_);
       loading_ = StartRoutine(Handle_LoadToPlay());
       break;
@@ -134,6 +145,12 @@ engine::Routine GameControl::Handle_LoadToPlay() {
   if (ScreenHooks* screens = Screens()) {
     screens->WaitingShow();
     screens->WaitingReset();
+    // The very first launch comes straight from the splash: its cover goes as soon as the
+    // waiting overlay with its bar is up, rather than hide the whole load.
+    if (firstLaunchRun_) {
+      firstLaunchRun_ = false;
+      screens->FadeHide();
+    }
   }
   co_await engine::WaitForSeconds{1};
 
@@ -181,10 +198,6 @@ engine::Routine GameControl::Handle_LoadToPlay() {
     gameplay->LoadSpawnBall();
   }
   runLoaded_ = true;
-  if (firstLaunchRun_) {
-    firstLaunchRun_ = false;
-    if (screens) screens->FadeHide();
-  }
   co_await engine::NextFrame{};
 
   if (ScreenHooks* shown = Screens()) shown->WaitingHide();
@@ -206,7 +219,20 @@ void GameControl::OpenMenuIfNoneShows() {
   StartRoutine(Handle_Open_Game());
 }
 
+void GameControl::TellIfProgressIsNotSaved() {
+  if (toldProgressUnsaved) return;
+  const engine::SettingsStore& store = engine::SettingsStore::Instance();
+  if (store.Persistent() && !store.SaveFailing() && engine::Paths::DataIsPersistent()) return;
+  ScreenHooks* screens = Screens();
+  if (!screens) return;
+  // Once a process: the record stays in memory and saves are tried again, so the run goes on.
+  toldProgressUnsaved = true;
+  engine::Log::Warning("Progress cannot be saved: the player is told once");
+  screens->Spawn_notify(kProgressNotSaved, engine::Vec3{});
+}
+
 void GameControl::Update() {
+  TellIfProgressIsNotSaved();
   if (stateCur == GameState::Play) {
     if (humanControl) humanControl->UpdateGame();
     if (basketControl) basketControl->UpdateGame();

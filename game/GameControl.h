@@ -39,6 +39,10 @@ class GameControl : public MySingletonMono<GameControl> {
   engine::Ref<engine::GameObject> go_play;    // root of the playing field
   // True until the remote song-lock check has been started in this run of the game (App).
   static inline bool firstOpen = true;
+  // True once the player has been told that progress cannot be saved (a full or unusable
+  // data folder); the notice shows once a process.
+  static inline bool toldProgressUnsaved = false;
+  static constexpr const char* kProgressNotSaved = "Progress cannot be saved!";
 
   // Starts loading and playing the song at catalogue position `indexSong`.
   void Play(int indexSong, Item_Source item_Source);
@@ -63,6 +67,8 @@ class GameControl : public MySingletonMono<GameControl> {
   void FixedUpdate() override;
 
  private:
+  // Shows the notice that progress cannot be saved, once, when the store cannot save.
+  void TellIfProgressIsNotSaved();
   void OpenMenuIfNoneShows();
   // The scene's services; nullptr when the scene has none.
   [[nodiscard]] ScreenHooks* Screens() const;
@@ -75,6 +81,6 @@ class GameControl : public MySingletonMono<GameControl> {
 
   engine::RoutineHandle loading_;
   bool firstLaunchRun_ = false;  // the run started by the very first launch
-  bool runLoaded_ = false;       // a run has loaded in this scene
+  bool runLoaded_ = false;       // the last load in this scene succeeded
   bool mainShown_ = false;       // the main screen is open (a run's load closes it)
 };

@@ -1,5 +1,6 @@
 // GameControl's remote song-lock check.
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/core/Time.h"
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
@@ -20,6 +21,7 @@ engine::Routine GameControl::Check() {
   if (ScreenHooks* screens = Screens()) {
     screens->WaitingReset();
     screens->WaitingShow();
+    screens->FadeHide();  // the splash's cover would hide the overlay's bar for the whole check
   }
   const std::string url = GameData::ContentBaseUrl() + "/hoopwave/netswish.json";
   RemoteRequestSource* source = GetWorld().Services().Find<RemoteRequestSource>();
@@ -28,7 +30,7 @@ engine::Routine GameControl::Check() {
   while (true) {
     progress(request->progress());
     if (request->isDone()) {
-      engine::Log::Info("/netswish.json:", request->text());
+      engine::Log::Info("/netswish.json:", engine::OutsideText(request->text()));
       progress(1);
       co_await engine::WaitForSeconds{1};
       break;
@@ -48,7 +50,7 @@ engine::Routine GameControl::Check() {
 
   hideWaiting();
   if (request->isError()) {
-    engine::Log::Info("Error .. ", request->error());
+    engine::Log::Info("Error .. ", engine::OutsideText(request->error()));
     SongLockOverrides::ApplyRemembered();
   } else {
     ClassLockByParent overrides;

@@ -5,6 +5,7 @@
 
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/storage/SettingsStore.h"
@@ -112,10 +113,7 @@ void GameData::Load() {
     } else {
       userData = std::make_unique<UserData>(std::move(*read.record));
       std::string defaulted;
-      for (const std::string& key : read.defaulted) {
-        if (key == "accCreatedTime") continue;  // stamped below, as for older records
-        defaulted += (defaulted.empty() ? "" : ", ") + key;
-      }
+      for (const std::string& key : read.defaulted) defaulted += (defaulted.empty() ? "" : ", ") + key;
       if (!defaulted.empty()) {
         engine::Log::Warning("Player record: missing or unreadable values took a new record's defaults: ", defaulted);
       }
@@ -222,9 +220,11 @@ void GameData::ScheduleNotiSong() {
   EnsureCatalogue();
   LocalNotification* notification = LocalNotification::Instance();
   if (!notification || !userData) return;
-  const int sinceCreation = static_cast<int>(LocalClock::Now() - userData->accCreatedTime);
+  const int sinceCreation = engine::SaturatingInt(LocalClock::Now() - userData->accCreatedTime);
   for (int i = 0; i < static_cast<int>(LockBy.size()); ++i) {
-    if (LockBy[i] > 1000) notification->ScheduleSong(TitleOf(i), LockBy[i] - sinceCreation);
+    if (LockBy[i] > 1000) {
+      notification->ScheduleSong(TitleOf(i), engine::SaturatingInt(static_cast<double>(LockBy[i]) - sinceCreation));
+    }
   }
 }
 

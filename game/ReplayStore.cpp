@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "game/MySongs.h"
 #include "game/ReplayFile.h"
 
 namespace fs = std::filesystem;
@@ -77,7 +78,10 @@ ReplayStore::Saved ReplayStore::Save(const Replay& replay) {
     runs.erase(runs.begin());
   }
 
-  const fs::path best = BestOf(replay.song);
+  // A song of My songs is kept by its id: its place in the list moves when others go.
+  const fs::path best = replay.songFile.starts_with(MySongs::kFilePrefix)
+                            ? folder_ / "best" / ("song-mine-" + replay.songFile.substr(std::string_view(MySongs::kFilePrefix).size()) + kExtension)
+                            : BestOf(replay.song);
   std::error_code ec;
   if (fs::exists(best, ec)) {
     const ReplayFile::Decoded kept = ReplayFile::Load(best);

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/storage/SettingsStore.h"
 #include "game/GameData.h"
 
@@ -43,6 +44,10 @@ bool SongLockOverrides::Parse(std::string_view text, ClassLockByParent& out, std
       return false;
     }
     if (const auto name = entry.find("name"); name != entry.end() && name->is_string()) lock.name = *name;
+    if (!IsLockValue(lock.lockby)) {
+      engine::Log::Warning("netswish.json: entry ", i, " has lockby ", lock.lockby, ", not a lock; left out");
+      continue;
+    }
     out.array.push_back(std::move(lock));
   }
   return true;
@@ -59,7 +64,7 @@ void SongLockOverrides::Apply(const ClassLockByParent& overrides) {
     current = lock.lockby;
     const std::string key = KeyOf(lock.pos);
     if (store.GetInt(key, previous) != lock.lockby) {
-      engine::Log::Info("Ereka!!!!!!!!!! ", lock.name);
+      engine::Log::Info("Ereka!!!!!!!!!! ", engine::OutsideText(lock.name));
       store.SetInt(key, lock.lockby);
       stored = true;
     }
@@ -71,6 +76,12 @@ void SongLockOverrides::ApplyRemembered() {
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   for (int i = 0; i < static_cast<int>(GameData::LockBy.size()); ++i) {
     const std::string key = KeyOf(i);
-    if (store.HasKey(key)) GameData::LockBy[i] = store.GetInt(key, GameData::LockBy[i]);
+    if (!store.HasKey(key)) continue;
+    const int remembered = store.GetInt(key, GameData::LockBy[i]);
+    if (IsLockValue(remembered)) {
+      GameData::LockBy[i] = remembered;
+    } else {
+      engine::Log::Warning("Song locks: the remembered ", key, " = ", remembered, " is not a lock; ignored");
+    }
   }
 }

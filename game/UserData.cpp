@@ -37,6 +37,28 @@ std::optional<double> ReadNumber(const Json& value) {
   return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
 }
 
+// Readers that also hold a number to the range its field allows; a value outside it is
+// unreadable and takes the field's default.
+auto IntIn(int lowest, int highest) {
+  return [lowest, highest](const Json& value) -> std::optional<int> {
+    const std::optional<int> number = ReadInt(value);
+    if (!number || *number < lowest || *number > highest) return std::nullopt;
+    return number;
+  };
+}
+
+auto NumberIn(double lowest, double highest) {
+  return [lowest, highest](const Json& value) -> std::optional<double> {
+    const std::optional<double> number = ReadNumber(value);
+    if (!number || *number < lowest || *number > highest) return std::nullopt;
+    return number;
+  };
+}
+
+// The last moment the local clock can count: 9999-12-31 (ticks of 100 ns since 0001-01-01).
+constexpr double kLatestTime = 315537897599.0;
+constexpr int kMostIntegral = std::numeric_limits<int>::max();
+
 std::optional<bool> ReadBool(const Json& value) {
   if (value.is_boolean()) return value.get<bool>();
   return std::nullopt;
@@ -77,14 +99,20 @@ void ReadArray(const Json& object, const char* key, std::vector<T>& out, Reader 
   out = std::move(values);
 }
 
-std::optional<ClassSongResult> ReadSongResult(const Json& value) {
-  if (!value.is_object()) return std::nullopt;
+// A result of a song of the catalogue; its other values, when out of range, take a new
+// result's (0). `clean` turns false when anything was dropped or defaulted.
+std::optional<ClassSongResult> ReadSongResult(const Json& value, bool& clean) {
+  if (!value.is_object()) {
+    clean = false;
+    return std::nullopt;
+  }
   ClassSongResult result;
   std::vector<std::string> missing;
-  ReadField(value, "index", result.index, ReadInt, missing);
-  ReadField(value, "star", result.star, ReadInt, missing);
-  ReadField(value, "bestscore", result.bestscore, ReadInt, missing);
-  ReadField(value, "duration_play", result.duration_play, ReadNumber, missing);
+  ReadField(value, "index", result.index, IntIn(0, GameData::SongCount() - 1), missing);
+  ReadField(value, "star", result.star, IntIn(0, 3), missing);
+  ReadField(value, "bestscore", result.bestscore, IntIn(0, kMostIntegral), missing);
+  ReadField(value, "duration_play", result.duration_play, NumberIn(0, 1e7), missing);
+  if (!missing.empty()) clean = false;
   // Without its song index a result belongs to no song.
   for (const auto& key : missing) {
     if (key == "index") return std::nullopt;
@@ -184,11 +212,7 @@ UserData::ReadResult UserData::FromJson(std::string_view text) {
     record.listSongResult.clear();
     bool clean = true;
     for (const Json& entry : *it) {
-      if (auto result = ReadSongResult(entry)) {
-        record.listSongResult.push_back(*result);
-      } else {
-        clean = false;
-      }
+      if (auto result = ReadSongResult(entry, clean)) record.listSongResult.push_back(*result);
     }
     if (!clean) d.emplace_back("listSongResult[]");
   } else {
@@ -197,14 +221,19 @@ UserData::ReadResult UserData::FromJson(std::string_view text) {
   std::vector<bool> songs(record.listSongUnlocked.begin(), record.listSongUnlocked.end());
   ReadArray(json, "listSongUnlocked", songs, ReadBool, d);
   record.listSongUnlocked = std::move(songs);
-  ReadArray(json, "listBallUnlocked", record.listBallUnlocked, ReadInt, d);
+  // A ball is owned (0), unlocked by a video (-1) or priced.
+  ReadArray(json, "listBallUnlocked", record.listBallUnlocked, IntIn(-1, kMostIntegral), d);
   ReadField(json, "isLoop", record.isLoop, ReadBool, d);
   ReadField(json, "isIncreaseSpeed", record.isIncreaseSpeed, ReadBool, d);
-  ReadField(json, "coin", record.coin, ReadInt, d);
-  ReadField(json, "indexLastSong", record.indexLastSong, ReadInt, d);
-  ReadField(json, "indexBallPick", record.indexBallPick, ReadInt, d);
-  ReadField(json, "countPlay", record.countPlay, ReadInt, d);
-  ReadField(json, "accCreatedTime", record.accCreatedTime, ReadNumber, d);
+  ReadField(json, "coin", record.coin, IntIn(0, kMostIntegral), d);
+  ReadField(json, "indexLastSong", record.indexLastSong, IntIn(0, GameData::SongCount() - 1), d);
+  ReadField(json, "indexBallPick", record.indexBallPick,
+            IntIn(0, static_cast<int>(GameData::BuiltInBallPrice().size()) - 1), d);
+  ReadField(json, "countPlay", record.countPlay, IntIn(0, kMostIntegral), d);
+  // An older record has no creation time: it reads 0, and is stamped by the loader.
+  if (json.contains("accCreatedTime")) {
+    ReadField(json, "accCreatedTime", record.accCreatedTime, NumberIn(0, kLatestTime), d);
+  }
   out.record = std::move(record);
   return out;
 }

@@ -41,9 +41,12 @@ class UserData {
   [[nodiscard]] std::string ToJson() const;
 
   struct ReadResult;
-  // Maps a stored text onto a record. Missing keys and values of the wrong type take the
-  // defaults of a new record, except `accCreatedTime`, which reads 0 so the caller can
-  // stamp it. Numbers are accepted in any form a JSON writer produces (3, 3.0, 3e0).
+  // Maps a stored text onto a record. Missing keys, values of the wrong type and numbers
+  // out of their field's range (negative stars or counts, a song or ball index outside the
+  // catalogue, a time beyond the year 9999) take the defaults of a new record, except
+  // `accCreatedTime`, which reads 0 so the caller can stamp it; a result of a song outside
+  // the catalogue is dropped. Numbers are accepted in any form a JSON writer produces (3,
+  // 3.0, 3e0).
   [[nodiscard]] static ReadResult FromJson(std::string_view text);
 
   // Fits the song and ball arrays to the catalogue sizes: new entries get a new record's
@@ -57,5 +60,7 @@ class UserData {
 struct UserData::ReadResult {
   std::optional<UserData> record;      // empty when the text is not a JSON object
   std::string error;                   // why there is no record
-  std::vector<std::string> defaulted;  // keys missing or of the wrong type (defaults used)
+  // Keys missing, of the wrong type or out of range (defaults used); a missing
+  // `accCreatedTime` is not listed (records stored before it existed lack it).
+  std::vector<std::string> defaulted;
 };

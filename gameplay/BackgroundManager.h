@@ -54,12 +54,15 @@ class BackgroundControl : public engine::Component {
   void LateUpdate() override;
 };
 
+class Scoreboard;
+
 class BackgroundManager : public MySingletonMono<BackgroundManager> {
  public:
   std::vector<engine::Ref<BackgroundControl>> arrayBackground;
   int bgIndexCur = 0;
   int bgIndexLast = 0;
   engine::Ref<BackgroundControl> bgControlCur;
+  engine::Ref<Scoreboard> scoreboard;  // the arena's board, when a background has one
 
   void NextBackGround();
   void GetBg();

@@ -42,6 +42,7 @@ float BallCreatorControl::LaunchClock() { return SongTime() - ClockOffset(); }
 
 void BallCreatorControl::StartGame(std::span<const Orbrook::Data::NoteData> notes) {
   res.assign(notes.begin(), notes.end());
+  BallFireOff();  // a streak's fire belongs to the run that lit it
   Music().Stop();
   Music().SetPitch(1);
   engine::Time::SetTimeScale(1);
@@ -94,9 +95,13 @@ void BallCreatorControl::FixedUpdateGame() {
     Music().SetPitch(speedGame);
     tt = timetravel * speedGame;
   }
+  const int count = static_cast<int>(res.size());
+  if (indexCur < count && Music().Ended()) {
+    MusicEnded();
+    return;
+  }
   const float t = LaunchClock();
   if (nextTime > tt + t) return;
-  const int count = static_cast<int>(res.size());
   if (indexCur < count) {
     SpawnBall();
     ++indexCur;
@@ -112,6 +117,16 @@ void BallCreatorControl::FixedUpdateGame() {
     Invoke("End", 4, [this] { End(); });
   }
   UpdateSpeedAndProgress();
+}
+
+void BallCreatorControl::MusicEnded() {
+  // Balls are thrown by the song's position, which stands still once the song is over: end
+  // the run as after its last ball rather than wait for notes that never come.
+  engine::Log::Warning("The song's audio ended with ", static_cast<int>(res.size()) - indexCur,
+                       " notes still to throw; the run ends");
+  isEnd = true;
+  nextTime = std::numeric_limits<float>::max();
+  Invoke("End", 4, [this] { End(); });
 }
 
 void BallCreatorControl::UpdateSpeedAndProgress() {

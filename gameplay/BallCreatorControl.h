@@ -14,7 +14,8 @@
 // from the music channel (MusicChannel::LagSeconds), so a replay plays with the recorded one.
 //
 // A note list with no note at or after the travel time ends the run at once as a finished
-// song; a revive checkpoint at or past the end of the list resumes at the end.
+// song; a revive checkpoint at or past the end of the list resumes at the end; music that
+// ends before the last note ends the run as its last ball would.
 #include <functional>
 #include <span>
 #include <vector>
@@ -113,6 +114,7 @@ class BallCreatorControl : public MySingletonMonoObjectGame<BallCreatorControl> 
   [[nodiscard]] float Pitch() const;
   [[nodiscard]] float SongTime();
   [[nodiscard]] float ClockOffset();
+  void MusicEnded();
   void UpdateSpeedAndProgress();
   // Places a new ball `lateness` game seconds along the flight its launch state starts.
   void PlaceBall(engine::GameObject& ball, engine::Vec2 velocity, float spin, float lateness) const;

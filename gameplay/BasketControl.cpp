@@ -16,6 +16,7 @@
 #include "gameplay/BackgroundManager.h"
 #include "gameplay/BallControl.h"
 #include "gameplay/BallCreatorControl.h"
+#include "gameplay/CatchPoints.h"
 #include "gameplay/DeviceBuzz.h"
 #include "engine/scene/World.h"
 #include "gameplay/MusicChannel.h"
@@ -110,6 +111,14 @@ unsigned BasketControl::Score(float distance, const BallControl& ball, engine::V
     ++GameData::StarBonusEarned;
   } else {
     EffectManager::Create("JumpEffect", effectAt, {}, nullptr, nullptr);
+  }
+  // The reward a player sees: a stronger burst on a perfect, the points rising from the rim.
+  const bool perfect = ScoreRules::IsPerfect(distance);
+  if (perfect) EffectManager::Create("PerfectEffect", effectAt, {}, nullptr, nullptr);
+  if (catchPoints) {
+    const engine::Vec3 rim = GetTransform().Position();
+    catchPoints->Show(points, perfect, perfect && perfectCount >= ScoreRules::kFireStreak,
+                      {rim.x, rim.y + kRewardAbove});
   }
   return points;
 }

@@ -10,6 +10,7 @@
 
 class BallControl;
 class BallCreatorControl;
+class CatchPoints;
 class GameControl;
 class PerfectControl;
 class PlayDisplay;
@@ -18,6 +19,7 @@ class BasketControl : public MonoObjectGame, public engine::PhysicsCallbacks2D {
  public:
   static constexpr int kLives = 5;
   static constexpr float kSlideUnitsPerWorldUnit = 120;  // 1/120 world unit per reference pixel
+  static constexpr float kRewardAbove = 0.55f;  // a catch's points rise from this far above the basket
 
   BasketControl() = default;
   BasketControl(const BasketControl&) = default;
@@ -39,6 +41,7 @@ class BasketControl : public MonoObjectGame, public engine::PhysicsCallbacks2D {
   // checkpoint) and the game controller (the revive offer or the run's end).
   engine::Ref<BallCreatorControl> spawner;
   engine::Ref<GameControl> game;
+  engine::Ref<CatchPoints> catchPoints;  // the points rising from the basket
   engine::Ref<engine::ScaleTween> anim_ball;  // the basket's catch bounce
   engine::Ref<engine::ScaleTween> twS;
   engine::Ref<engine::ScaleTween> twS_txt_score;

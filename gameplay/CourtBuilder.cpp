@@ -15,6 +15,7 @@
 #include "gameplay/BallControl.h"
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
+#include "gameplay/CatchPoints.h"
 #include "gameplay/CameraFit.h"
 #include "gameplay/CourtLayout.h"
 #include "gameplay/DieZone.h"
@@ -24,6 +25,7 @@
 #include "gameplay/PerfectControl.h"
 #include "gameplay/PlayHud.h"
 #include "gameplay/ResourcesManager.h"
+#include "gameplay/Scoreboard.h"
 #include "gameplay/SlideInputControl.h"
 #include "gameplay/SubtractLifeZone.h"
 #include "gameplay/TriggerAnimSide.h"
@@ -70,11 +72,13 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
     const char* art;
     std::vector<Color> top;
     std::vector<Color> bottom;
+    bool scoreboard = false;  // the art has a board to write the song and the score on
   };
   const Look looks[] = {
       {"art/court/bg_arena.svg",
        {Color::Hex(0x1d2b64), Color::Hex(0x31145c), Color::Hex(0x0b3d5c), Color::Hex(0x000000)},
-       {Color::Hex(0xf8cdda), Color::Hex(0xffb88c), Color::Hex(0x8fd3f4), Color::Hex(0xc2e59c)}},
+       {Color::Hex(0xf8cdda), Color::Hex(0xffb88c), Color::Hex(0x8fd3f4), Color::Hex(0xc2e59c)},
+       true},
       {"art/court/bg_street.svg",
        {Color::Hex(0x0f2027), Color::Hex(0x203a43), Color::Hex(0x2c5364), Color::Hex(0x000000)},
        {Color::Hex(0xff7e5f), Color::Hex(0xfeb47b), Color::Hex(0x86fde8), Color::Hex(0xacb6e5)}},
@@ -106,6 +110,16 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
     pulse.duration = 0.25;
     pulse.ease = engine::Ease::QuadOut;
     control.twS = &pulse;
+    if (look.scoreboard) {
+      // The arena's board: its screen spans x -1.34..1.34, y 4.78..3.56 of the world.
+      GameObject& board = Child(world, "Scoreboard", &bg, {0, 4.17f - L::kCameraCentre.y, 0});
+      auto& scoreboard = board.AddComponent<Scoreboard>();
+      scoreboard.layer = kLayerBackdrop + 2;
+      scoreboard.titleY = 0.37f;
+      scoreboard.scoreY = -0.25f;
+      scoreboard.width = 2.45f;
+      manager.scoreboard = &scoreboard;
+    }
     manager.arrayBackground.emplace_back(&control);
   }
   return manager;
@@ -159,23 +173,47 @@ GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorContro
       .endColor = star ? Color::Hex(0xffc400, 0) : Color::Hex(0x9fd8ff, 0),
       .layer = {.layer = kLayerBall - 1}});
   control.trail = &trail;
+  // The streak's fire: flames that keep up with the ball (most of its velocity), rise a
+  // little against its gravity and burn out behind it in a short comet tail; a few small
+  // tongues lick over the front of the ball.
   GameObject& fire = Child(world, "Fire", &ball);
   auto& flames = fire.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
       .looping = true,
       .playOnAwake = false,
-      .rateOverTime = 60,
-      .emitAngle = 90,
-      .spreadAngle = 70,
-      .radius = L::kBallRadius * 0.7f,
-      .lifetime = {0.18f, 0.35f},
-      .speed = {0.3f, 0.9f},
-      .size = {0.16f, 0.28f},
-      .endSize = 0.2f,
-      .startColor = Color::Hex(0xffd23f, 0.95f),
-      .endColor = Color::Hex(0xff3d00, 0),
-      .maxParticles = 40,
+      .rateOverTime = 90,
+      .spreadAngle = 360,
+      .radius = L::kBallRadius * 0.6f,
+      .lifetime = {0.2f, 0.38f},
+      .speed = {0.1f, 0.45f},
+      .size = {0.44f, 0.68f},
+      .endSize = 0.3f,
+      .startColor = Color::Hex(0xfff2a0),
+      .endColor = Color::Hex(0xff2a00, 0),
+      .gravityScale = L::kBallGravityScale - 0.3f,
+      .drag = L::kBallDrag,
+      .inheritVelocity = 0.85f,
+      .maxParticles = 48,
       .sprite = "art/effects/fire.svg",
       .layer = {.layer = kLayerBall - 2}});
+  GameObject& tongues = Child(world, "Tongues", &fire);
+  tongues.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
+      .looping = true,
+      .playOnAwake = false,
+      .rateOverTime = 30,
+      .spreadAngle = 360,
+      .radius = L::kBallRadius * 0.8f,
+      .lifetime = {0.12f, 0.22f},
+      .speed = {0.2f, 0.5f},
+      .size = {0.16f, 0.28f},
+      .endSize = 0.4f,
+      .startColor = Color::Hex(0xffffff, 0.85f),
+      .endColor = Color::Hex(0xff8a00, 0),
+      .gravityScale = L::kBallGravityScale - 0.3f,
+      .drag = L::kBallDrag,
+      .inheritVelocity = 0.95f,
+      .maxParticles = 12,
+      .sprite = "art/effects/fire.svg",
+      .layer = {.layer = kLayerBall + 1}});
   control.particle_fire = &flames;
   GameObject& dust = Child(world, "Dust", &ball);
   auto& dustFx = dust.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
@@ -196,6 +234,34 @@ GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorContro
   control.particle_trail_dust = &dustFx;
   ball.SetActive(false);
   return ball;
+}
+
+// A perfect's burst: a gold ring of sparks thrown wide, over the catch's own burst.
+GameObject& BuildPerfectEffect(engine::World& world, GameObject& parent) {
+  GameObject& fx = Child(world, "PerfectEffect", &parent);
+  auto& burst = fx.AddComponent<engine::ParticleEmitter>(engine::ParticleSettings{
+      .duration = 0.7,
+      .looping = false,
+      .playOnAwake = false,
+      .rateOverTime = 0,
+      .bursts = {{.time = 0, .count = 28}},
+      .emitAngle = 90,
+      .spreadAngle = 360,
+      .radius = 0.15f,
+      .lifetime = {0.4f, 0.7f},
+      .speed = {2.6f, 4.4f},
+      .size = {0.12f, 0.22f},
+      .endSize = 0.15f,
+      .startColor = Color::Hex(0xfff3a0),
+      .endColor = Color::Hex(0xff9d00, 0),
+      .gravityScale = 0.35f,
+      .drag = 2.5f,
+      .maxParticles = 32,
+      .sprite = "art/effects/star_burst.svg",
+      .layer = {.layer = kLayerEffects}});
+  auto& pool = fx.AddComponent<PoolParticle>();
+  pool.particle = &burst;
+  return fx;
 }
 
 GameObject& BuildEffect(engine::World& world, GameObject& parent, const char* name, bool star) {
@@ -231,6 +297,7 @@ void BuildEffects(engine::World& world) {
   GameObject& templates = Child(world, "Templates", &managerObject);
   manager.infoPoolList.push_back({.item = &BuildEffect(world, templates, "JumpEffect", false), .poolCount = 8});
   manager.infoPoolList.push_back({.item = &BuildEffect(world, templates, "StarEffect", true), .poolCount = 3});
+  manager.infoPoolList.push_back({.item = &BuildPerfectEffect(world, templates), .poolCount = 4});
 }
 
 GameObject& BuildBasket(engine::World& world, GameObject& root) {
@@ -310,6 +377,9 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   auto& human = shooter.AddComponent<HumanControl>();
   human.animator = &Sprite(shooter, human.poseIdle.c_str(), {0.95f, 2.2f}, kLayerShooter);
   human.animator->alternateFiles = {human.poseThrow};
+  // Drawn a little right of where he stands, so that at the left end of his walk his arm
+  // stays on screen; the throws do not start from him (see LaunchPoint).
+  human.animator->offset = {L::kShooterDrawnRight, 0};
   court.shooter = &human;
   GameObject& anchor = Child(world, "LaunchPoint", &root, L::kAnchor);
 
@@ -348,6 +418,10 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   auto& perfect = Child(world, "Perfect", &root).AddComponent<PerfectControl>();
   basket.perpectControl = &perfect;
   court.hud = &Child(world, "PlayHud", &root).AddComponent<PlayHud>();
+  auto& rewards = Child(world, "CatchPoints", &root).AddComponent<CatchPoints>();
+  rewards.layer = kLayerEffects + 1;
+  basket.catchPoints = &rewards;
+  if (court.backgrounds->scoreboard) court.backgrounds->scoreboard->basket = &basket;
 
   // The pieces that work together.
   spawner.basket = &basket;

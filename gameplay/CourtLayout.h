@@ -2,7 +2,7 @@
 // Where the court's pieces stand and how a ball flies, tuned together so that a ball thrown
 // with the spawner's vertical speed comes down to the basket's catch height `timetravel`
 // seconds after it leaves the launch point, and every horizontal force the spawner can pick
-// (0.35 to 5.9 units/s) lands inside the basket's reach [-0.5, 2.4]. World units, y up.
+// (0.35 to 5.9 units/s) lands inside the basket's reach [-0.5, 2.36]. World units, y up.
 //
 // The numbers come from Box2D's fixed-step integration (v += g dt; v /= 1 + c dt; x += v dt,
 // dt = 0.02 s): with drag c = 2.2/s and gravity 12.0534 units/s² a ball launched at 11.5
@@ -30,12 +30,14 @@ inline constexpr float kTriggerWidth = 0.56f;
 inline constexpr float kRimHalfWidth = 0.36f;  // rim posts either side of the centre
 inline constexpr float kRimRadius = 0.05f;
 inline constexpr float kBasketLeft = -0.5f;
-inline constexpr float kBasketRight = 2.4f;
+// The basket's art is 0.9 wide: at 2.36 its right side meets the screen's edge (2.8125).
+inline constexpr float kBasketRight = 2.36f;
 
 // The shooter's walk and his feet.
 inline constexpr float kShooterLeft = -2.5f;
 inline constexpr float kShooterRight = -0.9f;
 inline constexpr float kShooterY = 0.95f;
+inline constexpr float kShooterDrawnRight = 0.17f;  // his art's offset (0.95 wide) from his x
 
 // Floor (a ball touching it costs a life) and the pit below that destroys what falls in.
 inline constexpr float kFloorY = -0.35f;

@@ -21,6 +21,9 @@ class MusicChannel {
   virtual void SetPitch(float pitch) = 0;
   virtual void SetVolume(float volume) = 0;
   virtual void FadeUp(float seconds, float targetVolume) = 0;
+  // The song played to its end and stopped by itself (a one-shot play, neither paused nor
+  // stopped by a call); a run then has no more music to throw balls to.
+  [[nodiscard]] virtual bool Ended() const = 0;
   // How late the player hears the song, in seconds (their audio offset): the spawner keeps
   // time with the song less this. A replay answers it as recorded, like Position.
   [[nodiscard]] virtual float LagSeconds() const;
@@ -37,6 +40,8 @@ class ClockMusicChannel final : public MusicChannel {
   void SetPitch(float pitch) override;
   void SetVolume(float volume) override { volume_ = volume; }
   void FadeUp(float /*seconds*/, float targetVolume) override { volume_ = targetVolume; }
+  // A song clock has no length: it never ends by itself.
+  [[nodiscard]] bool Ended() const override { return false; }
   [[nodiscard]] bool Playing() const { return playing_; }
   [[nodiscard]] float Volume() const { return volume_; }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
+#include <optional>
 #include <ctime>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -10,6 +12,7 @@
 #include "engine/core/App.h"
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
 #include "platform/DesktopNotifier.h"
@@ -30,9 +33,9 @@ const engine::AppReset rereadWithEveryApp{[] { Slot().reset(); }};
 bool ShowOnDesktopOrLog(const ScheduledNotification& n, std::string& error) {
   if (DesktopNotifier::Available()) {
     if (DesktopNotifier::Show(n.title, n.text, error)) return true;
-    engine::Log::Warning("Notification: desktop notification failed (", error, "); logging it instead");
+    engine::Log::Warning("Notification: desktop notification failed (", engine::OutsideText(error), "); logging it instead");
   }
-  engine::Log::Info("Notification: ", n.title, " | ", n.text);
+  engine::Log::Info("Notification: ", engine::OutsideText(n.title), " | ", engine::OutsideText(n.text));
   return true;
 }
 
@@ -67,7 +70,104 @@ Json ToJson(const ScheduledNotification& n) {
               {"fireTime", n.fireTime}};
 }
 
+// Field readers for the schedule file: a value of the wrong type makes the file unreadable
+// (nullopt); a number outside its range is reported as such.
+enum class Range { Inside, Outside };
+
+template <class T>
+std::optional<T> Number(const Json& object, const char* key, T fallback, T lowest, T highest, Range& range) {
+  const auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if (!it->is_number_integer()) return std::nullopt;
+  // The parser keeps a number that is not negative as unsigned, which may not fit int64.
+  bool inside = false;
+  if (it->is_number_unsigned()) {
+    const auto value = it->get<std::uint64_t>();
+    inside = value <= static_cast<std::uint64_t>(highest) && (lowest <= 0 || value >= static_cast<std::uint64_t>(lowest));
+  } else {
+    const auto value = it->get<std::int64_t>();
+    inside = value >= lowest && value <= highest;
+  }
+  if (!inside) {
+    range = Range::Outside;
+    return fallback;
+  }
+  return static_cast<T>(it->get<std::int64_t>());
+}
+
+std::optional<std::string> Text(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end()) return std::string();
+  if (!it->is_string()) return std::nullopt;
+  return it->get<std::string>();
+}
+
+std::optional<bool> Flag(const Json& object, const char* key, bool fallback = false) {
+  const auto it = object.find(key);
+  if (it == object.end()) return fallback;
+  if (!it->is_boolean()) return std::nullopt;
+  return it->get<bool>();
+}
+
+constexpr int kLastId = std::numeric_limits<int>::max() - 1;
+// Fire times from 1970 to the end of the year 9999 (UTC).
+constexpr std::int64_t kLastFireTime = 253402300799;
+
 }  // namespace
+
+bool NotificationService::ReadSchedule(const Json& json) {
+  const auto channels = json.find("channels");
+  const auto notifications = json.find("notifications");
+  if ((channels != json.end() && !channels->is_array()) || (notifications != json.end() && !notifications->is_array())) {
+    return false;
+  }
+  Range range = Range::Inside;
+  for (const Json& c : channels != json.end() ? *channels : Json::array()) {
+    if (!c.is_object() || !c.contains("id")) return false;
+    const auto id = Text(c, "id");
+    const auto name = Text(c, "name");
+    const auto description = Text(c, "description");
+    const auto importance = Number<int>(c, "importance", 0, 0, 5, range);
+    const auto lights = Flag(c, "enableLights");
+    const auto vibration = Flag(c, "enableVibration");
+    const auto bypass = Flag(c, "canBypassDnd");
+    const auto badge = Flag(c, "canShowBadge");
+    const auto visibility = Number<int>(c, "lockScreenVisibility", 0, -1, 1, range);
+    if (!id || !name || !description || !importance || !lights || !vibration || !bypass || !badge || !visibility) {
+      return false;
+    }
+    channels_.push_back({*id, *name, *description, *importance, *lights, *vibration, *bypass, *badge, *visibility});
+  }
+  int dropped = 0;
+  for (const Json& n : notifications != json.end() ? *notifications : Json::array()) {
+    if (!n.is_object() || !n.contains("id") || !n.contains("fireTime")) return false;
+    Range own = Range::Inside;
+    const auto id = Number<int>(n, "id", 0, 1, kLastId, own);
+    const auto fireTime = Number<std::int64_t>(n, "fireTime", 0, 0, kLastFireTime, own);
+    const auto channelId = Text(n, "channelId");
+    const auto title = Text(n, "title");
+    const auto body = Text(n, "text");
+    const auto smallIcon = Text(n, "smallIcon");
+    const auto largeIcon = Text(n, "largeIcon");
+    if (!id || !fireTime || !channelId || !title || !body || !smallIcon || !largeIcon) return false;
+    if (own == Range::Outside) {
+      ++dropped;  // an id or a fire time no schedule of ours can hold
+      continue;
+    }
+    scheduled_.push_back({*id, *channelId, *title, *body, *smallIcon, *largeIcon, *fireTime});
+    nextId_ = std::max(nextId_, std::min(*id + 1, kLastId));
+  }
+  const auto next = Number<int>(json, "nextId", 1, 1, kLastId, range);
+  const auto enabled = Flag(json, "enabled", true);
+  if (!next || !enabled) return false;
+  nextId_ = std::max(nextId_, *next);
+  enabled_ = *enabled;
+  if (range == Range::Outside || dropped > 0) {
+    engine::Log::Warning("Notifications: ", file_.string(), " holds numbers out of range; ", dropped,
+                         " notifications left out, other values set to their defaults");
+  }
+  return true;
+}
 
 NotificationService::NotificationService(std::filesystem::path file)
     : file_(std::move(file)), presenter_(ShowOnDesktopOrLog) {
@@ -94,38 +194,18 @@ void NotificationService::Read() {
   bool good = text.ok();
   if (good) {
     const Json json = Json::parse(text.text, nullptr, false);
-    good = json.is_object();
-    if (good) {
-      try {
-        for (const Json& c : json.value("channels", Json::array())) {
-          channels_.push_back({c.at("id").get<std::string>(), c.value("name", ""), c.value("description", ""),
-                               c.value("importance", 0), c.value("enableLights", false),
-                               c.value("enableVibration", false), c.value("canBypassDnd", false),
-                               c.value("canShowBadge", false), c.value("lockScreenVisibility", 0)});
-        }
-        for (const Json& n : json.value("notifications", Json::array())) {
-          scheduled_.push_back({n.at("id").get<int>(), n.value("channelId", ""), n.value("title", ""),
-                                n.value("text", ""), n.value("smallIcon", ""), n.value("largeIcon", ""),
-                                n.at("fireTime").get<std::int64_t>()});
-          nextId_ = std::max(nextId_, scheduled_.back().id + 1);
-        }
-        nextId_ = std::max(nextId_, json.value("nextId", 1));
-        enabled_ = json.value("enabled", true);
-      } catch (const nlohmann::json::exception&) {
-        good = false;
-      }
-    }
+    good = json.is_object() && ReadSchedule(json);
   }
   if (good) return;
   channels_.clear();
   scheduled_.clear();
-  std::filesystem::path aside = file_;
-  aside += ".unreadable";
-  std::error_code moved;
-  std::filesystem::rename(file_, aside, moved);
+  // A name of its own each time: an earlier unreadable copy is never replaced.
+  const engine::FileResult moved = engine::QuarantineFile(file_, "unreadable");
   engine::Log::Error("Notifications: ", file_.string(), " is unreadable",
-                     text.ok() ? std::string() : engine::Concat(" (", text.error, ")"), "; moved it to ",
-                     aside.string(), " and started with no schedule");
+                     text.ok() ? std::string() : engine::Concat(" (", text.error, ")"),
+                     moved ? engine::Concat("; kept it as ", moved.path.string())
+                           : engine::Concat("; could not keep it aside (", moved.error, ")"),
+                     " and started with no schedule");
 }
 
 void NotificationService::BeginBatch() {
@@ -220,7 +300,12 @@ int NotificationService::AddNotification(ScheduledNotification notification) {
   const bool known = std::any_of(channels_.begin(), channels_.end(),
                                  [&](const auto& c) { return c.id == notification.channelId; });
   if (!known) {
-    engine::Log::Error("Notifications: no channel \"", notification.channelId, "\" for \"", notification.title, "\"");
+    engine::Log::Error("Notifications: no channel \"", engine::OutsideText(notification.channelId), "\" for \"",
+                       engine::OutsideText(notification.title), "\"");
+    return 0;
+  }
+  if (nextId_ >= kLastId) {
+    engine::Log::Error("Notifications: no notification ids left for \"", engine::OutsideText(notification.title), "\"");
     return 0;
   }
   notification.id = nextId_++;
@@ -254,7 +339,7 @@ int NotificationService::DeliverDue(std::int64_t now) {
     std::vector<ScheduledNotification> fresh;
     for (const ScheduledNotification& n : due) {
       if (now - n.fireTime > kLateLimit) {
-        engine::Log::Info("Notifications: dropped \"", n.title, "\", due at ", LocalTimeText(n.fireTime),
+        engine::Log::Info("Notifications: dropped \"", engine::OutsideText(n.title), "\", due at ", LocalTimeText(n.fireTime),
                           ", over a day late");
       } else {
         fresh.push_back(n);
@@ -264,7 +349,7 @@ int NotificationService::DeliverDue(std::int64_t now) {
     for (size_t i = 0; i < fresh.size(); ++i) {
       const ScheduledNotification& n = fresh[i];
       if (i < skipped) {
-        engine::Log::Info("Notifications: skipped \"", n.title, "\", due at ", LocalTimeText(n.fireTime),
+        engine::Log::Info("Notifications: skipped \"", engine::OutsideText(n.title), "\", due at ", LocalTimeText(n.fireTime),
                           "; newer ones are shown");
         continue;
       }
@@ -272,7 +357,7 @@ int NotificationService::DeliverDue(std::int64_t now) {
       if (presenter_(n, error)) {
         ++shown;
       } else {
-        engine::Log::Warning("Notifications: could not show \"", n.title, "\": ", error);
+        engine::Log::Warning("Notifications: could not show \"", engine::OutsideText(n.title), "\": ", engine::OutsideText(error));
       }
     }
   }

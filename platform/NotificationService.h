@@ -14,12 +14,14 @@
 // The game and a delivery run may touch the file at once: every change locks
 // `<file>.lock`, reads the file afresh, changes it and writes it back.
 //
-// Nothing here throws: an unreadable schedule file is moved aside (".unreadable") with an
-// error line and the service starts empty; a failed write is logged and kept in memory.
+// Nothing here throws: an unreadable schedule file is moved aside (as
+// `notifications.json.unreadable-YYYYMMDD-HHMMSS`, never over an earlier one) with an error
+// line and the service starts empty; a failed write is logged and kept in memory.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <optional>
 #include <vector>
@@ -111,6 +113,10 @@ class NotificationService {
 
  private:
   void Read();
+  // Fills the channels and the schedule from the file's JSON; false when it is not the
+  // schedule's shape (a value of the wrong type). Numbers out of range are not fatal: a
+  // notification with one is left out, other fields take their default, with a warning.
+  bool ReadSchedule(const nlohmann::ordered_json& json);
   void Write();
   void Rearm();
   void AddChannel(const NotificationChannel& channel);

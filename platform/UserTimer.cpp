@@ -171,6 +171,11 @@ void UserTimer::Apply(std::optional<std::int64_t> fireUnix) {
   if (Read(ServiceFile()) == service.str() && Read(TimerFile()) == timer.str()) return;  // armed as asked
 
   std::filesystem::create_directories(settings_.unitDir, ignored);
+  // A run killed while it wrote a unit file left its temporary copy here; nothing else would
+  // ever remove it from the player's configuration.
+  for (const std::string& name : engine::SweepStaleTemporaries(settings_.unitDir)) {
+    engine::Log::Info("User timer: removed ", name, ", left half-written by an ended run");
+  }
   for (const auto& [file, text] : {std::pair{ServiceFile(), service.str()}, std::pair{TimerFile(), timer.str()}}) {
     if (const engine::FileResult written = engine::WriteFileAtomic(file, text); !written) {
       engine::Log::Warning("User timer: could not write ", file.string(), ": ", written.error);

@@ -4,10 +4,12 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "game/GameControl.h"
 #include "game/GameData.h"
+#include "game/SongResults.h"
 #include "game/RunReplays.h"
 #include "game/AnalyticsHooks.h"
 #include "screens/AdCalls.h"
@@ -31,7 +33,10 @@ float Canvas_End::FillOf(int rating) {
   return kFill[std::clamp(rating, 0, 3)];
 }
 
-int Canvas_End::Payment(int rating, int paid) { return paid < 0 ? rating : std::min(rating, 3 - paid); }
+int Canvas_End::Payment(int rating, int paid) {
+  // A song pays at most three stars in all, and never takes any back.
+  return paid < 0 ? rating : std::max(0, std::min(rating, 3 - std::min(paid, 3)));
+}
 
 // The run's score and progress; a scene without a run reads as 0.
 std::uint32_t Canvas_End::RunScore() const {
@@ -46,7 +51,7 @@ float Canvas_End::RunProgress() const {
 
 int Canvas_End::GetStarBonus() const {
   const int rating = RatingOf(RunProgress());
-  const ClassSongResult* result = GameData::userData ? GameData::userData->GetResultOf(GameData::curSongIndex) : nullptr;
+  const ClassSongResult* result = SongResults::Of(GameData::curSongIndex);
   return Payment(rating, result ? result->star : -1);
 }
 
@@ -56,9 +61,10 @@ void Canvas_End::Init() {
     engine::Log::Error("Result screen opened without a player record");
     return;
   }
+  leaving_ = false;
   // A watched replay shows its result; the run it repeats was paid and recorded already.
   const bool watching = Watching();
-  if (!watching) user->countPlay += 1;
+  if (!watching) user->countPlay = engine::SaturatingAdd(user->countPlay, 1);
   UI_Waitting::Reset();
   starDisplay = starCur = user->coin;
   if (txt_star) txt_star->SetText(engine::Concat(starDisplay));
@@ -72,13 +78,13 @@ void Canvas_End::Init() {
 
   const int rating = RatingOf(progress);
   if (img_star) img_star->fillAmount = FillOf(rating);
-  const ClassSongResult* result = user->GetResultOf(GameData::curSongIndex);
+  const ClassSongResult* result = SongResults::Of(GameData::curSongIndex);
   bonusStar = watching ? 0 : Payment(rating, result ? result->star : -1);
   if (!watching) {
-    user->coin += bonusStar + GameData::StarBonusEarned;
+    user->coin = engine::SaturatingAdd(user->coin, engine::SaturatingAdd(bonusStar, GameData::StarBonusEarned));
     // The song's record keeps the best rating reached, which the song list shows and which
     // caps what later runs of the song pay.
-    user->ResultPlay(GameData::curSongIndex, static_cast<int>(score), rating, 0);
+    SongResults::Record(GameData::curSongIndex, engine::SaturatingInt(score), rating, 0);
     GameData::Save();
   }
 
@@ -92,6 +98,7 @@ void Canvas_End::Init() {
   const int total = watching ? 0 : bonusStar + GameData::StarBonusEarned;
   if (btn_ads) btn_ads->SetInteractable(total != 0);
   if (txt_Bonusstar) txt_Bonusstar->SetText(total != 0 ? engine::Concat("(", total, ")") : std::string());
+  if (txt_play) txt_play->SetText(total != 0 ? kHintVideo : kHintNothing);
   AnimShow();
   if (total > 0) AnimStar();
   engine::Log::Info("Song_result ", GameData::music_songfile, " score=", score, " star=", total);
@@ -134,7 +141,14 @@ engine::Routine Canvas_End::AdThen(int indexSong, void (Canvas_End::*next)()) {
   AdCalls::ShowIntertitial(*this, indexSong, Item_Source::result_game, Continuation(next), Continuation(next));
 }
 
+bool Canvas_End::Leave() {
+  if (leaving_) return false;
+  leaving_ = true;
+  return true;
+}
+
 void Canvas_End::OnClick_Retry() {
+  if (!Leave()) return;
   SoundManager::Play_btn_click();
   if (GameData::userData && GameData::userData->countPlay > 2) {
     StartRoutine(AdThen(GameData::curSongIndex, &Canvas_End::Do_Retry));
@@ -153,6 +167,7 @@ engine::Routine Canvas_End::RetrySequence() {
 }
 
 void Canvas_End::OnClick_home() {
+  if (!Leave()) return;
   SoundManager::Play_btn_click();
   if (GameData::userData && GameData::userData->countPlay > 2) {
     StartRoutine(AdThen(GameData::curSongIndex, &Canvas_End::Do_Home));
@@ -167,6 +182,7 @@ void Canvas_End::Do_Home() {
 }
 
 void Canvas_End::OnClick_play(int i) {
+  if (leaving_) return;
   if (i == 1) {
     curI = indexSong1;
   } else if (i == 2) {
@@ -174,6 +190,7 @@ void Canvas_End::OnClick_play(int i) {
   } else {
     return;
   }
+  if (!Leave()) return;
   StartRoutine(AdThen(curI, &Canvas_End::Do_play));
 }
 
@@ -198,6 +215,7 @@ bool Canvas_End::Watching() const {
 }
 
 void Canvas_End::OnClick_Replay() {
+  if (leaving_) return;
   SoundManager::Play_btn_click();
   RunReplays* replays = GetWorld().Services().Find<RunReplays>();
   const std::string why = replays ? replays->WatchLastRun() : "there are no replays in this scene";
@@ -210,6 +228,7 @@ void Canvas_End::OnClick_Replay() {
 }
 
 void Canvas_End::OnClick_ads() {
+  if (leaving_) return;
   engine::Ref<Canvas_End> self(this);
   AdCalls::ShowVideoAds(
       *this, GameData::curSongIndex, Item_Source::result_game, Orbrook::Utils::RewardType::MultiplyRewards,
@@ -222,9 +241,12 @@ void Canvas_End::OnClick_ads() {
 }
 
 void Canvas_End::Ads_succeed() {
-  if (GameData::userData) GameData::userData->coin += bonusStar + GameData::StarBonusEarned;
+  if (UserData* user = GameData::userData.get()) {
+    user->coin = engine::SaturatingAdd(user->coin, engine::SaturatingAdd(bonusStar, GameData::StarBonusEarned));
+  }
   GameData::Save();
   if (btn_ads) btn_ads->SetInteractable(false);
+  if (txt_play) txt_play->SetText(kHintDoubled);
   AnimStar();
 }
 

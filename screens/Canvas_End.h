@@ -3,6 +3,8 @@
 // score and a three-star rating, counts the star total up, offers a video that pays the
 // run's stars once more, suggests two songs, and leads to retry, home or the next song.
 // "Replay" watches the run again; the result of a watched run is shown, not paid or saved.
+// Once retry, home or a next song is chosen the screen is leaving: its buttons take no more
+// presses until it is filled again for the next result.
 #include <string>
 
 #include "engine/routine/Routine.h"
@@ -33,6 +35,11 @@ class Canvas_End : public MonoUIMenu {
   int indexSong1 = 0;
   int indexSong2 = 0;
   int curI = -1;
+
+  // The line under the star total, saying what the video button does now.
+  static constexpr const char* kHintVideo = "Watch a video to double your stars";
+  static constexpr const char* kHintNothing = "No stars to double this time";
+  static constexpr const char* kHintDoubled = "Your stars are doubled!";
 
   Canvas_End() { UI_Type = UIType::End; }
   Canvas_End(const Canvas_End&) = default;
@@ -69,4 +76,8 @@ class Canvas_End : public MonoUIMenu {
   engine::Routine RetrySequence();
   engine::Routine PlaySequence();
   [[nodiscard]] Callback Continuation(void (Canvas_End::*next)());
+  // False when a leaving sequence already runs; else it starts one.
+  bool Leave();
+
+  bool leaving_ = false;
 };

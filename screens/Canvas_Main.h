@@ -13,6 +13,7 @@
 #include "screens/MonoUIMenu.h"
 #include "screens/UI_Settings.h"
 
+class UI_Import;
 class UI_SongEntry;
 
 class Canvas_Main : public MonoUIMenu {
@@ -31,6 +32,10 @@ class Canvas_Main : public MonoUIMenu {
   // The list's scroll view, scrolled to the last played song once the list is built.
   engine::Ref<engine::ScrollView> scrollView;
   engine::Ref<UI_Settings> ui_Settings;
+  engine::Ref<UI_Import> ui_Import;
+  // After the catalogue: the "My songs" heading and the "Add your song" card (templates).
+  engine::Ref<engine::GameObject> pf_mySongsHeader;
+  engine::Ref<engine::GameObject> pf_addSong;
 
   Canvas_Main() { UI_Type = UIType::Main; }
   Canvas_Main(const Canvas_Main&) = default;
@@ -42,6 +47,10 @@ class Canvas_Main : public MonoUIMenu {
   void OnClick_Settings();
   void OnTap_Play();
   void OnTap_PlayLoop();
+  // The player's own songs: the list rebuilds its "My songs" part and scrolls to the song.
+  void ShowMySong(int songIndex);
+  void RemoveMySong(int songIndex);
+  void OnClick_AddSong();
 
   // The entries built so far, in display order.
   [[nodiscard]] const std::vector<engine::Ref<UI_SongEntry>>& Entries() const { return entries_; }
@@ -59,6 +68,12 @@ class Canvas_Main : public MonoUIMenu {
   engine::Routine BuildList();
   engine::Routine TapToPlay();
   void ScrollToLastSong();
+  void ScrollTo(engine::GameObject& card);
+  // Builds (again) what follows the catalogue's entries.
+  void BuildMySongs();
+  engine::GameObject* ListParent();
   std::vector<engine::Ref<UI_SongEntry>> entries_;
+  std::vector<engine::Ref<engine::GameObject>> mySongsPart_;  // heading, entries, add card
   bool listBuilt_ = false;
+  int shownMySong_ = -1;  // the song of My songs added last
 };

@@ -1,9 +1,15 @@
 #include "screens/FadeScreen.h"
 
 void FadeScreen::Show() {
-  if (FadeScreen* fade = Instance(); fade && fade->twA) fade->twA->PlayForward();
+  FadeScreen* fade = Instance();
+  if (!fade) return;
+  if (fade->twA) fade->twA->PlayForward();
+  if (fade->img_cover) fade->img_cover->raycastTarget = true;
 }
 
 void FadeScreen::Hide() {
-  if (FadeScreen* fade = Instance(); fade && fade->twA) fade->twA->PlayReverse();
+  FadeScreen* fade = Instance();
+  if (!fade) return;
+  if (fade->twA) fade->twA->PlayReverse();
+  if (fade->img_cover) fade->img_cover->raycastTarget = false;
 }

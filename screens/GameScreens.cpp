@@ -8,6 +8,7 @@
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_BallShop.h"
 #include "screens/UI_Calibration.h"
+#include "screens/UI_Import.h"
 #include "screens/UI_Pause.h"
 #include "screens/UI_Revive.h"
 #include "screens/UI_Settings.h"
@@ -41,6 +42,7 @@ CanvasManager& BuildGameScreens(engine::World& world) {
     if (UI_Settings* s = ref.Get()) s->Refresh();
   };
   main.ui_Settings = &settings;
+  main.ui_Import = &BuildImport(world, main);
   if (play.ui_Pause) play.ui_Pause->ui_Settings = &settings;
 
   // The manager closes every listed screen when it wakes, so it is switched on last.

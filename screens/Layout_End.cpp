@@ -68,6 +68,8 @@ Canvas_End& BuildEndScreen(engine::World& world) {
   screen.txt_play = &Text(Node(world, "Hint", dialog, {0.5f, 0}, {600, 40}, {0, 562}), "Watch a video to double your stars",
                           {.size = 26, .color = kMuted, .outline = 0, .font = "regular"});
 
+  NoticeBand(world, content, 662, 640);  // on the hint line, under the star total and the video
+
   Text(Node(world, "NextCaption", content, {0.5f, 0}, {420, 60}, {-90, 752}), "PLAY NEXT", {.size = 40});
   screen.song_1 = &Suggestion(world, content, screen, 1, 868);
   screen.song_2 = &Suggestion(world, content, screen, 2, 1052);

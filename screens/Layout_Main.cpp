@@ -53,6 +53,9 @@ Canvas_Main& BuildMainScreen(engine::World& world) {
   screen.txt_play = &Text(tagline, "Catch every ball on the beat", {.size = 28, .color = kCream, .outline = 2,
                                                                     .font = "regular"});
   screen.twA = &Fade(tagline, 1, 0, 0.25);
+  // Over the title and the tagline, between the picked ball and the shop button: the
+  // counters and the list stay clear.
+  NoticeBand(world, content, 222, 448);
 
   // The picked ball on its stand, and the way to the shop.
   auto& ballStand = Node(world, "Ball", content, {0, 0}, {120, 120}, {86, 214});
@@ -96,6 +99,23 @@ Canvas_Main& BuildMainScreen(engine::World& world) {
   templateHolder.SetActive(false);
   UI_SongEntry& entry = BuildSongEntry(world, templateHolder, "pf_entry", 690);
   screen.pf_entry = &entry.GetGameObject();
+
+  // After the catalogue: the heading of the player's own songs, and the card that adds one.
+  auto& header = Node(world, "pf_mySongsHeader", templateHolder, {0.5f, 0}, {690, 170}, {0, 85});
+  Text(Node(world, "Title", header, {0.5f, 1}, {630, 70}, {0, -50}), "My songs", {.size = 48, .color = kGold, .outline = 5});
+  Text(Node(world, "Hint", header, {0.5f, 1}, {630, 40}, {0, -8}), "Drop a music file here, or add one below",
+       {.size = 26, .color = kCream, .outline = 2, .font = "regular"});
+  screen.pf_mySongsHeader = &header;
+  auto& add = Node(world, "pf_addSong", templateHolder, {0.5f, 0}, {690, 170}, {0, 85});
+  MakeButton(add, "art/ui/card.svg", nullptr);
+  auto& plus = Node(world, "Plus", add, {0, 0.5f}, {112, 112}, {78, 0});
+  Picture(plus, "art/ui/round_orange.svg", kWhite, true).raycastTarget = false;
+  Text(Node(world, "Sign", plus, {0.5f, 0.5f}, {90, 90}, {0, -6}), "+", {.size = 80, .outline = 4});
+  Text(Node(world, "Title", add, {0, 0}, {480, 54}, {150 + 240, 62}), "Add your song",
+       {.size = 38, .color = kInk, .outline = 0, .align = engine::TextAlign::Left});
+  Text(Node(world, "Formats", add, {0, 0}, {480, 36}, {150 + 240, 110}), "MP3, Ogg, FLAC, WAV or MIDI",
+       {.size = 26, .color = kMuted, .outline = 0, .align = engine::TextAlign::Left, .font = "regular"});
+  screen.pf_addSong = &add;
   return screen;
 }
 

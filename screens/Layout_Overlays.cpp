@@ -29,8 +29,7 @@ void BuildWaiting(engine::World& world) {
   waiting.container = &container;
   waiting.twA_BlackAlpha = &Fade(container, 0, 1, 0.25);
   auto& panel = Node(world, "Content", container, {0.5f, 0.5f}, {600, 300});
-  Picture(Node(world, "Ball", panel, {0.5f, 0}, {140, 140}, {0, 40}), "art/balls/ball_00.svg", kWhite, true)
-      .raycastTarget = false;
+  BouncingBall(world, panel, {0, -20}, 110);
   LoadingCaption(world, panel, "LOADING", 30);
   auto& track = Node(world, "Bar", panel, {0.5f, 0.5f}, {500, 44}, {0, 110});
   Picture(track, "art/ui/bar_track.svg").raycastTarget = false;
@@ -77,10 +76,34 @@ static engine::GameObject& FloatingText(engine::World& world, engine::GameObject
   return object;
 }
 
+// The notice template: a dark pill with a gold rim and the text on it, inactive. ScoreEffect
+// sizes each copy to its text and places it on the open screen's notice spot.
+static engine::GameObject& NoticePill(engine::World& world, engine::GameObject& parent) {
+  constexpr float kHeight = 84;
+  auto& object = Node(world, "pf_textnoti", parent, {0.5f, 0}, {600, kHeight}, {0, ScoreEffect::kNoticeY});
+  auto& rim = Fill(world, "Rim", object);
+  Picture(rim, "", kGold).cornerRadius = kHeight / 2;
+  auto& backing = Fill(world, "Backing", object);
+  engine::RectTransform::Of(backing).sizeDelta = {-8, -8};
+  Picture(backing, "", kNight.WithAlpha(0.96f)).cornerRadius = kHeight / 2 - 4;
+  auto& caption = Fill(world, "Text", object);
+  engine::RectTransform::Of(caption).sizeDelta = {-60, -12};
+  auto& item = object.AddComponent<ScoreEffect_item>();
+  item.txt = &Text(caption, "", {.size = 32, .color = kWhite, .outline = 0});
+  item.lifeTime = 2.2f;
+  item.rise = 0;
+  item.fadeOutShare = 0.18f;
+  item.popFrom = 0.85f;
+  item.followsNoticeSpot = true;
+  for (engine::Graphic* graphic : object.GetComponentsInChildren<engine::Graphic>(true)) graphic->raycastTarget = false;
+  object.SetActive(false);
+  return object;
+}
+
 void BuildScoreEffect(engine::World& world) {
   engine::GameObject& root = CanvasRoot(world, "ScoreEffect", kSortEffects);
   auto& effect = root.AddComponent<ScoreEffect>();
-  effect.pf_textnoti = &FloatingText(world, root, "pf_textnoti", {0, 640}, {.size = 46, .color = kWhite, .outline = 5});
+  effect.pf_textnoti = &NoticePill(world, root);
   // The star pop-up rises from the result screen's star total into the band above it, short
   // of the score.
   engine::GameObject& plusStar =

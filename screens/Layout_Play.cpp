@@ -76,9 +76,10 @@ Canvas_Play& BuildPlayScreen(engine::World& world) {
   Picture(Node(world, "Icon", pauseButton, {0.5f, 0.5f}, {56, 56}, {0, -3}), "art/ui/icon_pause.svg", kWhite, true)
       .raycastTarget = false;
 
-  // The tutorial hint: a hand that slides right over the court.
+  // The tutorial hint: a hand that slides right along the floor in front of the shooter and
+  // the basket, clear of them and of the scoreboard.
   // Not under the content: its own fade must not nest in the content's.
-  auto& hint = Node(world, "Tutorial", root, {0.5f, 1}, {600, 360}, {0, -360});
+  auto& hint = Node(world, "Tutorial", root, {0.5f, 0}, {600, 300}, {0, 1140});
   screen.twA_tutorial = &Fade(hint, 1, 0, 0.4);
   auto& track = Node(world, "Track", hint, {0.5f, 0}, {460, 28}, {0, 150});
   Picture(track, "art/ui/swipe_track.svg").raycastTarget = false;
@@ -88,6 +89,8 @@ Canvas_Play& BuildPlayScreen(engine::World& world) {
   screen.anim_tutorial->distance = 300;
   Text(Node(world, "Caption", hint, {0.5f, 0}, {600, 70}, {0, 60}), "SLIDE RIGHT TO START", {.size = 44});
   hint.SetActive(false);
+
+  NoticeBand(world, content, 380, 690);  // under the streak's label, above the balls' arcs
 
   screen.ui_Pause = &BuildPausePanel(world, root);
   return screen;

@@ -5,6 +5,7 @@
 #include "screens/UI_BallShop.h"
 #include "screens/UI_BallShop_Entry.h"
 #include "screens/UiKit.h"
+#include "screens/UnlockFlash.h"
 
 namespace screens {
 
@@ -48,6 +49,8 @@ UI_BallShop& BuildBallShop(engine::World& world) {
       .raycastTarget = false;
   screen.txt_star = &Text(Node(world, "Value", stars, {0, 0.5f}, {120, 60}, {130, -2}), "0", {.size = 38});
 
+  NoticeBand(world, content, 178, 690);  // between the title and the focused ball
+
   // The focused ball, large, on a spotlight.
   auto& stage = Node(world, "Stage", content, {0.5f, 0}, {420, 420}, {0, 370});
   Picture(stage, "art/ui/spotlight.svg", kWhite, true).raycastTarget = false;
@@ -57,6 +60,7 @@ UI_BallShop& BuildBallShop(engine::World& world) {
   screen.img_ball->raycastTarget = false;
   Pop(big, 0.5f, 0.35);
   Fade(big, 0, 1, 0.2);
+  screen.unlockFlash = &UnlockBurst(world, stage, 400, {0, -10});
 
   auto& buy = Node(world, "Buy", content, {0.5f, 0}, {320, 110}, {0, 620});
   screen.txt_price = &PillButton(world, buy, "art/ui/btn_orange.svg", "art/ui/icon_star.svg", "",

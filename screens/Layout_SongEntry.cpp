@@ -3,6 +3,7 @@
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_SongEntry.h"
 #include "screens/UiKit.h"
+#include "screens/UnlockFlash.h"
 
 namespace screens {
 
@@ -58,6 +59,14 @@ UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, c
   entry.text_Time = &Text(timeText, "", {.size = 24, .outline = 2});
   entry.text_Time->wrap = true;
   timer.SetActive(false);
+  // Over the lock controls, drawn after them: the burst of a song that is the player's now.
+  entry.unlockFlash = &UnlockBurst(world, play, 240);
+
+  // The player's own songs can go: a small pill above the play button.
+  auto& remove = Node(world, "Remove", card, {1, 0}, {140, 38}, {-126, 20});
+  entry.text_remove = &PillButton(world, remove, "art/ui/btn_locked.svg", "", "REMOVE", nullptr, 22);
+  entry.btn_remove = remove.GetComponent<engine::Button>();
+  remove.SetActive(false);
   entry.BindButtons();
   return entry;
 }

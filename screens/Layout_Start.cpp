@@ -17,13 +17,19 @@ void BuildStartScreens(engine::World& world) {
   splash.twa = &Fade(logo, 0, 1, 0.5);
   splash.tws = &Pop(logo, 0.6f, 0.5);
   splash.twa->SetFraction(0);
+  BouncingBall(world, splashRoot, {0, 1334 - 260}, 56);
 
   // The cover lives on; a copy built by a later start scene removes itself.
   if (!FadeScreen::Instance()) {
     engine::GameObject& fadeRoot = CanvasRoot(world, "FadeScreen", kSortFade);
     auto& fade = fadeRoot.AddComponent<FadeScreen>();
     auto& cover = Fill(world, "Cover", fadeRoot);
-    Picture(cover, "", kNight).raycastTarget = false;
+    fade.img_cover = &Picture(cover, "", kNight);
+    fade.img_cover->raycastTarget = false;
+    // While the cover is up something moves: a bouncing ball above "LOADING".
+    BouncingBall(world, cover, {0, 1334 - 260}, 56);
+    auto& caption = Node(world, "Loading", cover, {0.5f, 0}, {400, 50}, {0, 1334 - 170});
+    Text(caption, "LOADING", {.size = 30, .color = kCream, .outline = 0}).raycastTarget = false;
     fade.twA = &Fade(cover, 0, 1, 0.35);
     fade.twA->SetFraction(0);
   }

@@ -15,6 +15,7 @@ class Canvas_Play;
 class Canvas_Retry;
 class UI_BallShop;
 class UI_Calibration;
+class UI_Import;
 class UI_Revive;
 class UI_Settings;
 class UI_SongEntry;
@@ -31,6 +32,7 @@ enum SortOrder : int {
   kSortWarning = 60,
   kSortSettings = 70,
   kSortCalibration = 75,
+  kSortImport = 78,
   kSortWaiting = 80,
   kSortLoadingAds = 85,
   kSortEffects = 90,
@@ -51,6 +53,8 @@ void BuildScoreEffect(engine::World& world);
 // The settings panel and the calibration it opens, both closed.
 UI_Settings& BuildSettings(engine::World& world);
 UI_Calibration& BuildCalibration(engine::World& world);
+// Adding the player's own songs: the import's progress, its message and the path field.
+UI_Import& BuildImport(engine::World& world, Canvas_Main& main);
 
 // One song card (the list's template and the result screen's suggestions), `width` wide.
 UI_SongEntry& BuildSongEntry(engine::World& world, engine::GameObject& parent, const std::string& name, float width);

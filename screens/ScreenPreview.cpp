@@ -63,8 +63,8 @@ void FillSampleRecord() {
 }  // namespace
 
 const std::vector<std::string>& PreviewNames() {
-  static const std::vector<std::string> names{"main",    "play",    "result",  "revive",     "pause",
-                                              "shop",    "loading", "settings", "calibration"};
+  static const std::vector<std::string> names{"main",   "play",    "result",  "revive",   "pause",
+                                              "shop",   "notice",  "loading", "settings", "calibration"};
   return names;
 }
 
@@ -108,14 +108,18 @@ engine::Routine ScreenPreview::Run() {
   } else if (screen == "result") {
     manager->Show(UIType::End, true);
     settle = 1.0;  // the star pop-up is still rising
-  } else if (screen == "shop") {
-    if (GameData::userData) GameData::userData->coin = 12;
+  } else if (screen == "shop" || screen == "notice") {
+    if (GameData::userData) GameData::userData->coin = screen == "notice" ? 2 : 12;
     manager->Show(UIType::BallShop, true);
     // Focus the first ball for sale, so the shop shows its price.
     if (auto* shop = manager->Get<UI_BallShop>(UIType::BallShop); shop && GameData::userData) {
       const std::vector<int>& balls = GameData::userData->listBallUnlocked;
       const auto forSale = std::find_if(balls.begin(), balls.end(), [](int state) { return state > 0; });
       if (forSale != balls.end()) shop->OnClick_Ball(static_cast<int>(forSale - balls.begin()));
+      if (screen == "notice") {
+        co_await engine::WaitForSeconds{0.5};
+        shop->OnClick_coin();  // 2 stars for a 5-star ball
+      }
     }
     settle = 1.0;
   } else if (screen == "settings" || screen == "calibration") {

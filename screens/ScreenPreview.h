@@ -11,8 +11,8 @@
 
 namespace screens {
 
-// The screens the preview knows: main, play, result, revive, pause, shop, loading,
-// settings, calibration.
+// The screens the preview knows: main, play, result, revive, pause, shop, notice (the shop with
+// a ball it cannot afford pressed), loading, settings, calibration.
 [[nodiscard]] const std::vector<std::string>& PreviewNames();
 [[nodiscard]] bool IsPreviewName(const std::string& name);
 

@@ -1,3 +1,4 @@
+#include "screens/UnlockFlash.h"
 #include "screens/UI_BallShop.h"
 
 #include "audio/SoundManager.h"
@@ -132,6 +133,7 @@ void UI_BallShop::Own(int i) {
   user->indexBallPick = i;
   GameData::Save();
   OnClick_Ball(i);
+  if (unlockFlash) unlockFlash->Play();
 }
 
 void UI_BallShop::OnClick_coin() {

@@ -14,6 +14,7 @@
 #include "screens/MonoUIMenu.h"
 #include "screens/UI_BallShop_Entry.h"
 
+class UnlockFlash;
 class UI_BallShop : public MonoUIMenu {
  public:
   engine::Ref<engine::GameObject> pf_ball;
@@ -23,6 +24,7 @@ class UI_BallShop : public MonoUIMenu {
   engine::Ref<engine::Button> btn_ads;
   engine::Ref<engine::Label> txt_price;
   engine::Ref<engine::Label> txt_star;
+  engine::Ref<UnlockFlash> unlockFlash;  // the cue of a ball bought or unlocked by video
   std::vector<engine::Ref<UI_BallShop_Entry>> list;
   bool init = false;
   int indexFocus = 0;

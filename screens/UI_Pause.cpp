@@ -13,6 +13,7 @@
 #include "screens/UI_Settings.h"
 
 void UI_Pause::OnClick_NO() {
+  if (leaving_) return;  // going home: the panel stays until the start scene loads
   SoundManager::Play_btn_click();
   if (countingDown_) return;
   if (ui_Settings && ui_Settings->IsOpen()) ui_Settings->Hide();
@@ -63,11 +64,14 @@ void UI_Pause::Resume() {
 }
 
 void UI_Pause::OnClick_YES() {
+  if (leaving_) return;
+  leaving_ = true;
   SoundManager::Play_btn_click();
   StartRoutine(GoHome());
 }
 
 void UI_Pause::OnClick_Settings() {
+  if (leaving_) return;
   SoundManager::Play_btn_click();
   if (ui_Settings) ui_Settings->Show();
 }

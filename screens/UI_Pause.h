@@ -4,7 +4,8 @@
 // was in force, after a countdown of 3, 2, 1 over the still court when the player's setting
 // asks for one (real seconds: game time stands still meanwhile); "home" fades out and reloads
 // the start scene; the gear opens the settings panel over it. Pausing again during the
-// countdown brings the panel back.
+// countdown brings the panel back. Once home is chosen the panel takes no more presses: a
+// resume would switch off the panel that runs the way home.
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -46,4 +47,5 @@ class UI_Pause : public engine::Component {
   bool countingDown_ = false;
   double countStart_ = 0;  // unscaled time the countdown began
   float panelDim_ = 0.78f;
+  bool leaving_ = false;
 };

@@ -1,3 +1,4 @@
+#include "screens/UnlockFlash.h"
 #include "screens/UI_SongEntry.h"
 
 #include <algorithm>
@@ -5,6 +6,7 @@
 
 #include "audio/SoundManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -13,6 +15,8 @@
 #include "engine/scene/World.h"
 #include "game/AnalyticsHooks.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
+#include "game/SongResults.h"
 #include "game/LocalClock.h"
 #include "screens/AdCalls.h"
 #include "screens/CanvasManager.h"
@@ -51,6 +55,9 @@ void UI_SongEntry::OnCloned(const engine::CloneMap& map) {
   img_star2 = map.Map(img_star2);
   btn_ads = map.Map(btn_ads);
   btn_play = map.Map(btn_play);
+  unlockFlash = map.Map(unlockFlash);
+  btn_remove = map.Map(btn_remove);
+  text_remove = map.Map(text_remove);
   BindButtons();
 }
 
@@ -65,6 +72,7 @@ void UI_SongEntry::BindButtons() {
   };
   bind(btn_play.Get(), &UI_SongEntry::OnClick_Play);
   bind(btn_ads.Get(), &UI_SongEntry::OnClick_ads);
+  bind(btn_remove.Get(), &UI_SongEntry::OnClick_remove);
   if (text_price) {
     if (engine::GameObject* buy = text_price->GetGameObject().Parent()) bind(buy->GetComponent<engine::Button>(), &UI_SongEntry::OnClick_coin);
   }
@@ -77,21 +85,24 @@ void UI_SongEntry::Init(int indexSong_) {
     if (star) star->GetGameObject().SetActive(false);
   }
   if (text_score) text_score->SetText("0");
-  if (GameData::userData) {
-    if (const ClassSongResult* result = GameData::userData->GetResultOf(indexSong)) {
-      if (text_score) text_score->SetText(engine::Concat(result->bestscore));
-      if (result->star >= 1 && result->star <= 3) {
-        for (int i = 0; i < result->star; ++i) {
-          if (stars[i]) stars[i]->GetGameObject().SetActive(true);
-        }
+  if (const ClassSongResult* result = SongResults::Of(indexSong)) {
+    if (text_score) text_score->SetText(engine::Concat(result->bestscore));
+    if (result->star >= 1 && result->star <= 3) {
+      for (int i = 0; i < result->star; ++i) {
+        if (stars[i]) stars[i]->GetGameObject().SetActive(true);
       }
     }
   }
-  const std::string name =
-      indexSong >= 0 && indexSong < GameData::SongCount() ? GameData::SongNameList[static_cast<size_t>(indexSong)] : "";
+  const MySong* mine = MySongs::AtIndex(indexSong);
+  const std::string name = mine ? MySongs::DisplayName(*mine)
+                           : indexSong >= 0 && indexSong < GameData::SongCount() ? GameData::SongNameList[static_cast<size_t>(indexSong)]
+                                                                                 : "";
   const auto [title, artist] = SplitName(name);
   if (text_song) text_song->SetText(title);
   if (text_singer) text_singer->SetText(artist);
+  removeArmed_ = false;
+  if (btn_remove) btn_remove->GetGameObject().SetActive(mine != nullptr && main);
+  if (text_remove) text_remove->SetText("REMOVE");
   UpdateLock();
 }
 
@@ -104,6 +115,7 @@ void UI_SongEntry::UnlockByTime() {
   if (GameData::userData) GameData::userData->Unlock(indexSong);
   GameData::Save();
   UpdateLock();
+  if (unlockFlash) unlockFlash->Play();
 }
 
 void UI_SongEntry::ShowPlay() {
@@ -142,7 +154,7 @@ void UI_SongEntry::UpdateLock() {
       break;
     case SongLockView::Countdown: {
       countDownToUnLock = RemainingNow();
-      display_CountDown = static_cast<int>(countDownToUnLock);
+      display_CountDown = engine::SaturatingInt(countDownToUnLock);
       if (text_Time) ControlOf(text_Time.Get(), GetGameObject())->SetActive(true);
       RereshUnlockTimeDisplay();
       // At exactly 0 the per-frame countdown (which runs only above 0) would never finish it.
@@ -156,14 +168,14 @@ void UI_SongEntry::UpdateLock() {
 void UI_SongEntry::RereshUnlockTimeDisplay() {
   if (!text_Time) return;
   text_Time->SetText(engine::Concat(
-      "Unlock in\n", MyUtils::ConvertSecondToString(static_cast<int>(countDownToUnLock), TIME_FORMAT::SHORT_SMART)));
+      "Unlock in\n", MyUtils::ConvertSecondToString(engine::SaturatingInt(countDownToUnLock), TIME_FORMAT::SHORT_SMART)));
 }
 
 void UI_SongEntry::Update() {
   if (countDownToUnLock > 0) {
     countDownToUnLock = RemainingNow();
-    if (static_cast<int>(countDownToUnLock) != display_CountDown) {
-      display_CountDown = static_cast<int>(countDownToUnLock);
+    if (engine::SaturatingInt(countDownToUnLock) != display_CountDown) {
+      display_CountDown = engine::SaturatingInt(countDownToUnLock);
       RereshUnlockTimeDisplay();
     }
     if (countDownToUnLock <= 0) UnlockByTime();
@@ -191,6 +203,16 @@ void UI_SongEntry::OnClick_Play() {
   SoundManager::Play_btn_click();
 }
 
+void UI_SongEntry::OnClick_remove() {
+  SoundManager::Play_btn_click();
+  if (!removeArmed_) {
+    removeArmed_ = true;
+    if (text_remove) text_remove->SetText("SURE?");
+    return;
+  }
+  if (Canvas_Main* screen = main.Get()) screen->RemoveMySong(indexSong);
+}
+
 void UI_SongEntry::OnClick_coin() {
   UserData* user = GameData::userData.get();
   if (!user) return;
@@ -211,6 +233,7 @@ void UI_SongEntry::OnClick_coin() {
       }
     }
     UpdateLock();
+    if (unlockFlash) unlockFlash->Play();
   }
   SoundManager::Play_btn_click();
 }
@@ -232,6 +255,7 @@ void UI_SongEntry::Ads_succeed() {
   if (GameData::userData) GameData::userData->Unlock(indexSong);
   GameData::Save();
   UpdateLock();
+  if (unlockFlash) unlockFlash->Play();
 }
 
 void UI_SongEntry::Ads_failed() {

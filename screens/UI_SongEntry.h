@@ -18,6 +18,7 @@ class Canvas_Main;
 enum class SongLockView { Play, Video, Price, Countdown, None };
 [[nodiscard]] SongLockView LockViewOf(int lockvalue);
 
+class UnlockFlash;
 class UI_SongEntry : public engine::Component {
  public:
   engine::Ref<Canvas_Main> main;
@@ -31,6 +32,10 @@ class UI_SongEntry : public engine::Component {
   engine::Ref<engine::UiImage> img_star2;
   engine::Ref<engine::Button> btn_ads;
   engine::Ref<engine::Button> btn_play;
+  engine::Ref<UnlockFlash> unlockFlash;  // optional: the cue of a song bought or unlocked by video
+  // Only on the player's own songs: removes the song, at the second press.
+  engine::Ref<engine::Button> btn_remove;
+  engine::Ref<engine::Label> text_remove;
   int indexSong = 0;
   float countDownToUnLock = -1;
   int display_CountDown = -1;
@@ -48,6 +53,7 @@ class UI_SongEntry : public engine::Component {
   void Ads_succeed();
   void Ads_failed();
   void RereshUnlockTimeDisplay();
+  void OnClick_remove();
   // Points the play, video and buy buttons at this entry (a copy re-points them itself).
   void BindButtons();
 
@@ -64,4 +70,5 @@ class UI_SongEntry : public engine::Component {
   void ShowPlay();
   float RemainingNow() const;
   void UnlockByTime();
+  bool removeArmed_ = false;
 };

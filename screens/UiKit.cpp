@@ -1,5 +1,9 @@
 #include "screens/UiKit.h"
 
+#include "screens/LoadingBounce.h"
+#include "screens/NoticeSpot.h"
+#include "screens/UnlockFlash.h"
+
 namespace screens::kit {
 
 engine::GameObject& Node(engine::World& world, const std::string& name, engine::GameObject& parent,
@@ -60,6 +64,36 @@ engine::Label& PillButton(engine::World& world, engine::GameObject& object, cons
   auto& captionObject = Node(world, "Caption", object, {0, 0.5f}, {size.x - textLeft - 18, size.y * 0.8f},
                              {textLeft + (size.x - textLeft - 18) / 2, -4});
   return Text(captionObject, caption, {.size = captionSize});
+}
+
+void NoticeBand(engine::World& world, engine::GameObject& parent, float y, float width) {
+  Node(world, "NoticeSpot", parent, {0.5f, 0}, {width, 84}, {0, y}).AddComponent<NoticeSpot>();
+}
+
+LoadingBounce& BouncingBall(engine::World& world, engine::GameObject& parent, engine::Vec2 at, float side) {
+  auto& stage = Node(world, "Bounce", parent, {0.5f, 0}, {side * 2, side * 2}, at);
+  auto& shadow = Node(world, "Shadow", stage, {0.5f, 0.5f}, {side * 0.9f, side * 0.22f}, {0, side / 2});
+  Picture(shadow, "", engine::Color{0, 0, 0, 0.3f}).cornerRadius = side * 0.11f;
+  auto& ball = Node(world, "Ball", stage, {0.5f, 0.5f}, {side, side}, {0, 0});
+  Picture(ball, "art/balls/ball_00.svg", kWhite, true);
+  engine::RectTransform::Of(ball).pivot = {0.5f, 1};  // squashes onto the ground
+  engine::RectTransform::Of(ball).anchoredPosition = {0, side / 2};
+  for (engine::Graphic* graphic : stage.GetComponentsInChildren<engine::Graphic>(true)) graphic->raycastTarget = false;
+  auto& bounce = stage.AddComponent<LoadingBounce>();
+  bounce.ball = &engine::RectTransform::Of(ball);
+  bounce.height = side * 0.9f;
+  return bounce;
+}
+
+UnlockFlash& UnlockBurst(engine::World& world, engine::GameObject& parent, float side, engine::Vec2 offset) {
+  auto& burst = Node(world, "UnlockFlash", parent, {0.5f, 0.5f}, {side, side}, offset);
+  Picture(burst, "art/ui/unlock_burst.svg", kWhite, true).raycastTarget = false;
+  auto& flash = burst.AddComponent<UnlockFlash>();
+  flash.pop = &Pop(burst, 0.4f, 0.45);
+  flash.pop->to = {1.3f, 1.3f, 1};
+  flash.fade = &Fade(burst, 1, 0, 0.6, engine::Ease::QuadOut);
+  flash.fade->SetFraction(1);  // unseen until played
+  return flash;
 }
 
 engine::AlphaTween& Fade(engine::GameObject& object, float from, float to, double duration, engine::Ease ease) {

@@ -13,6 +13,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 
+class LoadingBounce;
+class UnlockFlash;
+
 namespace screens::kit {
 
 // A warm court palette.
@@ -55,6 +58,16 @@ engine::Button& MakeButton(engine::GameObject& object, const std::string& sprite
 engine::Label& PillButton(engine::World& world, engine::GameObject& object, const std::string& sprite,
                           const std::string& icon, const std::string& caption, std::function<void()> action,
                           float captionSize = 38);
+
+// Where the notices show while this screen is open: a band at height `y`, at most `width`
+// wide (see NoticeSpot).
+void NoticeBand(engine::World& world, engine::GameObject& parent, float y, float width);
+
+// The bouncing ball of a wait, its ground `at` from the top centre of `parent`.
+LoadingBounce& BouncingBall(engine::World& world, engine::GameObject& parent, engine::Vec2 at, float side);
+
+// A gold burst over `parent` (centred, `side` square) that an UnlockFlash plays.
+UnlockFlash& UnlockBurst(engine::World& world, engine::GameObject& parent, float side, engine::Vec2 offset = {});
 
 engine::AlphaTween& Fade(engine::GameObject& object, float from, float to, double duration,
                          engine::Ease ease = engine::Ease::Linear);

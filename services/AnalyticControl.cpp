@@ -5,16 +5,24 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/GameData.h"
+#include "game/MySongs.h"
 #include "services/AnalyticService.h"
 
 void AnalyticControl::AddCommon(const std::string& song_id, const std::string& song_name, int level) {
   allParamsDics.Clear();
-  allParamsDics.Add("song_id", song_id);
-  allParamsDics.Add("song_name", song_name);
+  // The player's own songs go out under one id and name: their titles and files are the
+  // player's, not the catalogue's, and stay on the machine.
+  const bool mine = song_id.starts_with(MySongs::kFilePrefix) || MySongs::IsMySong(level);
+  allParamsDics.Add("song_id", mine ? std::string(kMySongId) : song_id);
+  allParamsDics.Add("song_name", mine ? std::string(kMySongName) : song_name);
   allParamsDics.Add("level", std::int32_t{level});
 }
 
 bool AnalyticControl::AddSong(int songindex) {
+  if (MySongs::IsMySong(songindex)) {
+    AddCommon(kMySongId, kMySongName, songindex);
+    return true;
+  }
   if (songindex < 0 || songindex >= GameData::SongCount()) {
     engine::Log::Error("AnalyticControl: no song at index ", songindex, "; the event is not sent");
     return false;
@@ -46,16 +54,21 @@ void AnalyticControl::Song_end(const std::string& song_id, const std::string& so
   Send("song_end");
 }
 
-void AnalyticControl::Song_result(const std::string& song_id, const std::string& song_name, int level,
-                                  UnlockType unlock, int progress, int score, int playtime, int currency,
-                                  const std::string& type_currency) {
-  AddCommon(song_id, song_name, level);
+void AnalyticControl::AddOutcome(UnlockType unlock, int progress, int score, int playtime, int currency,
+                                 const std::string& type_currency) {
   allParamsDics.Add("unlock", ToAnalytic(unlock));
   allParamsDics.Add("progress", std::int32_t{progress});
   allParamsDics.Add("score", std::int32_t{score});
   allParamsDics.Add("playtime", std::int32_t{playtime});
   allParamsDics.Add("currency", std::int32_t{currency});
   allParamsDics.Add("type_currency", type_currency);
+}
+
+void AnalyticControl::Song_result(const std::string& song_id, const std::string& song_name, int level,
+                                  UnlockType unlock, int progress, int score, int playtime, int currency,
+                                  const std::string& type_currency) {
+  AddCommon(song_id, song_name, level);
+  AddOutcome(unlock, progress, score, playtime, currency, type_currency);
   Send("song_result");
 }
 
@@ -64,12 +77,7 @@ void AnalyticControl::Song_fail(const std::string& song_id, const std::string& s
                                 const std::string& type_currency, const std::string& challenge,
                                 const std::string& obstacle) {
   AddCommon(song_id, song_name, level);
-  allParamsDics.Add("unlock", ToAnalytic(unlock));
-  allParamsDics.Add("progress", std::int32_t{progress});
-  allParamsDics.Add("score", std::int32_t{score});
-  allParamsDics.Add("playtime", std::int32_t{playtime});
-  allParamsDics.Add("currency", std::int32_t{currency});
-  allParamsDics.Add("type_currency", type_currency);
+  AddOutcome(unlock, progress, score, playtime, currency, type_currency);
   allParamsDics.Add("challenge", challenge);
   allParamsDics.Add("obstacle", obstacle);
   Send("song_fail");

@@ -19,6 +19,10 @@
 class AnalyticControl : public MySingletonMono<AnalyticControl> {
  public:
   AnalyticParams allParamsDics;
+  // How a song of My songs is reported: "level" is its song index (after the catalogue's),
+  // song_id and song_name these, whatever the player called it.
+  static constexpr const char* kMySongId = "my_song";
+  static constexpr const char* kMySongName = "My song";
   Item_Source last_item_source_song_click = Item_Source::Songlist;
   float time_song_click = 0;  // real seconds since start-up at the last song_click; 0: none yet
 
@@ -46,6 +50,9 @@ class AnalyticControl : public MySingletonMono<AnalyticControl> {
   // Adds song_id, song_name and level of a catalogue entry; false (logged) for a bad index.
   bool AddSong(int songindex);
   void AddCommon(const std::string& song_id, const std::string& song_name, int level);
+  // How a run ended: the parameters a result and a failure share.
+  void AddOutcome(UnlockType unlock, int progress, int score, int playtime, int currency,
+                  const std::string& type_currency);
   // Appends `Params` and sends the map.
   void Send(const std::string& eventName);
 };

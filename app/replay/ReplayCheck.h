@@ -15,5 +15,8 @@ bool ContentDigestOf(const std::string& songFile, engine::Sha256Digest& digest, 
 // Empty when `replay` can be played, else a sentence saying why not, ready to follow the
 // file's name ("was recorded on other content for song 3 ...").
 [[nodiscard]] std::string WhyUnplayable(const Replay& replay);
+// The song index the replay plays here: its own for a catalogue song; for a song of My songs
+// (named by its id, whose place in the list may have moved) its place now, -1 when it is gone.
+[[nodiscard]] int ReplaySongIndex(const Replay& replay);
 
 }  // namespace app

@@ -34,6 +34,7 @@ class ReplayMusicChannel final : public gameplay::MusicChannel {
   void SetPitch(float pitch) override { channel_->SetPitch(pitch); }
   void SetVolume(float volume) override { channel_->SetVolume(volume); }
   void FadeUp(float seconds, float targetVolume) override { channel_->FadeUp(seconds, targetVolume); }
+  [[nodiscard]] bool Ended() const override { return channel_->Ended(); }
   [[nodiscard]] float LagSeconds() const override;
 
  private:

@@ -207,7 +207,7 @@ std::string RunRecorder::Watch(Replay replay) {
   if (!game) return "the game is not running";
   if (game->stateCur != State::Menu && game->stateCur != State::End) return "a run is under way";
   if (std::string why = WhyUnplayable(replay); !why.empty()) return "it " + why;
-  const int song = replay.song;
+  const int song = ReplaySongIndex(replay);
   pending_ = std::move(replay);
   game->Play(song, Item_Source::Replay);
   return {};

@@ -2,6 +2,8 @@
 
 #include "content/loading/Samples.h"
 #include "engine/core/Log.h"
+#include "engine/net/FileUrl.h"
+#include "game/MySongs.h"
 
 namespace app {
 
@@ -12,6 +14,11 @@ void SamplesContent::Load(const std::string& fileName) {
     engine::Log::Error("Error (no content loader in the scene; ", fileName, " was not loaded)");
     Samples::isLoading = false;
     Samples::isSucess = false;
+    return;
+  }
+  // The player's own songs keep their content in the data folder.
+  if (const MySong* mine = MySongs::FromFileKey(fileName)) {
+    samples->LoadFrom(engine::FileUrl(mine->ContentPath()), fileName);
     return;
   }
   samples->Load(fileName);

@@ -42,12 +42,21 @@ void SoundManagerMusic::SetPosition(float seconds) {
 
 void SoundManagerMusic::Play(bool loop) {
   if (SoundManager* sound = SoundManager::Instance(); sound && !sound->channels.empty()) sound->PlayMusic(loop);
+  played_ = true;
   readFrame_ = -1;
 }
 
 void SoundManagerMusic::Stop() {
   if (SoundManager* sound = SoundManager::Instance(); sound && !sound->channels.empty()) sound->stopBGM(0, 0);
+  played_ = false;
   readFrame_ = -1;
+}
+
+bool SoundManagerMusic::Ended() const {
+  // A clip that plays out leaves the source stopped (and rewound); so does a Play with
+  // nothing to play. Either way the music is over.
+  const engine::AudioSource* source = Channel0();
+  return played_ && (!source || (!source->IsPlaying() && !source->IsPaused()));
 }
 
 void SoundManagerMusic::Pause(float fadeSeconds) {

@@ -17,8 +17,10 @@ class SoundManagerMusic final : public gameplay::MusicChannel {
   void SetPitch(float pitch) override;
   void SetVolume(float volume) override;
   void FadeUp(float seconds, float targetVolume) override;
+  [[nodiscard]] bool Ended() const override;
 
  private:
+  bool played_ = false;  // Play was called and no Stop since
   mutable long long readFrame_ = -1;
   mutable double readPosition_ = 0;
   mutable double readTime_ = 0;

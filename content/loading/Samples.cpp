@@ -10,6 +10,7 @@
 #include "content/synth/BinaryContentLoadError.h"
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/net/FileUrl.h"
 #include "engine/net/UrlRequest.h"
 #include "engine/storage/DataFiles.h"
@@ -36,10 +37,11 @@ void Samples::Awake() {
   Orbrook::Content::CryptoHelper::PrepareContentKey();
 }
 
-void Samples::Load(const std::string& fileName) {
+void Samples::Load(const std::string& fileName) { LoadFrom(engine::FileUrl(Orbrook::Content::ContentPath(fileName)), fileName); }
+
+void Samples::LoadFrom(const std::string& url, const std::string& fileName) {
   isLoading = true;
   isSucess = false;
-  const std::string url = engine::FileUrl(Orbrook::Content::ContentPath(fileName));
   const engine::RoutineHandle routine = StartRoutine(LoadFileForAndroid(url, [this](std::vector<std::uint8_t> bytes) {
     engine::Log::Error("kich thuoc file android:", bytes.size());
     LoadContent(bytes);
@@ -58,7 +60,7 @@ engine::Routine Samples::LoadFileForAndroid(std::string url, std::function<void(
   // lambda with non-trivial captures inside a co_await temporary twice.
   const engine::UrlRequest* pending = request.get();
   co_await engine::WaitUntil{[pending] { return pending->isDone(); }};
-  if (request->isError()) engine::Log::Warning("Content fetch failed: ", url, " (", request->error(), ")");
+  if (request->isError()) engine::Log::Warning("Content fetch failed: ", url, " (", engine::OutsideText(request->error()), ")");
   std::vector<std::uint8_t> bytes = request->body();
   request->Release();
   callback(std::move(bytes));

@@ -30,6 +30,9 @@ class Samples : public MySingletonMono<Samples> {
 
   // Starts loading the content of the song with this file stem; returns at once.
   void Load(const std::string& fileName);
+  // The same load from a content file elsewhere (a song the player imported); `fileName`
+  // names it in the log.
+  void LoadFrom(const std::string& url, const std::string& fileName);
   // Fetches `url` and calls `callback` once with the bytes (empty when the fetch failed).
   engine::Routine LoadFileForAndroid(std::string url, std::function<void(std::vector<std::uint8_t>)> callback);
   // Decrypts and generates from bytes already in memory; sets the flags and res.

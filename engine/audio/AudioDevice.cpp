@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/StandardErrorCapture.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,10 @@ ALCcontext* MakeContext(ALCdevice* device, int frequency, bool loopback) {
 }  // namespace
 
 std::shared_ptr<AudioDevice> AudioDevice::OpenOutput(int frequency) {
+  // OpenAL Soft and ALSA report on the probing on standard error: through the log instead.
+  StandardErrorCapture libraryLines;
   ALCdevice* device = alcOpenDevice(nullptr);
+  LogAudioLibraryLines(libraryLines.Finish());
   if (!device) {
     Log::Warning("Audio: no sound output device could be opened");
     return nullptr;
@@ -50,7 +54,9 @@ std::shared_ptr<AudioDevice> AudioDevice::OpenLoopback(int frequency) {
     Log::Error("Audio: OpenAL has no loop-back device (ALC_SOFT_loopback)");
     return nullptr;
   }
+  StandardErrorCapture libraryLines;
   ALCdevice* device = alcLoopbackOpenDeviceSOFT(nullptr);
+  LogAudioLibraryLines(libraryLines.Finish());
   if (!device) {
     Log::Error("Audio: the loop-back device could not be opened");
     return nullptr;

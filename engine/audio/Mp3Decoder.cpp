@@ -18,6 +18,7 @@ struct Decoded {
   int channels = 0;
   std::vector<off_t> index;
   off_t indexStep = 0;
+  std::int64_t claimedFrames = 0;
   std::string error;
 };
 
@@ -36,10 +37,15 @@ Decoded<Sample> DecodeAs(std::span<const std::uint8_t> bytes, const std::string&
   // The LAME/Xing header gives the length, but it is only a claim: no MPEG stream holds more
   // than 24 sample frames per byte (8 kbit/s at 24 kHz), so a forged header cannot make us
   // reserve more than the data could decode to.
-  if (const std::int64_t frames = reader.ClaimedFrames(); keep && frames > 0) {
-    const auto plausible = std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), bytes.size() * std::uint64_t{24});
-    pcm.reserve(static_cast<size_t>(
-        std::min<std::uint64_t>(plausible * static_cast<std::uint64_t>(reader.Channels()), maxSamples)));
+  // mpg123 counts the length from the LAME/Xing header when there is one, else it
+  // estimates it from the file's size.
+  if (const std::int64_t frames = reader.ClaimedFrames(); frames > 0) {
+    result.claimedFrames = frames;
+    if (keep) {
+      const auto plausible = std::min<std::uint64_t>(static_cast<std::uint64_t>(frames), bytes.size() * std::uint64_t{24});
+      pcm.reserve(static_cast<size_t>(
+          std::min<std::uint64_t>(plausible * static_cast<std::uint64_t>(reader.Channels()), maxSamples)));
+    }
   }
   std::uint64_t samples = 0;
   std::vector<unsigned char> chunk(16384);
@@ -128,6 +134,7 @@ Mp3FloatResult Mp3Decoder::DecodeFloat(std::span<const std::uint8_t> bytes, std:
   return Mp3FloatResult{.samples = std::move(decoded.pcm),
                         .channels = decoded.channels,
                         .rate = static_cast<int>(decoded.rate),
+                        .claimedFrames = decoded.claimedFrames,
                         .error = std::move(decoded.error)};
 }
 

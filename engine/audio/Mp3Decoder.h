@@ -24,6 +24,9 @@ struct Mp3FloatResult {
   std::vector<float> samples;  // interleaved, -1 to 1; empty on failure
   int channels = 0;
   int rate = 0;
+  // The length the stream claims before decoding (its LAME/Xing header, else an estimate
+  // from the file's size); fewer decoded frames mean the file was cut short.
+  std::int64_t claimedFrames = 0;
   std::string error;  // why, when there are no samples
 };
 

@@ -6,6 +6,7 @@
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/storage/DataFiles.h"
 
 namespace engine {
 namespace {
@@ -37,6 +38,16 @@ App::App(AppSettings settings)
   Paths::Configure(settings_.assetsDir, settings_.dataDir);
   if (settings_.logToFile) Log::OpenFile(Paths::Data() / "netswish.log");
   Log::Info("Seed: ", seeds_.ProcessSeed(), settings_.seed ? "" : " (drawn; --seed repeats it)");
+  SweepLeftovers();
+}
+
+void App::SweepLeftovers() {
+  // What a killed run left half-written is of no use to anyone: its temporary files, and
+  // the throw-away data folders of runs that could not use the real one.
+  const std::vector<std::string> files = SweepStaleTemporaries(Paths::Data());
+  const std::vector<std::string> folders = SweepStaleFolders(std::filesystem::temp_directory_path(), kThrowAwayPrefix);
+  if (!files.empty()) Log::Info("Removed ", files.size(), " temporary files left by an earlier run, the first ", files[0]);
+  if (!folders.empty()) Log::Info("Removed ", folders.size(), " throw-away data folders of earlier runs");
 }
 
 App::~App() {

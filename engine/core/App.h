@@ -118,6 +118,8 @@ class App {
  private:
   void RunHooks(FramePhase phase);
   void SyncRoutineClock();
+  // At start: removes the leftovers of earlier runs that were killed.
+  static void SweepLeftovers();
 
   struct Hook {
     int id;

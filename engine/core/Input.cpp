@@ -42,7 +42,17 @@ int Input::AddPadButtonHandler(int priority, PadButtonHandler handler) {
   return Insert(padButtonHandlers_, nextId_++, priority, std::move(handler));
 }
 
+int Input::AddDropHandler(int priority, DropHandler handler) {
+  return Insert(dropHandlers_, nextId_++, priority, std::move(handler));
+}
+
+int Input::AddTextHandler(int priority, TextHandler handler) {
+  return Insert(textHandlers_, nextId_++, priority, std::move(handler));
+}
+
 void Input::RemoveHandler(int id) {
+  std::erase_if(dropHandlers_, [id](const auto& e) { return e.id == id; });
+  std::erase_if(textHandlers_, [id](const auto& e) { return e.id == id; });
   std::erase_if(pointerHandlers_, [id](const auto& e) { return e.id == id; });
   std::erase_if(keyHandlers_, [id](const auto& e) { return e.id == id; });
   std::erase_if(wheelHandlers_, [id](const auto& e) { return e.id == id; });
@@ -140,6 +150,8 @@ void Input::Dispatch() {
     Deliver(pointerHandlers_, event);
   }
   for (const WheelEvent& event : frame.wheels) Deliver(wheelHandlers_, event);
+  for (const std::string& path : std::exchange(drops_, {})) Deliver(dropHandlers_, path);
+  for (const std::string& text : std::exchange(texts_, {})) Deliver(textHandlers_, text);
 }
 
 }  // namespace engine

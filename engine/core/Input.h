@@ -7,6 +7,11 @@
 // stays held. Pad buttons work like keys (a press a handler consumed stays out of the polled
 // state); pad axes only change the polled state.
 //
+// Two kinds stay outside the taped frame, being the desktop's rather than the run's: a file
+// dropped on the window (its path) and text typed (UTF-8, as the system composed it). They
+// go to their own handlers the same way, after the frame's other events; a playback source
+// does not replace them.
+//
 // A tap sees every frame's events as they are dispatched (a replay records them); a
 // playback source replaces the frame's live events with its own (a replay plays them back),
 // so either way the events reach the game through the same path.
@@ -16,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -116,12 +122,16 @@ class Input {
   using KeyHandler = std::function<bool(const KeyEvent&)>;
   using WheelHandler = std::function<bool(const WheelEvent&)>;
   using PadButtonHandler = std::function<bool(const PadButtonEvent&)>;
+  using DropHandler = std::function<bool(const std::string& path)>;
+  using TextHandler = std::function<bool(const std::string& text)>;
 
   void PushPointer(const PointerEvent& event) { queued_.pointers.push_back(event); }
   void PushKey(const KeyEvent& event) { queued_.keys.push_back(event); }
   void PushWheel(const WheelEvent& event) { queued_.wheels.push_back(event); }
   void PushPadButton(const PadButtonEvent& event) { queued_.padButtons.push_back(event); }
   void PushPadAxis(const PadAxisEvent& event) { queued_.padAxes.push_back(event); }
+  void PushDrop(std::string path) { drops_.push_back(std::move(path)); }
+  void PushText(std::string text) { texts_.push_back(std::move(text)); }
 
   using Tap = std::function<void(const InputFrame&)>;
   using Playback = std::function<InputFrame(InputFrame live)>;
@@ -135,6 +145,8 @@ class Input {
   int AddKeyHandler(int priority, KeyHandler handler);
   int AddWheelHandler(int priority, WheelHandler handler);
   int AddPadButtonHandler(int priority, PadButtonHandler handler);
+  int AddDropHandler(int priority, DropHandler handler);
+  int AddTextHandler(int priority, TextHandler handler);
   void RemoveHandler(int id);
 
   // Delivers the queued events (keys, pad buttons, pad axes, pointers, then wheel scrolls);
@@ -180,6 +192,10 @@ class Input {
   std::vector<Entry<KeyHandler>> keyHandlers_;
   std::vector<Entry<WheelHandler>> wheelHandlers_;
   std::vector<Entry<PadButtonHandler>> padButtonHandlers_;
+  std::vector<Entry<DropHandler>> dropHandlers_;
+  std::vector<Entry<TextHandler>> textHandlers_;
+  std::vector<std::string> drops_;
+  std::vector<std::string> texts_;
   int nextId_ = 1;
   std::array<bool, static_cast<size_t>(Key::Count)> held_{};
   std::array<bool, static_cast<size_t>(Key::Count)> pressed_{};

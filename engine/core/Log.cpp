@@ -125,19 +125,54 @@ LogVerbosity Log::Verbosity() {
   return state.verbosity;
 }
 
+namespace {
+
+// Keeps the previous run's log as `path`.1, or, when that name cannot be taken (a folder in
+// the way), under a name of its own. "" when it is kept, else why it could not be.
+std::string KeepPreviousLog(const std::filesystem::path& path, std::filesystem::path& keptAs) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (!fs::exists(path, error)) return {};
+  keptAs = path.string() + ".1";
+  fs::rename(path, keptAs, error);
+  if (!error) return {};
+  const std::string why = error.message();
+  for (int n = 2; n < 1000; ++n) {
+    keptAs = Concat(path.string(), '.', n);
+    if (fs::exists(fs::symlink_status(keptAs, error))) continue;
+    fs::rename(path, keptAs, error);
+    if (!error) return Concat(path.string(), ".1 cannot be replaced (", why, ")");
+    break;
+  }
+  keptAs.clear();
+  return Concat("the previous log cannot be moved (", why, ")");
+}
+
+}  // namespace
+
 bool Log::OpenFile(const std::filesystem::path& path) {
+  std::string why;
+  std::filesystem::path keptAs;
+  bool appended = false;
+  bool opened = false;
   {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     state.file.Close();
-    std::error_code ignored;
-    if (std::filesystem::exists(path, ignored)) {
-      std::filesystem::rename(path, path.string() + ".1", ignored);
-    }
-    if (state.file.Open(path)) return true;
+    why = KeepPreviousLog(path, keptAs);
+    // When the previous log could not be moved, the new one goes after it rather than over it.
+    appended = !why.empty() && keptAs.empty();
+    opened = state.file.Open(path, appended);
   }
-  Warning("Cannot write the log file ", path.string(), "; logging to standard error only");
-  return false;
+  if (!opened) {
+    Warning("Cannot write the log file ", path.string(), "; logging to standard error only");
+    return false;
+  }
+  if (!why.empty()) {
+    Warning("Log: ", why, appended ? "; this run's log follows it in " + path.string()
+                                   : "; the previous log is kept as " + keptAs.string());
+  }
+  return true;
 }
 
 void Log::CloseFile() {

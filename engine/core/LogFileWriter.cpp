@@ -2,10 +2,10 @@
 
 namespace engine {
 
-bool LogFileWriter::Open(const std::filesystem::path& path) {
+bool LogFileWriter::Open(const std::filesystem::path& path, bool append) {
   Close();
   std::lock_guard lock(mutex_);
-  file_.open(path, std::ios::out | std::ios::trunc);
+  file_.open(path, std::ios::out | (append ? std::ios::app : std::ios::trunc));
   if (!file_.is_open()) return false;
   thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
   return true;

@@ -21,8 +21,8 @@ class LogFileWriter {
   LogFileWriter(const LogFileWriter&) = delete;
   LogFileWriter& operator=(const LogFileWriter&) = delete;
 
-  // Starts a new file (truncating); false when it cannot be opened.
-  bool Open(const std::filesystem::path& path);
+  // Starts a new file (or goes on after what it holds); false when it cannot be opened.
+  bool Open(const std::filesystem::path& path, bool append = false);
   // Writes every line given so far, then closes the file. Idempotent.
   void Close();
   [[nodiscard]] bool IsOpen() const;

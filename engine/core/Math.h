@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by every engine module: 2D/3D vectors and an RGBA colour.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -53,5 +54,19 @@ constexpr Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 constexpr float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+// Sums that pay or count, and conversions of outside numbers, stop at the ends of int's
+// range instead of overflowing.
+constexpr int SaturatingAdd(int a, int b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+// Truncates toward zero like a cast, clamped to int's range; NaN gives 0.
+constexpr int SaturatingInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT_MAX;
+  if (v <= -2147483648.0) return INT_MIN;
+  return static_cast<int>(v);
+}
 
 }  // namespace engine

@@ -1,9 +1,12 @@
 #include "engine/core/Paths.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <fcntl.h>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -40,24 +43,57 @@ fs::path FindAssets() {
   return {};
 }
 
-// Creates the folder and proves it is writable with a probe file.
-bool PrepareWritableFolder(const fs::path& folder, std::string& why) {
+// The throw-away data folders this process made; removed when it exits (they hold nothing
+// worth keeping: that is why they are throw-away).
+struct ThrowAwayFolders {
+  std::vector<fs::path> made;
+  ~ThrowAwayFolders() {
+    std::error_code ignored;
+    for (const fs::path& folder : made) fs::remove_all(folder, ignored);
+  }
+};
+
+ThrowAwayFolders& ThrowAway() {
+  static ThrowAwayFolders folders;
+  return folders;
+}
+
+enum class FolderState { Writable, Full, Unusable };
+
+bool IsFullDisk(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
+
+// Creates the folder and proves that files can be written in it with a probe file of this
+// process, which is always removed. A folder that has no space left is still the player's.
+FolderState PrepareFolder(const fs::path& folder, std::string& why) {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {
     why = error.message();
-    return false;
+    return IsFullDisk(error.value()) && fs::is_directory(folder, error) ? FolderState::Full : FolderState::Unusable;
   }
-  const fs::path probe = folder / ".write-probe";
-  {
-    std::ofstream out(probe);
-    if (!out || !(out << "ok") || !out.flush()) {
-      why = "not writable";
-      return false;
-    }
+  const fs::path probe = folder / Concat(".write-probe-", ::getpid());
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    const int failure = errno;
+    why = std::system_category().message(failure);
+    return IsFullDisk(failure) ? FolderState::Full : FolderState::Unusable;
   }
-  fs::remove(probe, error);
-  return true;
+  const ssize_t put = ::write(fd, "ok", 2);
+  int failure = put == 2 ? 0 : put < 0 ? errno : ENOSPC;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  ::unlink(probe.c_str());
+  if (failure == 0) return FolderState::Writable;
+  why = std::system_category().message(failure);
+  return IsFullDisk(failure) ? FolderState::Full : FolderState::Unusable;
+}
+
+// A private folder in the system's temporary folder, named after this process so that a
+// later run can tell the ones whose process is gone.
+fs::path MakeThrowAwayFolder() {
+  std::string pattern = (fs::temp_directory_path() / Concat(kThrowAwayPrefix, ::getpid(), "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) return {};
+  ThrowAway().made.emplace_back(pattern);
+  return pattern;
 }
 
 }  // namespace
@@ -88,13 +124,21 @@ const fs::path& Paths::Data() {
   state.dataReady = true;
   if (state.configuredData.empty()) state.configuredData = DefaultDataDir();
   std::string why;
-  if (PrepareWritableFolder(state.configuredData, why)) {
-    state.data = state.configuredData;
-    return state.data;
+  switch (PrepareFolder(state.configuredData, why)) {
+    case FolderState::Writable:
+      state.data = state.configuredData;
+      return state.data;
+    case FolderState::Full:
+      // Its records can still be read: a fresh throw-away folder would show a new player.
+      Log::Warning("Data folder ", state.configuredData.string(), " is full (", why,
+                   "); the game reads it as usual, and saves that fail are kept and tried again");
+      state.data = state.configuredData;
+      return state.data;
+    case FolderState::Unusable:
+      break;
   }
   state.dataPersistent = false;
-  std::string pattern = (fs::temp_directory_path() / "netswish-data-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) state.data = pattern;
+  state.data = MakeThrowAwayFolder();
   Log::Error("Data folder ", state.configuredData.string(), " cannot be used (", why,
              "); this run keeps its data in ", state.data.string(), " and nothing will be saved");
   return state.data;

@@ -5,13 +5,18 @@
 // Assets: --assets-dir, else the first of <exe>/assets, <exe>/../assets and
 // <exe>/../share/netswish/assets that exists.
 // Data: --data-dir, else $NETSWISH_DATA_DIR, else $XDG_DATA_HOME/netswish, else
-// ~/.local/share/netswish. It is created on first use; when it cannot be created or written,
-// an error is logged and a private temporary folder is used for this run instead, so nothing
-// already stored there is touched.
+// ~/.local/share/netswish. It is created on first use. A folder with no space left is used
+// all the same (its records can be read; saves that fail are retried). When it cannot be
+// created or written for any other reason, an error is logged and a private temporary
+// folder is used for this run instead, so nothing already stored there is touched; that
+// folder is removed when the process exits.
 #include <filesystem>
 #include <optional>
 
 namespace engine {
+
+// The throw-away data folders are `<temp>/netswish-data-<pid>-XXXXXX`.
+inline constexpr const char* kThrowAwayPrefix = "netswish-data-";
 
 class Paths {
  public:

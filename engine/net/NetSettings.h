@@ -9,7 +9,7 @@ namespace engine {
 
 struct NetSettings {
   std::size_t maxBytes = std::size_t{64} << 20;  // largest body accepted, in bytes (64 MiB)
-  double stallSeconds = 15;    // fail when no byte arrives for this long; whole seconds, rounded up
+  double stallSeconds = 15;    // fail when no byte of the body arrives for this long
   double connectSeconds = 10;  // fail when the connection is not made in this time
   long maxRedirects = 5;       // HTTP redirects followed before failing
   // PEM bundle of trusted certificates; empty: ca-certificates' bundle when present, else

@@ -19,7 +19,7 @@ std::string TooLargeText(std::size_t maxBytes) { return Concat("Response larger 
 
 NetTransfer::NetTransfer(std::string url, const NetTransferLimits& limits, const NetSettings& settings,
                          std::weak_ptr<UrlRequest> owner, const NetTransferUpload* upload)
-    : owner_(std::move(owner)), maxBytes_(limits.maxBytes) {
+    : owner_(std::move(owner)), maxBytes_(limits.maxBytes), limits_(limits) {
   easy_ = curl_easy_init();
   if (easy_ == nullptr) {
     Log::Error("Net: could not create a transfer handle");
@@ -45,9 +45,6 @@ NetTransfer::NetTransfer(std::string url, const NetTransferLimits& limits, const
       curl_easy_setopt(easy_, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
       (caBundle.empty() || curl_easy_setopt(easy_, CURLOPT_CAINFO, caBundle.c_str()) == CURLE_OK) &&
       curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, limits.connectMillis) == CURLE_OK &&
-      // A stall: under 1 byte per second for the whole stall time.
-      curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L) == CURLE_OK &&
-      curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds) == CURLE_OK &&
       // Rejects an announced size over the bound before any byte is read.
       curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes)) == CURLE_OK &&
       curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "") == CURLE_OK &&
@@ -115,7 +112,34 @@ int NetTransfer::OnProgress(void* self, curl_off_t downloadTotal, curl_off_t dow
   auto* transfer = static_cast<NetTransfer*>(self);
   transfer->expected_ = downloadTotal;
   transfer->received_ = downloadNow;
-  return transfer->cancelled_ ? 1 : 0;
+  if (transfer->cancelled_) return 1;
+  transfer->limitHit_ = transfer->CheckTimeLimits(downloadNow);
+  return transfer->limitHit_.empty() ? 0 : 1;  // non-zero aborts with CURLE_ABORTED_BY_CALLBACK
+}
+
+std::string NetTransfer::CheckTimeLimits(curl_off_t downloadNow) {
+  // curl calls the progress callback at least about once a second, data or not.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point now = Clock::now();
+  const auto since = [now](Clock::time_point then) { return std::chrono::duration<double>(now - then).count(); };
+  if (started_ == Clock::time_point{}) started_ = lastByte_ = windowStart_ = now;
+  if (downloadNow > lastBytes_) {
+    lastBytes_ = downloadNow;
+    lastByte_ = now;
+  }
+  if (since(lastByte_) >= limits_.stallSeconds) return Concat("No data for ", limits_.stallSeconds, " s");
+  if (limits_.totalSeconds > 0 && since(started_) >= limits_.totalSeconds) {
+    return Concat("Not finished after ", limits_.totalSeconds, " s");
+  }
+  if (limits_.minBytesPerSecond > 0 && since(windowStart_) >= limits_.stallSeconds) {
+    const double brought = static_cast<double>(downloadNow - windowBytes_);
+    if (brought < limits_.minBytesPerSecond * limits_.stallSeconds) {
+      return Concat("Slower than ", limits_.minBytesPerSecond, " bytes/s over ", limits_.stallSeconds, " s");
+    }
+    windowStart_ = now;
+    windowBytes_ = downloadNow;
+  }
+  return {};
 }
 
 void NetTransfer::Complete(CURLcode code) {
@@ -127,6 +151,9 @@ void NetTransfer::Complete(CURLcode code) {
   } else if (tooLarge_ || code == CURLE_FILESIZE_EXCEEDED) {
     result.error = true;
     result.errorText = TooLargeText(maxBytes_);
+  } else if (code == CURLE_ABORTED_BY_CALLBACK && !limitHit_.empty()) {
+    result.error = true;
+    result.errorText = limitHit_;
   } else if (code != CURLE_OK) {
     result.error = true;
     result.errorText = errorBuffer_[0] != '\0' ? std::string(errorBuffer_) : std::string(curl_easy_strerror(code));

@@ -3,6 +3,7 @@
 // NetWorker's thread while it runs, and read back by the main thread once finished. The
 // worker keeps it alive while the handle sits in its multi handle.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +36,10 @@ struct NetTransferUpload {
 
 struct NetTransferLimits {
   std::size_t maxBytes = 0;
-  long stallSeconds = 1;
+  double stallSeconds = 1;       // no body byte for this long fails the transfer
   long connectMillis = 1;
+  double totalSeconds = 0;       // the whole transfer's deadline; 0: none
+  double minBytesPerSecond = 0;  // least rate over each stall window; 0: none
 };
 
 class NetTransfer {
@@ -82,6 +85,8 @@ class NetTransfer {
  private:
   static std::size_t OnWrite(char* data, std::size_t size, std::size_t count, void* self);
   static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t downloadNow, curl_off_t, curl_off_t);
+  // Worker thread: why the transfer must stop now ("" to go on), from the time limits.
+  std::string CheckTimeLimits(curl_off_t downloadNow);
   void Finish(NetTransferResult result);
 
   bool SetUpUpload(const NetTransferUpload& upload);
@@ -95,6 +100,16 @@ class NetTransfer {
   std::vector<std::uint8_t> body_;  // worker thread only until finished
   bool tooLarge_ = false;
   bool outOfMemory_ = false;
+  // The time limits, watched by the worker thread in the progress callback. curl's own
+  // low-speed check averages over its last seconds, so a stall after a burst was caught
+  // seconds late; these count from the last byte and over whole windows.
+  NetTransferLimits limits_;
+  std::string limitHit_;
+  std::chrono::steady_clock::time_point started_{};
+  std::chrono::steady_clock::time_point lastByte_{};
+  std::chrono::steady_clock::time_point windowStart_{};
+  curl_off_t lastBytes_ = 0;
+  curl_off_t windowBytes_ = 0;
   std::atomic<bool> cancelled_ = false;
   std::atomic<curl_off_t> received_ = 0;
   std::atomic<curl_off_t> expected_ = 0;

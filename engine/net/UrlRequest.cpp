@@ -21,9 +21,10 @@ NetTransferLimits LimitsFor(const UrlRequestOptions& options, const NetSettings&
   limits.maxBytes = options.maxBytes > 0 ? options.maxBytes : settings.maxBytes;
   const double stall = Positive(options.stallSeconds) ? options.stallSeconds : settings.stallSeconds;
   const double connect = Positive(options.connectSeconds) ? options.connectSeconds : settings.connectSeconds;
-  // curl counts a stall in whole seconds.
-  limits.stallSeconds = static_cast<long>(std::ceil(std::min(stall, 1e6)));
+  limits.stallSeconds = std::min(stall, 1e6);
   limits.connectMillis = std::max(1L, static_cast<long>(std::ceil(std::min(connect, 1e6) * 1000)));
+  limits.totalSeconds = Positive(options.totalSeconds) ? std::min(options.totalSeconds, 1e7) : 0;
+  limits.minBytesPerSecond = Positive(options.minBytesPerSecond) ? std::min(options.minBytesPerSecond, 1e12) : 0;
   return limits;
 }
 

@@ -28,14 +28,18 @@ class NetTransfer;
 class NetWorker;
 struct NetTransferUpload;
 
-// Per-request limits; each field defaults to NetSettings::Current() at construction, so
-// `UrlRequestOptions{.stallSeconds = 2}` changes only the stall time-out. A value out of range
-// (zero, negative, not a number) uses the setting instead. A stall counts in whole seconds
-// (rounded up); a body over maxBytes fails the request and nothing of it is kept.
+// Per-request limits; the first three default to NetSettings::Current() at construction, so
+// `UrlRequestOptions{.stallSeconds = 2}` changes only the stall time-out, and a value of
+// theirs out of range (zero, negative, not a number) uses the setting instead. A body over
+// maxBytes fails the request and nothing of it is kept. The last two are off unless set
+// above 0: a deadline for the whole transfer, and a least rate, which fails a transfer that
+// brings fewer bytes than minBytesPerSecond × stallSeconds in any stallSeconds.
 struct UrlRequestOptions {
   std::size_t maxBytes = NetSettings::Current().maxBytes;
   double stallSeconds = NetSettings::Current().stallSeconds;
   double connectSeconds = NetSettings::Current().connectSeconds;
+  double totalSeconds = 0;
+  double minBytesPerSecond = 0;
 };
 
 class UrlRequest : public std::enable_shared_from_this<UrlRequest> {

@@ -116,11 +116,35 @@ void ParticleEmitter::Spawn() {
     p.position = offset;
   }
   p.velocity = Rotate({Pick(settings_.speed), 0}, angle);
+  if (world) p.velocity = p.velocity + emitterVelocity_ * settings_.inheritVelocity;
   particles_.push_back(p);
+}
+
+bool ParticleEmitter::TrackMovement(float dt) {
+  const Vec2 at = GetTransform().Position().xy();
+  if (!tracking_) {
+    tracking_ = true;
+    lastPosition_ = at;
+    emitterVelocity_ = {};
+    stillFor_ = 0;
+    return false;
+  }
+  stillFor_ += dt;
+  if (at.x != lastPosition_.x || at.y != lastPosition_.y) {
+    emitterVelocity_ = (at - lastPosition_) * (1 / stillFor_);
+    lastPosition_ = at;
+    stillFor_ = 0;
+  } else if (stillFor_ > 0.1f) {
+    emitterVelocity_ = {};
+  }
+  return true;
 }
 
 void ParticleEmitter::Simulate(float dt) {
   if (!(dt > 0) || !std::isfinite(dt)) return;
+  // Until the object's velocity is known (its first frame), particles would be left behind.
+  const bool inherits = settings_.inheritVelocity != 0 && settings_.space == SimulationSpace::World;
+  const bool mayEmit = !inherits || TrackMovement(dt);
   const Vec2 gravity{0, kGravity * settings_.gravityScale};
   const float keep = std::max(0.0f, 1 - settings_.drag * dt);
   for (size_t i = 0; i < particles_.size();) {
@@ -138,7 +162,7 @@ void ParticleEmitter::Simulate(float dt) {
 
   double remaining = dt;
   // Bounded: a frame is at most a third of a second, a cycle at least 0.01 s.
-  for (int guard = 0; emitting_ && remaining > 0 && guard < 1000; ++guard) {
+  for (int guard = 0; mayEmit && emitting_ && remaining > 0 && guard < 1000; ++guard) {
     const double step = std::min(remaining, settings_.duration - cycleTime_);
     const double end = cycleTime_ + step;
     while (nextBurst_ < settings_.bursts.size() && settings_.bursts[nextBurst_].time <= end) {
@@ -202,6 +226,7 @@ void ParticleEmitter::OnEnable() {
 void ParticleEmitter::OnDisable() {
   particles_.clear();
   emitting_ = false;
+  tracking_ = false;
 }
 
 void ParticleEmitter::LateUpdate() {

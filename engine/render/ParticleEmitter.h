@@ -73,6 +73,10 @@ class ParticleEmitter : public Component, public PictureSource {
   void ForEachEmitter(bool withChildren, Action action);
   void Spawn();
   float Pick(FloatRange range);
+  // Follows the object's movement for inheritVelocity (physics may move it only every other
+  // frame, so a still frame keeps the last velocity for a while); false on the first frame,
+  // when the velocity is not known yet.
+  bool TrackMovement(float dt);
 
   ParticleSettings settings_;
   std::vector<Particle> particles_;
@@ -81,6 +85,10 @@ class ParticleEmitter : public Component, public PictureSource {
   double emitDebt_ = 0;        // fractions of a particle owed by the rate
   size_t nextBurst_ = 0;       // the first burst of this cycle not yet fired
   bool emitting_ = false;
+  bool tracking_ = false;
+  Vec2 lastPosition_{};
+  Vec2 emitterVelocity_{};
+  float stillFor_ = 0;  // seconds since the object last moved
 };
 
 }  // namespace engine

@@ -50,6 +50,9 @@ struct ParticleSettings {
   Color endColor{1, 1, 1, 0};    // colour at the end of life (linear over the life)
   float gravityScale = 0;        // times (0, -9.81)
   float drag = 0;                // 1/s: the share of speed lost per second
+  // World space: the share of the emitter's own velocity each particle starts with, so an
+  // effect on a moving object (a flame on a ball) keeps up with it instead of trailing.
+  float inheritVelocity = 0;
   SimulationSpace space = SimulationSpace::World;
   // Pool and look.
   int maxParticles = 200;       // the pool's fixed size: emission beyond it is dropped

@@ -198,8 +198,11 @@ void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {
   if (clip.width > 0 && clip.height > 0) {
     const Vec2 a = window.ToPixels({clip.x, clip.y});
     const Vec2 b = window.ToPixels({clip.x + clip.width, clip.y + clip.height});
-    const SDL_Rect wanted{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
-                          static_cast<int>(std::lround(b.x - a.x)), static_cast<int>(std::lround(b.y - a.y))};
+    // Each edge rounded on its own, as the canvas's are: rounding the width instead could end
+    // a clip of the whole canvas one column short of it.
+    const int left = static_cast<int>(std::lround(a.x));
+    const int top = static_cast<int>(std::lround(a.y));
+    const SDL_Rect wanted{left, top, static_cast<int>(std::lround(b.x)) - left, static_cast<int>(std::lround(b.y)) - top};
     const SDL_Rect viewport = rect;
     if (SDL_IntersectRect(&viewport, &wanted, &rect) == SDL_FALSE) rect = {v.x, v.y, 0, 0};
   }
@@ -282,18 +285,27 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
       shapeBlend_ = mode;
     }
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // Whole pixels, as the canvas covers them (the renderer would cut the fractions off).
     const Vec2 extent = size * map.scale;
-    if (!(extent.x > 0 && extent.y > 0)) return;
-    const SDL_FRect box{center.x - extent.x / 2, center.y - extent.y / 2, extent.x, extent.y};
-    SDL_RenderFillRectF(renderer_, &box);
+    const auto edge = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int left = edge(center.x - extent.x / 2);
+    const int top = edge(center.y - extent.y / 2);
+    const SDL_Rect box{left, top, edge(center.x + extent.x / 2) - left, edge(center.y + extent.y / 2) - top};
+    if (box.w <= 0 || box.h <= 0) return;
+    SDL_RenderFillRect(renderer_, &box);
     return;
   }
   if (radius * map.scale < 0.5f) {
     // Two triangles.
     const SDL_Color c = ToSdl(rect.color);
     vertices_.clear();
+    // An upright rect's edges go to whole pixels, rounded as the canvas's own edges are: the
+    // software renderer would cut its fractions off and leave a column or row uncovered.
+    const bool upright = std::fmod(rect.rotation, 360.0f) == 0;
     for (const Vec2 corner : {Vec2{-half.x, -half.y}, Vec2{half.x, -half.y}, Vec2{half.x, half.y}, Vec2{-half.x, half.y}}) {
-      vertices_.push_back(Vertex(center + map.Offset(corner, rect.rotation), c));
+      Vec2 at = center + map.Offset(corner, rect.rotation);
+      if (upright) at = {std::round(at.x), std::round(at.y)};
+      vertices_.push_back(Vertex(at, c));
     }
     indices_ = {0, 1, 2, 0, 2, 3};
     Submit(6);
@@ -393,10 +405,15 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   const float u0 = sprite.flipX ? 1.0f : 0.0f;
   const float v0 = sprite.flipY ? 1.0f : 0.0f;
   const int first = static_cast<int>(batchVertices_.size());
-  const Vec2 tl = corner(-half.x, -half.y);
-  const Vec2 tr = corner(half.x, -half.y);
-  const Vec2 br = corner(half.x, half.y);
-  const Vec2 bl = corner(-half.x, half.y);
+  Vec2 tl = corner(-half.x, -half.y);
+  Vec2 tr = corner(half.x, -half.y);
+  Vec2 br = corner(half.x, half.y);
+  Vec2 bl = corner(-half.x, half.y);
+  if (map.space == DrawSpace::Canvas && std::fmod(sprite.rotation, 360.0f) == 0) {
+    // An upright picture of the UI covers whole pixels, as the canvas does (the software
+    // renderer cuts fractions off: a full-canvas picture left the last column bare).
+    for (Vec2* p : {&tl, &tr, &br, &bl}) *p = {std::round(p->x), std::round(p->y)};
+  }
   batchVertices_.push_back({{tl.x, tl.y}, tint, {u0, v0}});
   batchVertices_.push_back({{tr.x, tr.y}, tint, {1 - u0, v0}});
   batchVertices_.push_back({{br.x, br.y}, tint, {1 - u0, 1 - v0}});

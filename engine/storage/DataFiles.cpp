@@ -1,10 +1,12 @@
 #include "engine/storage/DataFiles.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -94,6 +96,32 @@ int CreateTemporary(const fs::path& target, fs::path& temporary) {
   return -1;
 }
 
+// When this process started, as the file system counts time, less the coarseness of file
+// times (the kernel stamps files from a clock that lags by up to a tick).
+const fs::file_time_type kProcessStart = fs::file_time_type::clock::now() - std::chrono::seconds(2);
+
+// The process id that follows `prefix` at the start of `name`, or 0.
+pid_t PidAfter(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix)) return 0;
+  long long pid = 0;
+  std::size_t i = prefix.size();
+  for (; i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 1'000'000'000; ++i) pid = pid * 10 + (name[i] - '0');
+  const bool ended = i == name.size() || name[i] == '-';
+  return ended && i > prefix.size() ? static_cast<pid_t>(pid) : 0;
+}
+
+// Whether what process `pid` made may be removed: the process has ended, or it is this one
+// and the thing is older than it (a process of an earlier boot had the same id).
+bool LeftBehind(pid_t pid, const fs::path& path) {
+  if (pid <= 0) return false;
+  if (pid == ::getpid()) {
+    std::error_code error;
+    const fs::file_time_type changed = fs::last_write_time(path, error);
+    return !error && changed < kProcessStart;
+  }
+  return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 std::string SyncFolder(const fs::path& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0) return Failure("Cannot open folder", folder, errno);
@@ -161,9 +189,9 @@ FileResult WriteFileAtomic(const fs::path& path, std::string_view text) {
   return WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-FileResult QuarantineFile(const fs::path& path) {
+FileResult QuarantineFile(const fs::path& path, std::string_view label) {
   FileResult result;
-  const std::string base = Concat(path.filename().string(), ".corrupt-", LocalStamp());
+  const std::string base = Concat(path.filename().string(), '.', label, '-', LocalStamp());
   std::error_code error;
   for (int n = 1; n < 1000; ++n) {
     fs::path candidate = path;
@@ -179,6 +207,44 @@ FileResult QuarantineFile(const fs::path& path) {
   }
   result.error = Concat("Cannot move aside ", path.string(), ": too many earlier copies");
   return result;
+}
+
+std::vector<std::string> SweepStaleTemporaries(const fs::path& folder) {
+  std::vector<std::string> removed;
+  std::error_code error;
+  // Its subfolders too (replays are written there); links are not followed.
+  for (fs::recursive_directory_iterator it(folder, fs::directory_options::none, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    pid_t pid = 0;
+    if (name.starts_with(".write-probe")) {
+      pid = name == ".write-probe" ? -1 : PidAfter(name, ".write-probe-");
+    } else if (name.starts_with('.')) {
+      const std::size_t mark = name.rfind(".tmp-");
+      if (mark != std::string::npos) pid = PidAfter(std::string_view(name).substr(mark), ".tmp-");
+    }
+    // The fixed-name probe of older versions has no process id; it is never in use for long.
+    const bool stale = pid == -1 ? true : LeftBehind(pid, it->path());
+    std::error_code kind;
+    if (pid == 0 || !stale || !it->is_regular_file(kind)) continue;
+    if (::unlink(it->path().c_str()) == 0) removed.push_back(name);
+  }
+  return removed;
+}
+
+std::vector<std::string> SweepStaleFolders(const fs::path& parent, std::string_view prefix) {
+  std::vector<std::string> removed;
+  std::error_code error;
+  for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    const pid_t pid = PidAfter(name, prefix);
+    std::error_code kind;
+    if (pid == 0 || pid == ::getpid() || !it->is_directory(kind) || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    std::error_code gone;
+    fs::remove_all(it->path(), gone);
+    if (!gone) removed.push_back(name);
+  }
+  return removed;
 }
 
 std::string LocalStamp() {

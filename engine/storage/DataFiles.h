@@ -47,9 +47,18 @@ struct FileResult {
 [[nodiscard]] FileResult WriteFileAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 [[nodiscard]] FileResult WriteFileAtomic(const std::filesystem::path& path, std::string_view text);
 
-// Moves a damaged file out of the way as `<name>.corrupt-YYYYMMDD-HHMMSS` (local time) in
+// Moves a damaged file out of the way as `<name>.<label>-YYYYMMDD-HHMMSS` (local time) in
 // its folder, adding `-2`, `-3`... rather than replacing an earlier one. Returns the new path.
-[[nodiscard]] FileResult QuarantineFile(const std::filesystem::path& path);
+[[nodiscard]] FileResult QuarantineFile(const std::filesystem::path& path, std::string_view label = "corrupt");
+
+// Removes what writes of this engine leave behind when a process dies mid-way: the
+// temporary files of WriteFileAtomic (`.<name>.tmp-<pid>-...`) and write probes
+// (`.write-probe-<pid>`) in `folder` and its subfolders, when the process that made them has ended (or is this
+// one and they are older than it). Returns the names removed.
+std::vector<std::string> SweepStaleTemporaries(const std::filesystem::path& folder);
+// Removes the folders `<parent>/<prefix><pid>...` whose process has ended (throw-away data
+// folders of runs that were killed). Returns the names removed.
+std::vector<std::string> SweepStaleFolders(const std::filesystem::path& parent, std::string_view prefix);
 
 // The local time as "YYYYMMDD-HHMMSS", the stamp of files kept aside.
 [[nodiscard]] std::string LocalStamp();

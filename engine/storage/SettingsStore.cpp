@@ -69,6 +69,16 @@ int Run(sqlite3_stmt* statement, std::string_view key, const std::variant<int, f
   return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
+bool IsEmptyFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && fs::file_size(path, error) == 0 && !error;
+}
+
+bool HasContent(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+}
+
 // Marks an App whose shutdown saves the store.
 struct ShutdownSave : Subsystem {};
 
@@ -171,6 +181,15 @@ SettingsStore& SettingsStore::Instance() {
       std::lock_guard hookLock(InstanceMutex());
       InstanceSlot().reset();
     });
+    // Changes a failed save kept are tried again every few seconds while the game runs (a
+    // full disk may get room again), not only at the next change.
+    app->AddHook(FramePhase::BeginFrame, [app, nextTry = 0.0]() mutable {
+      const double now = app->GetClock().UnscaledTime();
+      if (now < nextTry) return;
+      nextTry = now + kRetrySeconds;
+      std::lock_guard hookLock(InstanceMutex());
+      if (InstanceSlot() && InstanceSlot()->SaveFailing()) (void)InstanceSlot()->SaveInBackground();
+    });
   }
   return *slot;
 }
@@ -180,6 +199,17 @@ void SettingsStore::Open() {
   std::lock_guard lock(mutex_);
   std::string why;
   OpenOutcome outcome = TryOpen(why, values_);
+  if (outcome == OpenOutcome::NoRoom) {
+    // Exclusive locking keeps the index in memory: the settings can be read, and saved once
+    // there is room again. Another process cannot open the store meanwhile.
+    Close();
+    const std::string shared = why;
+    outcome = TryOpen(why, values_, /*exclusive=*/true);
+    if (outcome == OpenOutcome::Ready) {
+      Log::Warning("Settings store ", file_.string(), " opened for this process alone (", shared,
+                   ": the disk is full); saves wait for room");
+    }
+  }
   if (outcome == OpenOutcome::Corrupt) {
     values_.clear();
     if (!Quarantine(why, "started with empty settings")) return;
@@ -192,13 +222,21 @@ void SettingsStore::Open() {
   }
 }
 
-SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, ValueMap& loaded) {
+SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, ValueMap& loaded, bool exclusive) {
   std::error_code ignored;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ignored);
+  // SQLite takes an empty file for an empty database: say so rather than start afresh in
+  // silence (a crash before the first commit, or a file cut to nothing).
+  if (IsEmptyFile(file_) && !HasContent(fs::path(file_.string() + "-wal"))) {
+    Log::Warning("Settings store ", file_.string(), " is empty (0 bytes) and holds no settings; starting with fresh settings");
+  }
   int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   const auto fail = [&](int failed) {
     why = Describe(db_, failed);
-    return IsCorruption(failed) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
+    if (IsCorruption(failed)) return OpenOutcome::Corrupt;
+    return failed == SQLITE_IOERR_SHMSIZE || failed == SQLITE_IOERR_SHMOPEN || (failed & 0xff) == SQLITE_FULL
+               ? OpenOutcome::NoRoom
+               : OpenOutcome::Failed;
   };
   if (code != SQLITE_OK) {
     const OpenOutcome outcome = fail(code);
@@ -209,6 +247,7 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, ValueMap& lo
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
   std::string check;
+  if (exclusive && (code = Execute(db_, "PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return fail(code);
   if ((code = Execute(db_, "PRAGMA journal_mode=WAL")) != SQLITE_OK) return fail(code);
   if ((code = Execute(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(code);
   if ((code = Execute(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(code);
@@ -222,6 +261,7 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, ValueMap& lo
   sqlite3_stmt* select = nullptr;
   code = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &select, nullptr);
   int skipped = 0;
+  std::string binaryKeys;
   while (code == SQLITE_OK || code == SQLITE_ROW) {
     code = sqlite3_step(select);
     if (code != SQLITE_ROW) break;
@@ -243,12 +283,22 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, ValueMap& lo
                                 Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
         break;
       }
-      default: ++skipped;  // nothing this store writes
+      case SQLITE_BLOB: {
+        // Not what this store writes, but a string can hold any bytes: reading it as one
+        // keeps it (a record written as binary by another tool is not dropped and replaced).
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 1));
+        binaryKeys += Concat(binaryKeys.empty() ? "" : ", ", key);
+        loaded.insert_or_assign(std::move(key),
+                                Value(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
+        break;
+      }
+      default: ++skipped;  // NULL: no value to keep
     }
   }
   sqlite3_finalize(select);
   if (code != SQLITE_DONE) return fail(code);
-  if (skipped > 0) Log::Warning("Settings store ", file_.string(), ": ignored ", skipped, " values of an unknown type");
+  if (skipped > 0) Log::Warning("Settings store ", file_.string(), ": ignored ", skipped, " values that are NULL or out of range");
+  if (!binaryKeys.empty()) Log::Warning("Settings store ", file_.string(), ": read binary values as text: ", binaryKeys);
 
   if (readOnly) {
     why = "the file is read-only";
@@ -327,7 +377,9 @@ bool SettingsStore::Save() {
   };
   if (!db_) {
     keep();
-    Log::Error("Settings not saved: store ", file_.string(), " could not be opened; changes last only for this run");
+    if (!MarkFailing(true)) {
+      Log::Error("Settings not saved: store ", file_.string(), " could not be opened; changes last only for this run");
+    }
     return false;
   }
   int code = SQLITE_OK;
@@ -351,10 +403,24 @@ bool SettingsStore::Save() {
   }
   if (!saved) {
     keep();
-    Log::Error("Settings not saved to ", file_.string(), " (", why, "); the changes are kept and tried again at the next save");
+    // Logged once until a save succeeds again: the retries would fill what little room is left.
+    if (!MarkFailing(true)) {
+      Log::Error("Settings not saved to ", file_.string(), " (", why, "); the changes are kept and tried again");
+    }
     return false;
   }
+  if (MarkFailing(false)) Log::Info("Settings saved to ", file_.string(), " again");
   return true;
+}
+
+bool SettingsStore::MarkFailing(bool failing) {
+  std::lock_guard lock(mutex_);
+  return std::exchange(saveFailing_, failing);
+}
+
+bool SettingsStore::SaveFailing() const {
+  std::lock_guard lock(mutex_);
+  return saveFailing_;
 }
 
 bool SettingsStore::Persistent() const {

@@ -7,7 +7,9 @@
 //
 // A file SQLite finds corrupt is moved aside as `<name>.corrupt-YYYYMMDD-HHMMSS` and the
 // store starts empty. When the file cannot be opened or written (read-only, full disk) the
-// values still work in memory for this run and Save answers false; nothing is deleted.
+// values still work in memory for this run and Save answers false; nothing is deleted. On a
+// disk too full for SQLite's shared-memory file the store is opened for this process alone,
+// so what it holds is still read.
 //
 // Saves may also run in the background, on the store's own disk thread (SaveInBackground,
 // RunInBackground): in the order asked for, each still one durable transaction, while gets
@@ -73,6 +75,10 @@ class SettingsStore {
 
   // Whether changes can reach the disk (false after the file could not be opened).
   [[nodiscard]] bool Persistent() const;
+  // The last save failed and its changes wait. The game's store tries them again every
+  // kRetrySeconds of real time while an App runs.
+  [[nodiscard]] bool SaveFailing() const;
+  static constexpr double kRetrySeconds = 5;
   [[nodiscard]] const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -80,12 +86,17 @@ class SettingsStore {
   using ValueMap = std::map<std::string, Value, std::less<>>;
   // Keys changed: the new value, or nullopt for a deletion.
   using Batch = std::map<std::string, std::optional<Value>, std::less<>>;
-  enum class OpenOutcome { Ready, Corrupt, Failed };
+  // Failed: could not be opened; NoRoom: an I/O error of a disk with no space left (SQLite
+  // could not make its shared-memory index), which opening without it may get round.
+  enum class OpenOutcome { Ready, Corrupt, Failed, NoRoom };
 
   void Open();
-  // Opens the file; its values go to `loaded`.
-  OpenOutcome TryOpen(std::string& why, ValueMap& loaded);
+  // Opens the file; its values go to `loaded`. `exclusive`: this connection alone, which
+  // needs no shared-memory file beside the store.
+  OpenOutcome TryOpen(std::string& why, ValueMap& loaded, bool exclusive = false);
   bool Quarantine(const std::string& why, std::string_view outcome);
+  // Sets whether saves are failing; answers whether they were.
+  bool MarkFailing(bool failing);
   void Close();
   // Writes `batch` (after emptying the table when `clear`), or all of `all` when given.
   bool Commit(const Batch& batch, bool clear, const ValueMap* all, int& code, std::string& why);
@@ -106,6 +117,7 @@ class SettingsStore {
   Batch pending_;  // changed since the last save
   bool clearPending_ = false;
   bool saveOnClose_ = false;
+  bool saveFailing_ = false;
 
   std::mutex diskMutex_;
   std::condition_variable_any diskWake_;

@@ -31,10 +31,13 @@ float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float
   const float full = fontSize * scale;
   if (!bestFit || !context.window || !context.window->Ok()) return full;
   // Kept in the label's own units: a scale tween on a panel scales the fit with it, so it is
-  // not searched for again every frame of the tween.
+  // not searched for again every frame of the tween. Text is rasterised at whole window
+  // pixels, so what fits changes with the window's scale.
   const Vec2 rectSize{rect.width / scale, rect.height / scale};
+  const float windowScale = context.window->GetLetterbox().Scale();
   const auto near = [](float a, float b) { return std::abs(a - b) <= 1e-3f * std::max(std::abs(a), std::abs(b)); };
-  if (fitText_ == text && near(fitRect_.x, rectSize.x) && near(fitRect_.y, rectSize.y) && fitFor_ == fontSize) {
+  if (fitText_ == text && near(fitRect_.x, rectSize.x) && near(fitRect_.y, rectSize.y) && fitFor_ == fontSize &&
+      fitWindowScale_ == windowScale) {
     return fitSize_ * scale;
   }
   const auto fits = [&](float size) {
@@ -57,6 +60,7 @@ float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float
   fitText_ = text;
   fitRect_ = rectSize;
   fitFor_ = fontSize;
+  fitWindowScale_ = windowScale;
   fitSize_ = best / scale;
   return best;
 }

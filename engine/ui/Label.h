@@ -47,6 +47,7 @@ class Label : public Graphic {
   std::string fitText_;
   Vec2 fitRect_{};
   float fitFor_ = 0;
+  float fitWindowScale_ = 0;
   float fitSize_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UiImage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Painter.h"
 #include "engine/render/PictureRaster.h"
@@ -47,7 +48,9 @@ void UiImage::Draw(const UiDrawContext& context) {
     if (IsEmpty(shown)) return;
   }
   if (file.empty()) {
-    context.painter.FillRect({.center = Center(shown), .size = {shown.width, shown.height}, .color = tint}, layer);
+    const float radius = cornerRadius * std::abs(context.frame.scale.y);
+    context.painter.FillRect(
+        {.center = Center(shown), .size = {shown.width, shown.height}, .color = tint, .cornerRadius = radius}, layer);
     return;
   }
   if (fillMethod != FillMethod::None) {

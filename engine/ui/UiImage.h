@@ -1,7 +1,8 @@
 #pragma once
 // A picture of the UI: an SVG or PNG of the assets folder drawn into its rect (or a plain
-// rectangle of its colour when it has no sprite), tinted by its colour, optionally keeping
-// the image's aspect ratio inside the rect, and optionally only partly filled:
+// rectangle of its colour, optionally with rounded corners, when it has no sprite), tinted by
+// its colour, optionally keeping the image's aspect ratio inside the rect, and optionally
+// only partly filled:
 //   Horizontal / Vertical  the sprite is cut off (clipped) at `fillAmount` of its rect
 //   Radial360              a pie or ring (see fillInnerRatio) of `fillAmount` of a turn, drawn
 //                          as a flat shape in the image's colour (the sprite is not used)
@@ -27,6 +28,7 @@ class UiImage : public Graphic, public PictureSource {
   bool fillClockwise = true;
   float fillAmount = 1;
   float fillInnerRatio = 0;  // radial only: 0 a pie, 0.8 a thin ring
+  float cornerRadius = 0;    // a plain rect (no sprite) gets rounded corners, reference pixels
 
   UiImage() = default;
   UiImage(const UiImage&) = default;

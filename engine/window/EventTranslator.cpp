@@ -114,6 +114,14 @@ void EventTranslator::Translate(const SDL_Event& event, const Letterbox& window,
       }
       break;
     }
+    case SDL_DROPFILE:
+      // SDL hands over the path; it is ours to free.
+      if (event.drop.file) {
+        app_->GetInput().PushDrop(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
+    case SDL_TEXTINPUT: app_->GetInput().PushText(event.text.text); break;
     case SDL_WINDOWEVENT:
       switch (event.window.event) {
         case SDL_WINDOWEVENT_CLOSE: app_->RequestQuit(); break;

@@ -2,7 +2,8 @@
 // Turns SDL's events into the engine's (engine-internal): the left mouse button and touches
 // become pointer events in canvas reference pixels (the mouse is pointer 0 and moves only
 // while pressed, like a finger; touches are numbered from 1 in the order they land), keys
-// become key events, the wheel becomes wheel events; quitting or closing the window asks the
+// become key events, the wheel becomes wheel events, a file dropped on the window a drop
+// event with its path, typed text text events; quitting or closing the window asks the
 // App to quit; losing focus, minimising or going to the background pauses the application
 // and cancels the pointers held at that moment. Pointer and key events carry how long ago
 // they happened (the system's stamp).

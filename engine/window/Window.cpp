@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/PngEncoder.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/ScenePictures.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/storage/DataFiles.h"
 #include "engine/window/EventTranslator.h"
 
 namespace engine {
@@ -496,12 +499,25 @@ bool Window::SaveScreenshot(const std::filesystem::path& file) const {
     Log::Error("No screenshot written to ", file.string(), ": there is no frame to read");
     return false;
   }
-  SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
-                                                           image.width * 4, SDL_PIXELFORMAT_RGBA32));
-  if (!surface || IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-    Log::Error("Could not write the screenshot ", file.string(), ": ", IMG_GetError());
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);  // no half-written PNG left behind
+  // Whatever is at the path stays as it is unless a whole PNG replaces it: never a folder, a
+  // device or a file the user may not write.
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    Log::Error("Could not write the screenshot ", file.string(), ": it is not a regular file; left as it is");
+    return false;
+  }
+  if (std::filesystem::exists(status) && ::access(file.c_str(), W_OK) != 0) {
+    Log::Error("Could not write the screenshot ", file.string(), ": it is read-only; left as it is");
+    return false;
+  }
+  const PngBytes png = EncodePng(image);
+  if (!png.ok()) {
+    Log::Error("Could not make the screenshot ", file.string(), ": ", png.error);
+    return false;
+  }
+  if (const FileResult written = WriteFileAtomic(file, png.bytes); !written) {
+    Log::Error("Could not write the screenshot: ", written.error);
     return false;
   }
   Log::Info("Screenshot written to ", file.string(), " (", image.width, "x", image.height, ")");

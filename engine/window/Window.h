@@ -117,7 +117,9 @@ class Window : public Subsystem {
   // The last rendered frame (off-screen or with keepLastFrame; otherwise the back buffer
   // before it is presented). Empty on failure, logged.
   [[nodiscard]] Image Capture() const;
-  // Writes Capture() as a PNG. False, with an error logged, when it cannot.
+  // Writes Capture() as a PNG: made whole in memory, written to a temporary file and renamed
+  // over `file`. False, with an error logged, when it cannot; then what was at `file` (an
+  // older picture, a folder, a device) is left as it was.
   bool SaveScreenshot(const std::filesystem::path& file) const;
 
   // The drawing back end and its caches (engine-internal; only valid when Ok()).

@@ -11,7 +11,7 @@
 #include "console/ConsoleCommandException.h"
 #include "console/ConsoleCommands.h"
 #include "console/ConsoleEnum.h"
-#include "engine/core/Log.h"
+#include "fuzz/support/FuzzSupport.h"
 
 namespace GM = Fennic::GMConsole;
 
@@ -74,11 +74,7 @@ void CheckWords(const std::vector<GM::ConsoleArgument>& arguments) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetVerbosity(engine::LogVerbosity::Quiet);
-    return true;
-  }();
-  (void)quiet;
+  fuzz_support::QuietLog();
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   const std::vector<GM::ConsoleArgument> arguments = GM::ConsoleCommands::SplitParams(line);
   if (line.find('"') == std::string_view::npos) CheckWords(arguments);

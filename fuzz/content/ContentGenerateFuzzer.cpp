@@ -10,14 +10,10 @@
 
 #include "content/crypto/CryptoHelper.h"
 #include "content/data/NoteGeneration.h"
-#include "engine/core/Log.h"
+#include "fuzz/support/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetVerbosity(engine::LogVerbosity::Quiet);
-    return true;
-  }();
-  (void)quiet;
+  fuzz_support::QuietLog();
   if (size == 0) return 0;
   const std::span<const std::uint8_t> rest(data + 1, size - 1);
   std::vector<std::uint8_t> content;

@@ -5,16 +5,12 @@
 
 #include "content/synth/BinaryContentFile.h"
 #include "content/synth/BinaryContentLoadError.h"
-#include "engine/core/Log.h"
+#include "fuzz/support/FuzzSupport.h"
 
 namespace BC = Orbrook::Synth::BinaryContent;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
-  static const bool quiet = [] {
-    engine::Log::SetVerbosity(engine::LogVerbosity::Quiet);
-    return true;
-  }();
-  (void)quiet;
+  fuzz_support::QuietLog();
   try {
     BC::BinaryContentFile file(std::span<const std::uint8_t>(data, size));
     std::uint64_t sum = 0;

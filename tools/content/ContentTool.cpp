@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "  build                    compose, chart, render and package the songs of songs/\n"
     "  stats                    print the figures of every built song\n"
     "  arrangement STEM OUT.mid write one song's whole arrangement as a MIDI file\n"
+    "  import FILE              import a MIDI or audio file into the game's My songs\n"
     "  ads                      write the local ad server: house ads for the songs\n"
     "\n"
     "Run 'netswish-content COMMAND --help' for a command's options.\n";

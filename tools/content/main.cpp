@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "tools/adserver/AdServerBuilder.h"
 #include "tools/content/ContentTool.h"
+#include "tools/import/ImportCommand.h"
 #include "tools/songs/SongBuilder.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   engine::Log::SetVerbosity(engine::LogVerbosity::Error);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "build") return netswish_tools::RunBuild(args, std::cout, std::cerr);
+  if (!args.empty() && args[0] == "import") return netswish_tools::RunImport(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "ads") return adserver::RunAds(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "stats") return netswish_tools::RunStats(args, std::cout, std::cerr);
   if (!args.empty() && args[0] == "arrangement") return netswish_tools::RunArrangement(args, std::cout, std::cerr);

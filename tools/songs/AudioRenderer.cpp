@@ -158,7 +158,7 @@ const char* ToString(MixRole role) {
 }
 
 bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path& soundfont, double tailSeconds,
-                           RoleStems& out, std::string& error) {
+                           RoleStems& out, std::string& error, const Progress& progress) {
   AttackTable::SoundSet sounds;
   for (const Part& p : song.parts) {
     const bool melody = p.role == PartRole::Lead || p.role == PartRole::Counter;
@@ -239,8 +239,12 @@ bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path&
   std::array<float*, 2 * kChannels> outputs;
   for (size_t i = 0; i < outputs.size(); ++i) outputs[i] = block.data() + i * kBlock;
   uint64_t now = 0;
+  // Told about every second of audio or so: often enough for a bar, rarely enough to cost nothing.
+  constexpr uint64_t kProgressFrames = kSampleRate;
+  uint64_t nextProgress = kProgressFrames;
+  bool stopped = false;
   auto renderTo = [&](uint64_t frame) {
-    while (now < frame) {
+    while (now < frame && !stopped) {
       const size_t n = static_cast<size_t>(std::min<uint64_t>(frame - now, kBlock));
       // FluidSynth adds into its outputs.
       for (float* o : outputs) std::fill(o, o + n, 0.0f);
@@ -258,10 +262,15 @@ bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path&
         }
       }
       now += n;
+      if (progress && now >= nextProgress) {
+        nextProgress = now + kProgressFrames;
+        stopped = !progress(static_cast<double>(now) / static_cast<double>(end));
+      }
     }
   };
   for (const SynthEvent& e : events) {
     renderTo(e.frame);
+    if (stopped) break;
     switch (e.kind) {
       case SynthEvent::NoteOn: fluid_synth_noteon(s.synth, e.channel, e.a, e.b); break;
       case SynthEvent::NoteOff: fluid_synth_noteoff(s.synth, e.channel, e.a); break;
@@ -284,6 +293,7 @@ bool AudioRenderer::Render(const Arrangement& song, const std::filesystem::path&
     }
   }
   renderTo(end);
+  if (stopped) return error = "the render was stopped", false;
   return true;
 }
 

@@ -7,6 +7,7 @@
 // presets carry, the stems are dry, and the mixer adds the room.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,13 @@ struct RoleStems {
 
 class AudioRenderer {
  public:
+  // Told the share of the song rendered so far (0..1) as the render goes; answering false
+  // stops it.
+  using Progress = std::function<bool(double share)>;
   // Renders the whole song plus `tailSeconds` of ring-out. False with `error` set when the
-  // soundfont cannot be loaded.
+  // soundfont cannot be loaded or `progress` stopped the render.
   static bool Render(const Arrangement& song, const std::filesystem::path& soundfont, double tailSeconds,
-                     RoleStems& out, std::string& error);
+                     RoleStems& out, std::string& error, const Progress& progress = {});
   // A single note (sound effects): program or drum key on channel 10, with a length.
   static bool RenderNote(const std::filesystem::path& soundfont, bool drum, int program, int key, int velocity,
                          double seconds, double tailSeconds, StereoBuffer& out, std::string& error);

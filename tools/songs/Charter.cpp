@@ -37,11 +37,10 @@ struct Moment {
   float seconds;
 };
 
-std::vector<Moment> Moments(const Arrangement& song, const std::function<bool(const ChartCandidate&)>& audible) {
+std::vector<Moment> Moments(const std::vector<ChartCandidate>& candidates, uint32_t microsPerQuarter) {
   std::map<uint32_t, Moment> byTick;
-  for (const ChartCandidate& c : Charter::Candidates(song)) {
-    if (audible && !audible(c)) continue;
-    auto [it, inserted] = byTick.try_emplace(c.tick, Moment{c.tick, c.length, c.weight, c.lane, GameSeconds(c.tick, song.microsPerQuarter)});
+  for (const ChartCandidate& c : candidates) {
+    auto [it, inserted] = byTick.try_emplace(c.tick, Moment{c.tick, c.length, c.weight, c.lane, GameSeconds(c.tick, microsPerQuarter)});
     if (inserted) continue;
     // Where melody and drums meet, the moment is stronger; the strongest sound keeps its lane.
     Moment& m = it->second;
@@ -224,7 +223,13 @@ std::vector<ChartCandidate> Charter::Candidates(const Arrangement& song) {
 }
 
 Chart Charter::Make(const Arrangement& song, const ChartSettings& settings, const std::function<bool(const ChartCandidate&)>& audible) {
-  const std::vector<Moment> moments = Moments(song, audible);
+  std::vector<ChartCandidate> candidates = Candidates(song);
+  if (audible) std::erase_if(candidates, [&](const ChartCandidate& c) { return !audible(c); });
+  return Make(song, candidates, settings);
+}
+
+Chart Charter::Make(const Arrangement& song, const std::vector<ChartCandidate>& candidates, const ChartSettings& settings) {
+  const std::vector<Moment> moments = Moments(candidates, song.microsPerQuarter);
   std::vector<Band> bands;
   for (int d = 0; d < kDifficultyCount; ++d) {
     const DifficultyRule& rule = kRules[static_cast<size_t>(d)];

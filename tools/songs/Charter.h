@@ -77,6 +77,10 @@ class Charter {
   // The chart from the candidates that pass `audible` (all of them when it is empty).
   [[nodiscard]] static Chart Make(const Arrangement& song, const ChartSettings& settings = {},
                                   const std::function<bool(const ChartCandidate&)>& audible = {});
+  // The chart from candidates found elsewhere (an imported song's own onsets, in tick order):
+  // the arrangement gives only its tempo and its sections.
+  [[nodiscard]] static Chart Make(const Arrangement& song, const std::vector<ChartCandidate>& candidates,
+                                  const ChartSettings& settings = {});
   [[nodiscard]] static std::vector<uint8_t> WriteMidi(const Chart& chart, const Arrangement& song, const std::string& title);
   // Every broken rule as a line of text; empty when the chart is sound.
   [[nodiscard]] static std::vector<std::string> CheckRules(const Chart& chart, const Arrangement& song, const ChartSettings& settings = {});

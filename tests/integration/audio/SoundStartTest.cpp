@@ -1,5 +1,6 @@
-// The game program run headless: the sound manager starts with the packaged sounds and
-// stores the player's switches on first launch (the splash loads them after its logo).
+// The game program: headless, the sound manager starts with the packaged sounds and stores
+// the player's switches on first launch (the splash loads them after its logo); in a window,
+// what the sound libraries say while the device is probed goes through the game's log.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -32,6 +33,22 @@ TEST(SoundStart, FirstLaunchStoresBothSwitchesOnAndFindsTheClick) {
   engine::SettingsStore store(data / "settings.db");
   EXPECT_EQ(store.GetInt("music", -1), 1);
   EXPECT_EQ(store.GetInt("sound", -1), 1);
+}
+
+// In a window the real sound device is probed (through ALSA here: on a machine without a
+// sound card OpenAL and ALSA report it in lines of their own). Those lines are the log's:
+// nothing reaches standard error with --log-level quiet, and the log file keeps them.
+TEST(SoundStart, SoundLibraryLinesGoThroughTheLog) {
+  testing_support::TempDir data;
+  const std::string errors = (data / "stderr.txt").string();
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=alsa '") + NETSWISH_GAME +
+                              "' --frames 3 --log-level quiet --data-dir '" + data.Path().string() + "' 2>'" + errors + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream file(errors);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str(), "");
 }
 
 }  // namespace

@@ -93,8 +93,8 @@ TEST_F(GameFlow, MusicFailureShowsTheNotice) {
   ASSERT_TRUE(RunUntilState(State::Menu));
   EXPECT_TRUE(hooks.Has("notify Check your internet !"));
   // The first launch's failed run opens the main screen rather than leave the cover up.
-  ASSERT_TRUE(RunUntil([&] { return hooks.Has("FadeHide"); }));
-  EXPECT_TRUE(hooks.Has("Show Main init"));
+  ASSERT_TRUE(RunUntil([&] { return hooks.Has("Show Main init"); }));
+  EXPECT_TRUE(hooks.Has("FadeHide"));
 }
 
 }  // namespace

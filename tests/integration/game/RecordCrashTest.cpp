@@ -23,7 +23,7 @@ void Stamp(UserData& u, int n) {
   u.countPlay = n;
   u.indexLastSong = n % 46;
   u.listSongUnlocked.assign(u.listSongUnlocked.size(), n % 2 == 0);
-  u.listSongResult.assign(static_cast<size_t>(n % 7), ClassSongResult{n, 3, n * 10, 1.5f});
+  u.listSongResult.assign(static_cast<size_t>(n % 7), ClassSongResult{n % 46, 3, n * 10, 1.5f});
 }
 
 void ExpectVersion(const UserData& u, int n) {

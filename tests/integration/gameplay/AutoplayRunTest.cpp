@@ -6,6 +6,7 @@
 
 #include "content/loading/Samples.h"
 #include "engine/core/Paths.h"
+#include "gameplay/MusicChannel.h"
 #include "songs/SongCatalogue.h"
 #include "tests/integration/gameplay/CourtFixture.h"
 
@@ -134,6 +135,37 @@ TEST_F(AutoplayRun, ReviveAtOrPastTheEndOfTheListFinishesTheSong) {
   ASSERT_TRUE(RunUntilOver(10));
   EXPECT_EQ(hub->stateCur, State::End);
   EXPECT_LE(report->balls - balls, 0) << "no ball is thrown after a revive at the end";
+}
+
+// A song clock whose audio runs out after `length` seconds, as a short download would.
+class ShortSong final : public gameplay::MusicChannel {
+ public:
+  explicit ShortSong(float length) : length_(length) {}
+  [[nodiscard]] float Position() const override { return Ended() ? 0 : clock_.Position(); }
+  void SetPosition(float seconds) override { clock_.SetPosition(seconds); }
+  void Play(bool loop) override { clock_.Play(loop); }
+  void Stop() override { clock_.Stop(); }
+  void Pause(float fadeSeconds) override { clock_.Pause(fadeSeconds); }
+  void SetPitch(float pitch) override { clock_.SetPitch(pitch); }
+  void SetVolume(float volume) override { clock_.SetVolume(volume); }
+  void FadeUp(float seconds, float targetVolume) override { clock_.FadeUp(seconds, targetVolume); }
+  [[nodiscard]] bool Ended() const override { return clock_.Playing() && clock_.Position() >= length_; }
+
+ private:
+  gameplay::ClockMusicChannel clock_;
+  float length_;
+};
+
+TEST_F(AutoplayRun, MusicThatEndsBeforeTheLastNoteEndsTheRun) {
+  ShortSong shortSong(10);
+  app.World().Services().Provide<gameplay::MusicChannel>(shortSong);
+  StartRun(NotesAt(Beat(2, 40, 0.5f)), BotSettings{.kind = BotKind::Perfect});
+  ASSERT_TRUE(RunUntilOver(30)) << "the run waited for balls the music never reached";
+  EXPECT_EQ(hub->stateCur, State::End);
+  EXPECT_GT(report->balls, 0);
+  EXPECT_LT(report->balls, 76);
+  EXPECT_EQ(basket->lifeLost, 0);
+  app.World().Services().Withdraw<gameplay::MusicChannel>(&shortSong);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct ProgramRun {
   std::string summary;  // the run's key=value line
   std::string frames;   // "frames=... game_seconds=..." without the wall time
   std::string errors;   // standard error
+  std::string out;      // standard output, whole
   std::map<std::string, std::string> values;
   [[nodiscard]] double Number(const std::string& key) const {
     const auto it = values.find(key);
@@ -40,6 +41,7 @@ inline ProgramRun RunGame(const std::string& arguments, const std::filesystem::p
     std::array<char, 2048> line{};
     while (fgets(line.data(), line.size(), pipe)) {
       std::string text(line.data());
+      run.out += text;
       if (!text.empty() && text.back() == '\n') text.pop_back();
       if (text.starts_with("song=")) run.summary = text;
       if (text.starts_with("frames=")) run.frames = text.substr(0, text.find(" wall_seconds="));

@@ -14,6 +14,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiInput.h"
 #include "engine/ui/UiTree.h"
+#include "engine/window/Window.h"
 #include "game/GameData.h"
 #include "game/TagDefine.h"
 #include "platform/NotificationService.h"
@@ -34,15 +35,15 @@ PlayerWalk::~PlayerWalk() {
   engine::Reachability::SetOverride(std::nullopt);
 }
 
-void PlayerWalk::Launch(bool drawn) {
+void PlayerWalk::Launch(bool window) {
   window_ = nullptr;
   app.reset();
   engine::AppSettings settings;
   settings.dataDir = data.Path();
   app = std::make_unique<testing_support::HeadlessApp>(settings);
-  if (drawn) {
+  if (window) {
     window_ = &app->App().AddSubsystem<engine::Window>(
-        app->App(), engine::WindowSettings{.width = 450, .height = 800, .offscreen = true});
+        app->App(), engine::WindowSettings{.width = 150, .height = 267, .offscreen = true});
   }
   GameData::SetContentBaseUrl(std::string("file://") + NETSWISH_CONTENT_SERVER_DIR);
   app::RegisterScenes(app->App());

@@ -27,9 +27,10 @@ class PlayerWalk : public ::testing::Test {
   ~PlayerWalk() override;
 
   // Starts the game on this data folder as a new process would (the start scene first);
-  // `drawn`: with an off-screen window, every frame drawn (see DrawnWindow()).
-  void Launch(bool drawn = false);
-  // The off-screen window of a drawn launch; null otherwise.
+  // `window`: with an off-screen window, whose SDL events the game reads as from a real one
+  // and which draws every frame (see DrawnWindow()).
+  void Launch(bool window = false);
+  // The off-screen window of such a launch; null otherwise.
   [[nodiscard]] engine::Window* DrawnWindow() const { return window_; }
   // A returning player: the record is stored and the first launch is behind them.
   void StoreReturningPlayer(const UserData& record);

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiTree.h"
 #include "game/BallSkins.h"
 #include "game/GameData.h"
 #include "gameplay/AutoplayBot.h"
@@ -257,11 +258,11 @@ TEST_F(Walk, NoPictureOfTheGameIsRasterisedByItsFirstDraw) {
   UserData record = UserData::NewRecord();
   record.coin = 8;
   StoreReturningPlayer(record);
-  Launch(/*drawn=*/true);
+  Launch(/*window=*/true);
   ASSERT_NE(DrawnWindow(), nullptr);
   const engine::SpriteCache& sprites = DrawnWindow()->GetRasterizer().Sprites();
   const std::string list = "Canvas_Main/Content/SongList/Content/";
-  ASSERT_TRUE(RunUntil([&] { return At(list + "Song1/Play") != nullptr; }, 12));
+  ASSERT_TRUE(RunUntil([&] { return At(list + "Song1/Play") != nullptr && !CoverShown(); }, 12));
   Click(list + "Song1/Play");
   ASSERT_TRUE(RunUntilLoaded());
   Spawner().SetSeed(9);
@@ -272,7 +273,7 @@ TEST_F(Walk, NoPictureOfTheGameIsRasterisedByItsFirstDraw) {
   ASSERT_TRUE(InState(State::End));
   RunSeconds(2);
   Click("Canvas_End/Content/Home");
-  ASSERT_TRUE(RunUntil([&] { return At(list + "Song0") != nullptr; }, 12));
+  ASSERT_TRUE(RunUntil([&] { return At(list + "Song0") != nullptr && !CoverShown(); }, 12));
   Click("Canvas_Main/Content/BallShop");
   Click("UI_BallShop/Content/Grid/Content/Ball1");
   Click("UI_BallShop/Content/Buy");
@@ -284,3 +285,47 @@ TEST_F(Walk, NoPictureOfTheGameIsRasterisedByItsFirstDraw) {
   EXPECT_EQ(sprites.DrawRasterisations(), 0);
   EXPECT_EQ(sprites.WaitedDraws(), 0);
 }
+
+namespace {
+
+class LeavingWalk : public PlayerWalk {
+ protected:
+  // A returning player in the first seconds of song 1.
+  void StartARun() {
+    StoreReturningPlayer(UserData::NewRecord());
+    Launch();
+    const std::string play = "Canvas_Main/Content/SongList/Content/Song1/Play";
+    ASSERT_TRUE(RunUntil([&] { return At(play) != nullptr && !CoverShown(); }, 12));
+    Click(play);
+    ASSERT_TRUE(RunUntilLoaded());
+    Slide(250, 450);
+    Release(450);
+    ASSERT_TRUE(InState(State::Play));
+    RunSeconds(2);
+  }
+  void PressAt(engine::Vec2 point) {
+    app->App().GetInput().PushPointer({.phase = engine::PointerPhase::Down, .pointerId = 1, .position = point});
+    app->RunFrames(1);
+    app->App().GetInput().PushPointer({.phase = engine::PointerPhase::Up, .pointerId = 1, .position = point});
+    app->RunFrames(1);
+  }
+};
+
+// Home on the pause panel, then resume (pressed or Escape) before the fade is over: the way
+// home goes on; the run is not left playing under the cover.
+TEST_F(LeavingWalk, HomeFromThePausePanelCompletesWhateverIsPressedAfter) {
+  StartARun();
+  Click("Canvas_Play/Content/TopBar/PauseButton");
+  const std::optional<engine::Vec2> resume = engine::VisiblePoint(*At("Canvas_Play/Pause/Dialog/Resume"));
+  ASSERT_TRUE(resume.has_value());
+  Click("Canvas_Play/Pause/Dialog/Home");
+  RunSeconds(0.2);
+  PressAt(*resume);
+  app->App().GetInput().PushKey({.key = engine::Key::Escape, .down = true});
+  app->App().GetInput().PushKey({.key = engine::Key::Escape, .down = false});
+  ASSERT_TRUE(RunUntil([&] { return At("Splash") != nullptr; }, 2)) << "still in state "
+                                                                      << static_cast<int>(Game().stateCur);
+  EXPECT_EQ(GameControl::Instance(), nullptr);
+}
+
+}  // namespace

@@ -73,4 +73,21 @@ TEST_F(SoundManagerMusicTest, AtAPitchTheStepsFollowTheDevice) {
   for (const Reading& step : steps) EXPECT_NEAR(step.position, DeviceAt(step.time), 1e-5);
 }
 
+TEST_F(SoundManagerMusicTest, OnlyASongThatPlayedOutHasEnded) {
+  app::SoundManagerMusic music;
+  manager->loadedMp3 = audio_test::Silence("song", 1);
+  EXPECT_FALSE(music.Ended()) << "nothing was played yet";
+  music.Play(false);
+  Frames(30);
+  EXPECT_FALSE(music.Ended());
+  music.Pause(0);
+  Frames(60);
+  EXPECT_FALSE(music.Ended()) << "a paused song is not over";
+  music.Play(false);
+  Frames(90);
+  EXPECT_TRUE(music.Ended());
+  music.Stop();
+  EXPECT_FALSE(music.Ended()) << "a song stopped on purpose did not end by itself";
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,8 +39,12 @@ constexpr int kRate = 44100;
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Made once per length. The server's thread asks for songs too, so the table is locked (its
+// entries never move once made).
 const Bytes& Song(double seconds) {
+  static std::mutex mutex;
   static std::map<double, Bytes> made;
+  std::lock_guard lock(mutex);
   auto& bytes = made[seconds];
   if (bytes.empty()) {
     const auto frames = static_cast<std::int64_t>(seconds * kRate);
@@ -66,8 +71,13 @@ class TestCatalogue : public SongAudioCatalogue {
     return found == links.end() ? std::string() : found->second;
   }
   int CurrentSongIndex() const override { return current; }
+  double MinimumSeconds(int indexSong) const override {
+    auto found = minimum.find(indexSong);
+    return found == minimum.end() ? 0 : found->second;
+  }
 
   std::map<int, std::string> links;
+  std::map<int, double> minimum;
   int current = -1;
 };
 
@@ -116,6 +126,14 @@ class SongFetch : public ::testing::Test {
         }
         for (int i = 0; i < 10000 && !server.Stopping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return false;
+      });
+    });
+    // Ten bytes a second for ever, a little at a time.
+    server.Routes().Get("/trickle.mp3", [this](const httplib::Request&, httplib::Response& response) {
+      const Bytes& song = Song(12);
+      response.set_content_provider(song.size(), "audio/mpeg", [this, &song](size_t offset, size_t, httplib::DataSink& sink) {
+        for (int i = 0; i < 100 && !server.Stopping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return !server.Stopping() && sink.write(reinterpret_cast<const char*>(song.data()) + offset, 1);
       });
     });
     ASSERT_TRUE(server.Start());
@@ -184,7 +202,6 @@ class SongFetch : public ::testing::Test {
   bool Marker(int song) { return engine::SettingsStore::Instance().HasKey("song" + std::to_string(song) + ".mp3"); }
   bool Succeeded() const { return !SoundManager::isMusicLoading && SoundManager::isMusicLoad_Sucess; }
 
-  testing_support::LocalHttpServer server;
   testing_support::TempDir package;
   std::optional<testing_support::HeadlessApp> app;
   SoundManager* manager = nullptr;
@@ -195,6 +212,8 @@ class SongFetch : public ::testing::Test {
   std::atomic<int> hits = 0;
   std::vector<std::pair<engine::LogLevel, std::string>> logged;
   int logHook = 0;
+  // Last, so it is stopped first: its handlers read the members above until it stops.
+  testing_support::LocalHttpServer server;
 };
 
 // A song's start costs the main thread little: from the fetch to its first second of play no
@@ -262,8 +281,10 @@ TEST_F(SongFetch, FirstPlayDownloadsAndCachesTheSecondReadsTheCache) {
   const double heldFrom = progress.seen.back().time;
   EXPECT_GE(engine::Time::time() - heldFrom, 1.0 - 1e-9);
 
-  // Second play: the cache, nothing downloaded and nothing written.
-  const auto writtenAt = fs::last_write_time(Cached(5));
+  // Second play: the cache, nothing downloaded and nothing written (the play is recorded in
+  // the file's time alone).
+  struct stat before {};
+  ASSERT_EQ(stat(Cached(5).c_str(), &before), 0);
   {
     std::lock_guard lock(mutex);
     logged.clear();
@@ -276,7 +297,10 @@ TEST_F(SongFetch, FirstPlayDownloadsAndCachesTheSecondReadsTheCache) {
   EXPECT_TRUE(Logged("file Exists:" + Cached(5).string()));
   EXPECT_TRUE(Logged("Load music:file://"));
   EXPECT_FALSE(Logged("path_write_to:"));
-  EXPECT_EQ(fs::last_write_time(Cached(5)), writtenAt);
+  struct stat after {};
+  ASSERT_EQ(stat(Cached(5).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadFile(Cached(5)), Song(12));
   ASSERT_NE(manager->loadedMp3, nullptr);
   EXPECT_NEAR(manager->loadedMp3->Length(), 12, 1e-6);
 }
@@ -371,7 +395,14 @@ TEST_F(SongFetch, FailedFetchesCacheNothing) {
       {"garbage body", server.Url("/hoopwave/song6.mp3"), [&] { Serve("song6", page); }, "no MPEG audio"},
       {"8-second song", server.Url("/hoopwave/song6.mp3"), [&] { Serve("song6", Song(8)); }, "too short"},
       {"truncated body", server.Url("/truncated.mp3"), [] {}, "remaining"},
-      {"stalled body", server.Url("/stalled.mp3"), [] { SoundManager::fetchSettings.stallSeconds = 1; }, "slow"},
+      {"stalled body", server.Url("/stalled.mp3"), [] { SoundManager::fetchSettings.stallSeconds = 1; }, "No data for 1 s"},
+      {"trickling body", server.Url("/trickle.mp3"), [] { SoundManager::fetchSettings.stallSeconds = 1; }, "Slower than"},
+      {"steady body past the deadline", server.Url("/trickle.mp3"),
+       [] {
+         SoundManager::fetchSettings.minBytesPerSecond = 1;
+         SoundManager::fetchSettings.deadlineSeconds = 1;
+       },
+       "Not finished after 1 s"},
       {"over the size bound", server.Url("/hoopwave/song6.mp3"),
        [&] {
          Serve("song6", Song(12));
@@ -398,6 +429,22 @@ TEST_F(SongFetch, FailedFetchesCacheNothing) {
     EXPECT_TRUE(LoggedContaining(c.why, engine::LogLevel::Warning));
     EXPECT_FALSE(fs::exists(Cached(6)));
     EXPECT_FALSE(Marker(6));
+  }
+}
+
+// The waiting overlay rests at 100 % before a song starts, never before the notice that the
+// song could not be fetched.
+TEST_F(SongFetch, AFailedRequestEndsTheFetchWithoutTheHold) {
+  SoundManager::fetchSettings.holdSeconds = 30;
+  catalogue.current = 6;
+  for (const std::string& url : {std::string("http://127.0.0.1:1/hoopwave/song6.mp3"), server.Url("/hoopwave/song6.mp3")}) {
+    SCOPED_TRACE(url);
+    catalogue.links[6] = url;
+    const double start = engine::Time::time();
+    manager->LoadMusic(6);
+    RunUntilLoaded();
+    EXPECT_FALSE(SoundManager::isMusicLoad_Sucess);
+    EXPECT_LT(engine::Time::time() - start, SoundManager::fetchSettings.holdSeconds) << "the failure waited for the hold";
   }
 }
 
@@ -450,6 +497,43 @@ TEST_F(SongFetch, AFailedCacheWriteStillStartsTheRun) {
   }
 }
 
+TEST_F(SongFetch, TheCacheKeepsToItsLimitByRemovingTheSongsPlayedLeastRecently) {
+  for (int song : {1, 2, 3}) Serve("song" + std::to_string(song), Song(12));
+  // Room for two songs: a third one pushes out the song played longest ago.
+  engine::SettingsStore::Instance().SetInt("songCacheMiB", 1);
+  SoundManager::ReadFetchSettings();
+  ASSERT_EQ(SoundManager::fetchSettings.cache.maxBytes, 1u << 20);
+  SoundManager::fetchSettings.cache.maxBytes = 2 * Song(12).size() + 100;
+  const auto play = [&](int song) {
+    catalogue.current = song + 10;  // never a package song
+    manager->LoadMusic(song);
+    RunUntilLoaded();
+    EXPECT_TRUE(Succeeded()) << song;
+  };
+  play(1);
+  play(2);
+  play(1);  // from the cache: song 2 is now the one played least recently
+  EXPECT_EQ(hits, 2);
+  play(3);
+  EXPECT_TRUE(fs::exists(Cached(1)) && Marker(1));
+  EXPECT_FALSE(fs::exists(Cached(2)) || Marker(2));
+  EXPECT_TRUE(fs::exists(Cached(3)) && Marker(3));
+  EXPECT_TRUE(Logged("Song cache: removed song2.mp3"));
+}
+
+TEST_F(SongFetch, ASongIsNotCachedWhenTheDiskWouldKeepLessThanItsReserve) {
+  Serve("song5", Song(12));
+  catalogue.current = 5;
+  // A reserve as large as the disk: any song would eat into it.
+  SoundManager::fetchSettings.cache.reserveBytes = fs::space(app->DataDir().Path()).capacity;
+  manager->LoadMusic(5);
+  RunUntilLoaded();
+  EXPECT_TRUE(Succeeded()) << "the run starts with the song all the same";
+  EXPECT_FALSE(fs::exists(Cached(5)));
+  EXPECT_FALSE(Marker(5));
+  EXPECT_TRUE(LoggedContaining("no room for song5.mp3", engine::LogLevel::Warning));
+}
+
 TEST_F(SongFetch, AMarkerWithoutItsFileFetchesTheSongAgain) {
   engine::SettingsStore::Instance().SetInt("song5.mp3", 1);
   Serve("song5", Song(12));
@@ -479,6 +563,61 @@ TEST_F(SongFetch, ACachedFileThatNoLongerDecodesIsKeptAsideAndFetchedAgain) {
     if (entry.path().filename().string().starts_with("song1.mp3.corrupt-")) ++keptAside;
   }
   EXPECT_EQ(keptAside, 1);
+}
+
+TEST_F(SongFetch, AudioShorterThanTheBeatMapIsNeitherPlayedNorCached) {
+  Serve("song5", Song(12));
+  catalogue.current = 5;
+  catalogue.minimum[5] = 20;
+  manager->LoadMusic(5);
+  RunUntilLoaded();
+  EXPECT_FALSE(SoundManager::isMusicLoad_Sucess);
+  EXPECT_TRUE(LoggedContaining("too short for its beat map", engine::LogLevel::Warning));
+  EXPECT_FALSE(fs::exists(Cached(5)));
+  EXPECT_FALSE(Marker(5));
+}
+
+TEST_F(SongFetch, ACopyTooShortForTheRunIsSetAsideAndTheNextSourceServes) {
+  struct Case {
+    const char* what;
+    int song;
+    double cached;   // seconds of the cached copy (0: none)
+    double package;  // seconds of the packaged copy (0: none)
+    double minimum;  // what the beat map needs
+    int hits;        // downloads expected
+  };
+  const Case cases[] = {
+      {"cached copy of 8 s", 5, 8, 0, 0, 1},
+      {"cached copy cut short of its beat map", 6, 11, 0, 13, 1},
+      {"packaged copy short of its beat map", 1, 0, 11, 13, 1},
+      {"short cached copy, good packaged one", 2, 9, 14, 13, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    hits = 0;
+    Serve("song" + std::to_string(c.song), Song(14));
+    if (c.cached > 0) {
+      WriteFile(Cached(c.song), Song(c.cached));
+      engine::SettingsStore::Instance().SetInt("song" + std::to_string(c.song) + ".mp3", 1);
+    }
+    if (c.package > 0) WriteFile(package / ("song" + std::to_string(c.song) + ".mp3"), Song(c.package));
+    catalogue.current = c.song;
+    catalogue.minimum[c.song] = c.minimum;
+    manager->loadedMp3.reset();
+    manager->LoadMusic(c.song);
+    RunUntilLoaded();
+    EXPECT_TRUE(Succeeded());
+    EXPECT_EQ(hits, c.hits);
+    ASSERT_NE(manager->loadedMp3, nullptr);
+    EXPECT_NEAR(manager->loadedMp3->Length(), 14, 1e-6);
+    EXPECT_EQ(ReadFile(Cached(c.song)), Song(14));
+    EXPECT_TRUE(Marker(c.song));
+    int keptAside = 0;
+    for (const auto& entry : fs::directory_iterator(app->DataDir().Path())) {
+      if (entry.path().filename().string().starts_with("song" + std::to_string(c.song) + ".mp3.corrupt-")) ++keptAside;
+    }
+    EXPECT_EQ(keptAside, c.cached > 0 ? 1 : 0);
+  }
 }
 
 TEST_F(SongFetch, AnUnknownSongFailsAtOnce) {

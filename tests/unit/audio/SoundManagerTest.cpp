@@ -38,6 +38,8 @@ TEST(SoundManagerAssets, ThePackagedClickLoads) {
   EXPECT_GT(manager.soundsDic["btn_click"]->Length(), 0.01);
   EXPECT_EQ(manager.soundsDic.count("TOTAL"), 1u);
   EXPECT_EQ(manager.soundsDic["TOTAL"], nullptr);
+  ASSERT_NE(manager.soundsDic["unlock"], nullptr) << "made in code";
+  EXPECT_GT(manager.soundsDic["unlock"]->Length(), 0.3);
 }
 
 class StoredMusicOff : public SoundManagerFixture {

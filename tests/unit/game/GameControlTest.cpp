@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/unit/engine/storage/StorageFaults.h"
 #include "tests/unit/game/SceneFixture.h"
 
 namespace {
@@ -54,6 +55,17 @@ TEST_F(GameControlTest, FirstLaunchGoesStraightIntoTheFirstSong) {
     EXPECT_TRUE(hooks.Has(call)) << call;
   }
   EXPECT_EQ(GameData::userData->indexLastSong, 0);
+}
+
+// The splash's cover lifts when the waiting overlay with its bar is up, not once the load is
+// over: the player watches the load instead of a blank cover.
+TEST_F(GameControlTest, TheFirstLaunchLiftsTheCoverAsTheLoadBegins) {
+  GameControl& control = Build(false);
+  app.RunFrames(1);
+  ASSERT_EQ(control.stateCur, State::LoadToPlay);
+  EXPECT_FALSE(hooks.Has("Samples.Load " + GameData::SongFileList[0])) << "still in the load's first second";
+  EXPECT_TRUE(hooks.Has("WaitingShow"));
+  EXPECT_EQ(hooks.Count("FadeHide"), 1);
 }
 
 TEST_F(GameControlTest, SecondStartOpensTheMainScreenWithTheLastSong) {
@@ -173,6 +185,25 @@ TEST_F(GameControlTest, AFailedLoadAfterARunOpensTheMainScreenAgain) {
   EXPECT_FALSE(hooks.Has("Show Main init"));
 }
 
+// A run loaded, then a retry whose music failed: the notes in hand belong to a song with no
+// music, so tap-to-play on the main screen loads the song again instead of a silent run.
+TEST_F(GameControlTest, TapToPlayAfterAFailedLoadLoadsTheSongAgain) {
+  GameControl& control = LoadedRun(4);
+  control.SwichState(State::End);
+  hooks.musicOk = false;
+  control.Retry();
+  ASSERT_TRUE(RunUntil(control, State::Menu));
+  app.RunFrames(5);
+  hooks.calls.clear();
+  hooks.musicOk = true;
+  control.SwichState(State::Play);
+  EXPECT_EQ(control.stateCur, State::LoadToPlay);
+  EXPECT_FALSE(hooks.Has("StartGame 10"));
+  ASSERT_TRUE(RunUntil(control, State::Tutorial));
+  EXPECT_TRUE(hooks.Has("Samples.Load " + GameData::SongFileList[4]));
+  EXPECT_TRUE(hooks.Has("LoadMusic 4"));
+}
+
 TEST_F(GameControlTest, TapToPlayBeforeAnyRunPlaysTheLastSong) {
   Store().SetString("saveData", R"({"indexLastSong":2})");
   GameControl& control = Build(true);
@@ -195,6 +226,27 @@ TEST_F(GameControlTest, ANewPlayReplacesALoadStillRunning) {
   EXPECT_EQ(hooks.Count("ShowTutorial"), 1);
   EXPECT_FALSE(hooks.Has("Samples.Load " + GameData::SongFileList[3]));
   EXPECT_EQ(GameData::curSongIndex, 5);
+}
+
+TEST_F(GameControlTest, OnAFullDiskTheRecordStaysSavesAreRetriedAndThePlayerIsToldOnce) {
+  GameControl& control = Build(true);
+  app.RunFrames(5);
+  {
+    const storage_testing::FileSizeLimit full(1);
+    GameData::userData->coin = 77;
+    EXPECT_FALSE(GameData::Save());
+    app.RunSeconds(12);  // retried, still full
+    control.Play(4, Item_Source::Songlist);
+    app.RunSeconds(3);
+    EXPECT_EQ(GameData::userData->coin, 77) << "the record stays in memory";
+  }
+  EXPECT_EQ(hooks.Count("notify Progress cannot be saved!"), 1);
+  app.RunSeconds(engine::SettingsStore::kRetrySeconds + 1);  // room again: the retry saves it
+  EXPECT_FALSE(Store().SaveFailing());
+  Restart();
+  GameData::Load();
+  EXPECT_EQ(GameData::userData->coin, 77);
+  EXPECT_EQ(GameData::userData->indexLastSong, 4);
 }
 
 }  // namespace

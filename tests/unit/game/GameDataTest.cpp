@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <set>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "game/TagDefine.h"
@@ -41,6 +42,9 @@ TEST_F(GameDataTest, CatalogueTables) {
     EXPECT_TRUE(GameData::linkSongs[i].ends_with(".mp3")) << i;
     EXPECT_FALSE(GameData::SongFileList[i].empty()) << i;
     EXPECT_FALSE(GameData::TitleOf(i).empty()) << i;
+    // Every song names its artist ("title_artist"): the song list shows it under the title.
+    const std::string& name = GameData::SongNameList[i];
+    EXPECT_LT(name.find('_'), name.size() - 1) << name;
   }
 }
 
@@ -96,6 +100,45 @@ TEST_F(GameDataTest, LongerArraysAreCutAndMissingKeysTakeDefaults) {
   EXPECT_EQ(u.coin, 40);
   EXPECT_EQ(u.listBallUnlocked, GameData::BuiltInBallPrice());
   EXPECT_EQ(LogCount("took a new record's defaults: listSongResult, listBallUnlocked, isLoop"), 1);
+}
+
+TEST_F(GameDataTest, NumbersOutOfTheirRangeTakeTheirDefaultsWithALogLine) {
+  Store().SetString(TagDefine::saveData,
+                    R"({"listSongResult":[{"index":4,"star":7,"bestscore":-3,"duration_play":1e300},)"
+                    R"({"index":99999,"star":1,"bestscore":10,"duration_play":1},{"index":5,"star":2,"bestscore":80,"duration_play":9}],)"
+                    R"("listBallUnlocked":[0,-7,5],"coin":-5,"indexLastSong":99999,"indexBallPick":2147483647,)"
+                    R"("countPlay":-1,"accCreatedTime":1e300})");
+  GameData::Load();
+  const UserData& u = *GameData::userData;
+  EXPECT_EQ(u.coin, 3);
+  EXPECT_EQ(u.indexLastSong, 0);
+  EXPECT_EQ(u.indexBallPick, 0);
+  EXPECT_EQ(u.countPlay, 0);
+  EXPECT_EQ(u.accCreatedTime, kNow) << "an impossible creation time is stamped anew";
+  EXPECT_EQ(u.listBallUnlocked[1], GameData::BuiltInBallPrice()[1]);
+  EXPECT_EQ(u.listBallUnlocked[2], 5);
+  ASSERT_EQ(u.listSongResult.size(), 2u) << "the result of a song outside the catalogue is dropped";
+  EXPECT_EQ(u.listSongResult[0].star, 0);
+  EXPECT_EQ(u.listSongResult[0].bestscore, 0);
+  EXPECT_EQ(u.listSongResult[0].duration_play, 0);
+  EXPECT_EQ(u.listSongResult[1].star, 2);
+  EXPECT_EQ(LogCount("took a new record's defaults: listSongResult[], listSongUnlocked, listBallUnlocked[], isLoop, "
+                     "isIncreaseSpeed, coin, indexLastSong, indexBallPick, countPlay, accCreatedTime"),
+            1);
+}
+
+TEST_F(GameDataTest, ARecordStoredAsBinaryLoadsInsteadOfBeingReplaced) {
+  GameData::Load();
+  Restart();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((app.DataDir() / "settings.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, R"(UPDATE kv SET value = CAST('{"coin":41,"countPlay":6}' AS BLOB) WHERE key = 'saveData')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  GameData::Load();
+  EXPECT_EQ(GameData::userData->coin, 41);
+  EXPECT_EQ(GameData::userData->countPlay, 6);
 }
 
 TEST_F(GameDataTest, UnreadableRecordIsKeptAsideAndTheGameStartsFresh) {

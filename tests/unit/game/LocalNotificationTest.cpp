@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "game/LocalNotification.h"
 #include "tests/unit/game/GameFixture.h"
@@ -123,16 +125,41 @@ TEST_F(LocalNotificationTest, WhileTheGameRunsDueOnesAreShownOrLogged) {
   if (bus) setenv("DBUS_SESSION_BUS_ADDRESS", savedBus.c_str(), 1);
 }
 
-TEST_F(LocalNotificationTest, UnreadableScheduleFileIsMovedAside) {
+TEST_F(LocalNotificationTest, EveryUnreadableScheduleFileIsKeptAsideUnderItsOwnName) {
   const auto file = platform::NotificationService::DefaultFile();
-  std::ofstream(file) << "{\"notifications\":[{\"title\":";
-  Restart();  // the game reads it when it starts
-  Open();
-  EXPECT_TRUE(Scheduled().empty());
-  EXPECT_EQ(LogCount("is unreadable"), 1);
-  EXPECT_TRUE(std::filesystem::exists(file.string() + ".unreadable"));
+  const std::string broken[] = {"{\"notifications\":[{\"title\":", R"({"channels":[{"id":7}]})"};
+  for (const std::string& text : broken) {
+    std::ofstream(file) << text;
+    Restart();  // the game reads it when it starts
+    Open();
+    EXPECT_TRUE(Scheduled().empty());
+  }
+  EXPECT_EQ(LogCount("is unreadable"), 2);
+  std::vector<std::string> kept;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    if (entry.path().filename().string().starts_with("notifications.json.unreadable-")) {
+      std::ifstream in(entry.path());
+      kept.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{broken[1], broken[0]}));  // sorted
   notification->DoIT();  // and the game schedules its batch as usual
   EXPECT_EQ(Scheduled().size(), 77u);
+}
+
+TEST_F(LocalNotificationTest, ANotificationWithNumbersOutOfRangeIsLeftOut) {
+  const auto file = platform::NotificationService::DefaultFile();
+  std::ofstream(file) << R"({"nextId":2147483647,"channels":[{"id":"channel_id","importance":99}],"notifications":[)"
+                      << R"({"id":1,"channelId":"channel_id","title":"kept","fireTime":1900000000},)"
+                      << R"({"id":2,"channelId":"channel_id","title":"early","fireTime":-9223372036854775807},)"
+                      << R"({"id":0,"channelId":"channel_id","title":"no id","fireTime":1900000000}]})";
+  Restart();
+  Open();
+  ASSERT_EQ(Scheduled().size(), 1u);
+  EXPECT_EQ(Scheduled()[0].title, "kept");
+  EXPECT_EQ(LogCount("holds numbers out of range; 2 notifications left out"), 1);
+  EXPECT_EQ(platform::NotificationService::Instance().DeliverDue(std::numeric_limits<std::int64_t>::max()), 0);
 }
 
 }  // namespace

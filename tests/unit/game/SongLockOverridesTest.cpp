@@ -74,6 +74,38 @@ TEST_F(SongLockCheckTest, DownloadedOverridesApplyAndAreRemembered) {
   EXPECT_EQ(LogCount("Ereka"), 0);
 }
 
+TEST_F(SongLockCheckTest, LockValuesOutOfRangeAreLeftOutDownloadedOrRemembered) {
+  request->body = R"([{"name":"huge","pos":5,"lockby":2147483647},{"name":"neg","pos":6,"lockby":-5},)"
+                  R"({"name":"fine","pos":7,"lockby":3600}])";
+  Store().SetInt("locky_9", -1000);
+  RunCheck();
+  EXPECT_EQ(GameData::LockBy[5], GameData::BuiltInLockBy()[5]);
+  EXPECT_EQ(GameData::LockBy[6], GameData::BuiltInLockBy()[6]);
+  EXPECT_EQ(GameData::LockBy[7], 3600);
+  EXPECT_FALSE(Store().HasKey("locky_5"));
+  EXPECT_EQ(LogCount("entry 0 has lockby 2147483647, not a lock; left out"), 1);
+  EXPECT_EQ(LogCount("entry 1 has lockby -5, not a lock; left out"), 1);
+
+  SongLockOverrides::ApplyRemembered();
+  EXPECT_EQ(GameData::LockBy[9], GameData::BuiltInLockBy()[9]);
+  EXPECT_EQ(LogCount("the remembered locky_9 = -1000 is not a lock; ignored"), 1);
+}
+
+TEST_F(SongLockCheckTest, TheAnswerIsLoggedEscapedAndCut) {
+  // A name that would colour the terminal and start a forged line, then a megabyte of
+  // JSON white space.
+  request->body = R"([{"name":"x\u001b[31m\n[error] forged","pos":5,"lockby":-1}])" "\r\n" + std::string(1 << 20, ' ');
+  RunCheck();
+  EXPECT_EQ(GameData::LockBy[5], -1);
+  for (const std::string& line : log) {
+    EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line.substr(0, 200);
+    EXPECT_LT(line.size(), 5000u);
+  }
+  EXPECT_EQ(LogCount(R"(info: /netswish.json:[{"name":"x\u001b[31m\n[error] forged","pos":5,"lockby":-1}]\r\n )"), 1);
+  EXPECT_EQ(LogCount(engine::Concat("(cut; ", request->body.size(), " bytes in all)")), 1);
+  EXPECT_EQ(LogCount(R"(Ereka!!!!!!!!!! x\x1b[31m\n[error] forged)"), 1);
+}
+
 TEST_F(SongLockCheckTest, ErrorAnswersAndUnusableFilesApplyTheRememberedOverrides) {
   struct Case {
     bool failed;

@@ -62,7 +62,7 @@ TEST_F(CourtInputTest, MouseFingerAndArrowKeysMoveTheSameTarget) {
     float travel;  // world units the slide moves the target
   };
   // Each drag is 60 window pixels, right then left: 120 reference pixels, one world unit. The
-  // basket stays inside its reach [-0.5, 2.4] throughout.
+  // basket stays inside its reach [-0.5, 2.36] throughout.
   const Path paths[] = {
       {"mouse", [] { Mouse(SDL_MOUSEBUTTONDOWN, 100, 450); }, [] { Mouse(SDL_MOUSEMOTION, 160, 450); },
        [] { Mouse(SDL_MOUSEBUTTONUP, 160, 450); }, 1.0f},

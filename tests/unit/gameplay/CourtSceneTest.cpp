@@ -1,11 +1,18 @@
 // The basket, the balls and the spawner in the court scene.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "gameplay/BallControl.h"
+#include "gameplay/CatchPoints.h"
+#include "gameplay/CourtLayout.h"
+#include "gameplay/HumanControl.h"
+#include "gameplay/ScoreRules.h"
+#include "gameplay/WorldSprite.h"
 #include "gameplay/FlagForLoop.h"
 #include "gameplay/FlagForSpeed.h"
 #include "gameplay/LevelProgress.h"
@@ -158,6 +165,84 @@ TEST_F(CourtSceneTest, ABallCannotTouchAnythingInItsFirstSecond) {
   EXPECT_EQ(basket->life, 5);
   app.RunSeconds(0.5);
   EXPECT_TRUE(ball.colliderr->Enabled());
+}
+
+// Five perfects in a row set the balls alight: the flames burn on the ball in flight, not
+// strung out along the path it left behind.
+TEST_F(CourtSceneTest, BallsOnAStreakBurnWhereTheyFly) {
+  StartIdleRun();
+  for (int i = 0; i < 5; ++i) basket->Score(0.05f, BallAt(0.05f, 0.7f), {}, false);
+  ASSERT_TRUE(spawner->isBallFireEffect);
+  spawner->SpawnBall();
+  BallControl& ball = *spawner->ballList.back();
+  app.RunSeconds(0.3);
+  const engine::ParticleEmitter& fire = *ball.particle_fire;
+  ASSERT_GE(fire.ParticleCount(), 10u);
+  const engine::Vec2 centre = ball.GetTransform().Position().xy();
+  // Within about two ball widths of its centre (left behind, they trailed 1 to 2.4 units).
+  int behind = 0;
+  for (const engine::Particle& flame : fire.Particles()) behind += (fire.WorldPosition(flame) - centre).Length() > 0.8f;
+  EXPECT_EQ(behind, 0) << "flames left behind the ball, of " << fire.ParticleCount();
+}
+
+// A run ends on fire; the next one starts without it.
+TEST_F(CourtSceneTest, TheNextRunStartsWithoutTheStreaksFire) {
+  StartIdleRun();
+  for (int i = 0; i < 6; ++i) basket->Score(0.05f, BallAt(0.05f, 0.7f), {}, false);
+  ASSERT_TRUE(spawner->isBallFireEffect);
+  hub->SwichState(State::End);
+  hub->Retry();
+  app.RunSeconds(2.2);
+  ASSERT_EQ(hub->stateCur, State::Tutorial);
+  hub->SwichState(State::Play);
+  EXPECT_FALSE(spawner->isBallFireEffect);
+  spawner->SpawnBall();
+  EXPECT_FALSE(spawner->ballList.back()->particle_fire->IsEmitting());
+  EXPECT_EQ(basket->perfectCount, 0u);
+}
+
+// At the ends of their reach the basket and the shooter are still wholly on screen, and a
+// catch's points at the court's edge are kept inside it.
+TEST_F(CourtSceneTest, TheBasketTheShooterAndTheRewardsStayOnScreen) {
+  const float edge = CourtLayout::kVisibleWidth / 2;
+  const auto* front = basket->GetGameObject().FindChild("Front")->GetComponent<WorldSprite>();
+  EXPECT_LE(basket->right + front->size.x / 2, edge);
+  EXPECT_GE(basket->left - front->size.x / 2, -edge);
+  const WorldSprite& shooter = *hub->humanControl->GetGameObject().GetComponent<WorldSprite>();
+  EXPECT_GE(HumanControl::kLeft + shooter.offset.x - shooter.size.x / 2, -edge);
+  EXPECT_LE(HumanControl::kRight + shooter.offset.x + shooter.size.x / 2, edge);
+
+  StartIdleRun();
+  auto& rewards = *basket->catchPoints;
+  rewards.Show(250, true, true, {basket->right, 1});
+  const CatchPoints::Reward& shown = rewards.Showing().back();
+  EXPECT_EQ(shown.text, "PERFECT +250");
+  EXPECT_LE(shown.at.x + CatchPoints::HalfWidth(shown.text), edge);
+}
+
+// Every catch shows its points rising from the basket; a perfect is gold and bursts harder.
+TEST_F(CourtSceneTest, EveryCatchShowsItsPointsAndAPerfectBurstsHarder) {
+  StartIdleRun();
+  const auto perfectBursts = [&] {
+    int alive = 0;
+    for (engine::ParticleEmitter* fx : app.World().FindObjectsOfType<engine::ParticleEmitter>()) {
+      alive += fx->GetGameObject().Name() == "PerfectEffect" && fx->IsAlive();
+    }
+    return alive;
+  };
+  basket->Score(0.3f, BallAt(0.3f, 0.7f), {}, false);
+  ASSERT_EQ(basket->catchPoints->Showing().size(), 1u);
+  EXPECT_EQ(basket->catchPoints->Showing().back().text, engine::Concat("+", ScoreRules::PointsOutsideBand(0.3f)));
+  EXPECT_FALSE(basket->catchPoints->Showing().back().perfect);
+  app.RunFrames(1);
+  EXPECT_EQ(perfectBursts(), 0);
+  basket->Score(0.05f, BallAt(0.05f, 0.7f), {}, false);
+  EXPECT_EQ(basket->catchPoints->Showing().back().text, "+100");
+  EXPECT_TRUE(basket->catchPoints->Showing().back().perfect);
+  app.RunFrames(1);
+  EXPECT_EQ(perfectBursts(), 1);
+  app.RunSeconds(1);
+  EXPECT_TRUE(basket->catchPoints->Showing().empty()) << "gone after its short life";
 }
 
 TEST_F(CourtSceneTest, DeadBallIgnoresFire) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -94,6 +95,24 @@ TEST(UserTimer, ArmsAPersistentTimerAtTheTimeAndRemovesIt) {
   ASSERT_EQ(calls.size(), 9u);
   EXPECT_EQ(calls[7], "--user disable --now netswish-notifications.timer");
   EXPECT_EQ(calls[8], "--user daemon-reload");
+}
+
+TEST(UserTimer, ArmingSweepsWhatAKilledWriteLeftBehind) {
+  FakeSystemctl fake;
+  testing_support::TempDir units;
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::filesystem::path leftover = units / (".netswish-notifications.timer.tmp-" + std::to_string(child) + "-0-1");
+  const std::filesystem::path others = units / "other.timer";
+  std::ofstream(leftover) << "[Unit]\n";
+  std::ofstream(others) << "[Unit]\n";
+  UserTimer timer(Settings(fake, units.Path()));
+  timer.Arm(1'800'000'000);
+  timer.Flush();
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  EXPECT_TRUE(std::filesystem::exists(others));
+  EXPECT_TRUE(std::filesystem::exists(timer.TimerFile()));
 }
 
 TEST(UserTimer, WithoutAUserServiceManagerNothingIsWritten) {

@@ -2,6 +2,7 @@
 
 #include "screens/Canvas_Main.h"
 #include "screens/UI_BallShop.h"
+#include "screens/UnlockFlash.h"
 #include "tests/unit/screens/ScreensFixture.h"
 
 class BallShop : public ScreensFixture {
@@ -39,9 +40,11 @@ TEST_F(BallShop, BuyingABallNeedsItsWholePrice) {
   Click(*Shop().btn_coin);
   EXPECT_EQ(Notices("Not enough star!!!"), 1);
   EXPECT_EQ(User().coin, 99);
+  EXPECT_FALSE(Shop().unlockFlash->IsPlaying());
 
   User().coin = 100;
   Click(*Shop().btn_coin);
+  EXPECT_TRUE(Shop().unlockFlash->IsPlaying()) << "the cue of a ball bought";
   EXPECT_EQ(User().coin, 0);
   EXPECT_EQ(User().listBallUnlocked[5], 0);
   EXPECT_EQ(User().indexBallPick, 5);

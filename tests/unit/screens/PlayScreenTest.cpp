@@ -180,11 +180,11 @@ TEST(ScoreEffectTexts, PlusStarSignsAndDots) {
   for (const auto& [frame, text] : dots) EXPECT_EQ(TextDotAnim::DotsFor(frame), text) << frame;
 }
 
-TEST_F(PlayScreen, SpawnedNoticeRisesAndGoesAway) {
+TEST_F(PlayScreen, SpawnedNoticeShowsAndGoesAway) {
   ScoreEffect::Instance()->Spawn_notify({}, "Check your internet !");
   app.RunFrames(1);
   EXPECT_EQ(Notices("Check your internet !"), 1);
-  app.RunSeconds(2);
+  app.RunSeconds(2.5);
   EXPECT_EQ(Notices("Check your internet !"), 0);
   engine::GameObject* perfect = ScoreEffect::Instance()->Spawn_Text_Effect({}, 200);
   ASSERT_NE(perfect, nullptr);

@@ -2,6 +2,7 @@
 
 #include "screens/Canvas_End.h"
 #include "screens/UI_SongEntry.h"
+#include "screens/UI_Waitting.h"
 #include "tests/unit/screens/ScreensFixture.h"
 
 class ResultScreen : public ScreensFixture {
@@ -27,6 +28,20 @@ TEST(ResultRules, RatingFromProgressAndPaymentCap) {
   EXPECT_EQ(Canvas_End::Payment(2, -1), 2);
   EXPECT_EQ(Canvas_End::Payment(3, 2), 1);
   EXPECT_EQ(Canvas_End::Payment(3, 3), 0);
+  // A record that claims more than three stars paid pays nothing more, and takes nothing.
+  EXPECT_EQ(Canvas_End::Payment(3, 4), 0);
+  EXPECT_EQ(Canvas_End::Payment(2, 2147483647), 0);
+}
+
+TEST_F(ResultScreen, StarsAndThePlayCountStopAtTheirLargestValue) {
+  ProvideAds();
+  User().coin = 2147483647 - 1;
+  User().countPlay = 2147483647;
+  Finish(1.0f, 2);
+  EXPECT_EQ(User().coin, 2147483647);
+  EXPECT_EQ(User().countPlay, 2147483647);
+  Click(*End().btn_ads);
+  EXPECT_EQ(User().coin, 2147483647);
 }
 
 TEST_F(ResultScreen, FirstRunPaysRatingAndBonusAndTheVideoPaysAgain) {
@@ -46,10 +61,12 @@ TEST_F(ResultScreen, FirstRunPaysRatingAndBonusAndTheVideoPaysAgain) {
   app.RunSeconds(0.6);
   EXPECT_EQ(End().txt_star->text, engine::Concat(before + 3)) << "counted up, a star every 0.15 s";
 
+  EXPECT_EQ(End().txt_play->text, Canvas_End::kHintVideo);
   Click(*End().btn_ads);
   EXPECT_EQ(ads.lastReward, Orbrook::Utils::RewardType::MultiplyRewards);
   EXPECT_EQ(User().coin, before + 6);
   EXPECT_FALSE(End().btn_ads->interactable);
+  EXPECT_EQ(End().txt_play->text, Canvas_End::kHintDoubled);
   Restart();
   GameData::Load();
   EXPECT_EQ(GameData::userData->coin, before + 6) << "saved";
@@ -61,6 +78,7 @@ TEST_F(ResultScreen, NothingToPayDisablesTheVideo) {
   EXPECT_EQ(User().coin, before);
   EXPECT_FALSE(End().btn_ads->interactable);
   EXPECT_EQ(End().txt_Bonusstar->text, "");
+  EXPECT_EQ(End().txt_play->text, Canvas_End::kHintNothing) << "not the video's offer";
   app.RunSeconds(1);
   EXPECT_EQ(Notices("+0"), 0);
   EXPECT_EQ(End().txt_star->text, engine::Concat(before));
@@ -106,6 +124,9 @@ TEST_F(ResultScreen, InterstitialsOnlyFromTheThirdResultAndForNextSongs) {
   Finish(0.2f, 0);
   End().OnClick_home();
   EXPECT_EQ(ads.interstitials, 0);
+  Manager().Close(UIType::End, false);
+  User().countPlay = 1;
+  Finish(0.2f, 0);  // the home sequence left the screen; another result
   End().OnClick_play(3);
   app.RunSeconds(1);
   EXPECT_EQ(ads.interstitials, 0) << "no such suggestion";
@@ -113,6 +134,36 @@ TEST_F(ResultScreen, InterstitialsOnlyFromTheThirdResultAndForNextSongs) {
   app.RunSeconds(0.6);
   EXPECT_EQ(ads.interstitials, 1);
   EXPECT_EQ(End().curI, End().indexSong1);
+}
+
+// While the screen fades out towards the next song, retry or home, further presses are not
+// taken: one interstitial is asked for, and home is not loaded behind a retry.
+TEST_F(ResultScreen, ButtonsTakeNoPressWhileTheScreenIsLeaving) {
+  ProvideAds();
+  ads.succeed = false;
+  User().countPlay = 5;  // retry and home ask for an interstitial too
+  User().coin = 100;
+  Finish(0.5f, 0);
+  engine::GameObject& content = *End().GetGameObject().FindChild("Content");
+  Click(*content.FindChild("Suggestion1/Buy"));
+  engine::GameObject& next = *content.FindChild("Suggestion1/Play");
+  ASSERT_TRUE(next.ActiveInHierarchy());
+  Click(next);
+  Click(next);
+  app.RunSeconds(0.8);
+  EXPECT_EQ(ads.interstitials, 1) << "a second press on the next song";
+
+  // The next song's waiting overlay goes, the screen is filled for another result.
+  UI_Waitting::Hide();
+  Manager().Close(UIType::End, false);
+  app.RunSeconds(0.3);
+  Finish(0.5f, 0);
+  Click(*content.FindChild("Retry"));
+  Click(*content.FindChild("Home"));
+  Click(*End().btn_ads);
+  app.RunSeconds(0.8);
+  EXPECT_EQ(ads.interstitials, 2) << "home pressed behind a retry";
+  EXPECT_EQ(ads.videos, 0);
 }
 
 // The whole screen, one run per case: the rating's fill, what the run pays against the stars

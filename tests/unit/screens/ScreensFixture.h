@@ -88,7 +88,7 @@ class ScreensFixture : public GameFixture {
     for (size_t i = 0; i < layer->ChildCount(); ++i) {
       engine::GameObject& child = layer->Child(i);
       if (!child.ActiveSelf()) continue;
-      if (auto* label = child.GetComponent<engine::Label>(); label && label->text == text) ++n;
+      if (auto* label = child.GetComponentInChildren<engine::Label>(); label && label->text == text) ++n;
     }
     return n;
   }

@@ -3,6 +3,7 @@
 #include "game/LocalNotification.h"
 #include "screens/Canvas_Main.h"
 #include "screens/UI_SongEntry.h"
+#include "screens/UnlockFlash.h"
 #include "tests/unit/screens/ScreensFixture.h"
 
 class SongList : public ScreensFixture {
@@ -97,9 +98,11 @@ TEST_F(SongList, BuyingWithStarsNeedsTheWholePrice) {
   EXPECT_EQ(Notices("Not enough star!!!"), 1);
   EXPECT_EQ(User().coin, 29);
   EXPECT_NE(User().CheckUnlock(Song()), 0);
+  EXPECT_FALSE(entry.unlockFlash->IsPlaying());
 
   User().coin = 30;
   Click(*entry.text_price->GetGameObject().Parent());
+  EXPECT_TRUE(entry.unlockFlash->IsPlaying()) << "the cue of a song bought";
   EXPECT_EQ(User().coin, 0);
   EXPECT_EQ(User().CheckUnlock(Song()), 0);
   EXPECT_TRUE(Shown(entry.btn_play.Get()));

@@ -94,4 +94,22 @@ TEST(Log, TheFileGetsEveryLineInOrderAndAnErrorBeforeLogReturns) {
   EXPECT_EQ(others, 500);
 }
 
+TEST(Log, APreviousLogThatCannotTakeItsNameIsKeptUnderAnother) {
+  testing_support::TempDir dir;
+  const auto path = dir / "netswish.log";
+  std::filesystem::create_directories(dir / "netswish.log.1" / "in the way");
+  std::ofstream(path) << "the previous run\n";
+  ASSERT_TRUE(engine::Log::OpenFile(path));
+  engine::Log::Info("this run");
+  engine::Log::CloseFile();
+  auto read = [](const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(read(dir / "netswish.log.2"), "the previous run\n");
+  EXPECT_NE(read(path).find("netswish.log.1 cannot be replaced"), std::string::npos) << read(path);
+  EXPECT_NE(read(path).find("this run"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "netswish.log.1" / "in the way"));
+}
+
 }  // namespace

@@ -58,6 +58,14 @@ class UrlRequestTest : public ::testing::Test {
         return false;
       });
     });
+    // 64 KiB at once, then nothing until the test ends.
+    routes.Get("/burst-then-stall", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [this](std::size_t offset, httplib::DataSink& sink) {
+        if (offset == 0) return sink.write(std::string(64 * 1024, 'c').data(), 64 * 1024);
+        while (!server_.Stopping() && sink.is_writable()) std::this_thread::sleep_for(10ms);
+        return false;
+      });
+    });
     // A byte every 10 ms until the client goes away.
     routes.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
       res.set_chunked_content_provider("application/octet-stream", [this](std::size_t, httplib::DataSink& sink) {
@@ -161,12 +169,31 @@ TEST(UrlRequestConnect, UnansweredConnectionTimesOut) {
   close(sock);
 }
 
-TEST_F(UrlRequestTest, StalledAnswerFailsAfterTheStallTime) {
-  auto request = UrlRequest::Get(server_.Url("/stall"), {.stallSeconds = 1});
-  ASSERT_TRUE(request->Wait(kWait));
-  EXPECT_TRUE(request->isError());
-  EXPECT_NE(request->error().find("too slow"), std::string::npos) << request->error();
-  EXPECT_TRUE(request->body().empty());
+TEST_F(UrlRequestTest, StalledTricklingOrEndlessAnswersFailOnTheirLimit) {
+  struct Case {
+    const char* path;
+    UrlRequestOptions options;
+    const char* error;
+  };
+  // "/endless" brings 100 bytes/s: over a least rate of 500 it is too slow; with a deadline
+  // it is cut there however steady it is.
+  const Case cases[] = {
+      {"/stall", {.stallSeconds = 1}, "No data for 1 s"},
+      {"/burst-then-stall", {.stallSeconds = 1}, "No data for 1 s"},
+      {"/endless", {.stallSeconds = 1, .minBytesPerSecond = 500}, "Slower than 500 bytes/s over 1 s"},
+      {"/endless", {.stallSeconds = 5, .totalSeconds = 1}, "Not finished after 1 s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto request = UrlRequest::Get(server_.Url(c.path), c.options);
+    ASSERT_TRUE(request->Wait(kWait)) << "the transfer outlived its limits";
+    EXPECT_TRUE(request->isError());
+    EXPECT_EQ(request->error(), c.error);
+    EXPECT_TRUE(request->body().empty());
+  }
+  // A steady answer over its least rate finishes.
+  auto steady = Finished(server_.Url("/big-chunked"), {.stallSeconds = 1, .totalSeconds = 5, .minBytesPerSecond = 500});
+  EXPECT_FALSE(steady->isError()) << steady->error();
 }
 
 TEST_F(UrlRequestTest, BodyOverTheBoundFailsAndIsDropped) {

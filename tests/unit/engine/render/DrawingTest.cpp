@@ -31,6 +31,27 @@ TEST_F(Drawing, CanvasRectLandsOnItsReferencePixelsInsideTheBars) {
   EXPECT_RGBA(AtReference(Frame(), 375, 667), Rgba{0, 0, 0, 255});
 }
 
+// A canvas-wide rect covers the whole canvas on a window whose scale leaves fractions of a
+// pixel at its sides (1000 x 600: the canvas spans x 331.3 to 668.7): no column is left.
+TEST(DrawingOddWindow, ACanvasWideRectCoversEveryColumnOfTheCanvas) {
+  testing_support::HeadlessApp headless;
+  auto& window = headless.App().AddSubsystem<engine::Window>(
+      headless.App(), engine::WindowSettings{.width = 1000, .height = 600, .offscreen = true, .clearColor = {0, 0, 0, 1}});
+  // As the UI draws it: clipped to the whole canvas.
+  window.GetPainter().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 0, 0, 1}},
+                               {.space = DrawSpace::Canvas, .clip = {0, 0, 750, 1334}});
+  // And a picture stretched over the canvas (plain white), as the screens' backgrounds are.
+  window.GetPainter().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 1000}, .size = {750, 668}, .tint = {1, 1, 1, 1}},
+                                 {.space = DrawSpace::Canvas, .clip = {0, 0, 750, 1334}});
+  headless.RunFrames(1);
+  const engine::Image image = window.Capture();
+  const engine::PixelRect v = window.GetLetterbox().Viewport();
+  for (int x : {v.x, v.x + v.width / 2, v.x + v.width - 1}) {
+    EXPECT_RGBA(image.At(x, 100), Rgba{255, 0, 0, 255}) << "column " << x;
+    EXPECT_RGBA(image.At(x, 500), Rgba{255, 255, 255, 255}) << "the picture on column " << x;
+  }
+}
+
 TEST_F(Drawing, WorldShapesGoThroughTheCamera) {
   GetWindow().MainCamera().SetPosition({10, 0});
   // The camera shows 10 world units over 1334 reference pixels: 133.4 per unit.

@@ -119,6 +119,26 @@ TEST(ParticleEmitter, WorldParticlesStayBehindLocalOnesFollow) {
   EXPECT_NEAR(local.WorldPosition(local.Particles()[0]).x, 3, 1e-5);
 }
 
+// An emitter on a moving object hands its velocity on: the particle keeps up with it.
+TEST(ParticleEmitter, ParticlesInheritTheMovingObjectsVelocity) {
+  testing_support::HeadlessApp headless(Frames50());
+  engine::GameObject& fx = headless.World().CreateObject("fx");
+  auto& emitter = fx.AddComponent<ParticleEmitter>(Straight([](ParticleSettings& s) {
+    s.speed = {0, 0};
+    s.inheritVelocity = 1;
+    s.looping = true;
+    s.duration = 0.1;
+  }));
+  for (int frame = 0; frame < 12; ++frame) {
+    fx.GetTransform().SetPosition({0.04f * static_cast<float>(frame), 0, 0});  // 2 units/s
+    headless.RunFrames(1);
+  }
+  ASSERT_GE(emitter.ParticleCount(), 1u);
+  for (const Particle& p : emitter.Particles()) {
+    EXPECT_NEAR(p.velocity.x, 2, 1e-3) << "born after the first frame, when the velocity is known";
+  }
+}
+
 TEST(ParticleEmitter, PlayAndStopReachChildrenAndCopiesStartFresh) {
   testing_support::HeadlessApp headless(Frames50());
   engine::World& world = headless.World();

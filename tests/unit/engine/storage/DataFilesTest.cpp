@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/storage/StorageFaults.h"
@@ -92,6 +94,57 @@ TEST(DataFiles, QuarantineKeepsEveryEarlierCopy) {
   EXPECT_EQ(ReadBytes(moved[1]), "two");
   EXPECT_EQ(ReadBytes(moved[2]), "three");
   EXPECT_FALSE(engine::QuarantineFile(dir / "missing"));
+}
+
+// The id of a process that has ended.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST(DataFiles, LeftoversOfEndedProcessesAreSweptAndNothingElse) {
+  testing_support::TempDir dir;
+  const pid_t ended = EndedProcess();
+  const std::string mine = std::to_string(getpid());
+  const std::string gone = std::to_string(ended);
+  const std::vector<std::string> stale = {
+      ".song5.mp3.tmp-" + gone + "-0-123456", ".settings.json.tmp-" + gone + "-12-7", ".write-probe", ".write-probe-" + gone};
+  const std::vector<std::string> kept = {
+      ".song6.mp3.tmp-" + mine + "-3-1",  // this process's own write, in progress
+      ".song7.mp3.tmp-1-0-1",             // a process that still runs
+      "song5.mp3", "notes.tmp-" + gone,   ".hidden", ".odd.tmp-x-1", "settings.db"};
+  fs::create_directories(dir / "replays" / "recent");
+  const std::string nested = ".run-7.replay.tmp-" + gone + "-0-9";
+  WriteBytes(dir / "replays" / "recent" / nested, "x");
+  for (const auto& name : stale) WriteBytes(dir / name, "x");
+  for (const auto& name : kept) WriteBytes(dir / name, "x");
+  fs::create_directory(dir / (".folder.tmp-" + gone + "-1-1"));
+
+  std::vector<std::string> removed = engine::SweepStaleTemporaries(dir.Path());
+  std::sort(removed.begin(), removed.end());
+  std::vector<std::string> expected = stale;
+  expected.push_back(nested);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(removed, expected);
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::is_directory(dir / (".folder.tmp-" + gone + "-1-1")));
+}
+
+TEST(DataFiles, ThrowAwayFoldersOfEndedProcessesAreSwept) {
+  testing_support::TempDir dir;
+  const std::string gone = std::to_string(EndedProcess());
+  fs::create_directories(dir / ("netswish-data-" + gone + "-AbC123") / "inside");
+  fs::create_directories(dir / ("netswish-data-" + std::to_string(getpid()) + "-Mine00"));
+  fs::create_directories(dir / "netswish-data-1-Init00");
+  fs::create_directories(dir / "netswish-database");
+  EXPECT_EQ(engine::SweepStaleFolders(dir.Path(), "netswish-data-"),
+            (std::vector<std::string>{"netswish-data-" + gone + "-AbC123"}));
+  std::vector<std::string> left{"netswish-data-" + std::to_string(getpid()) + "-Mine00", "netswish-data-1-Init00",
+                                "netswish-database"};
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(Names(dir.Path()), left);
 }
 
 }  // namespace

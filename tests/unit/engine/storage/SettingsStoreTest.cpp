@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <regex>
+#include <sqlite3.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -218,6 +220,52 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsFresh) {
   }
 }
 
+// Collects the warning lines logged while it lives.
+class WarningLog {
+ public:
+  WarningLog()
+      : id_(engine::Log::AddHook([this](engine::LogLevel level, std::string_view text) {
+          if (level == engine::LogLevel::Warning) lines_.emplace_back(text);
+        })) {}
+  ~WarningLog() { engine::Log::RemoveHook(id_); }
+  [[nodiscard]] const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  int id_;
+};
+
+TEST_F(SettingsStoreTest, ABinaryValueFromAnotherWriterIsReadAsTextNotDropped) {
+  {
+    SettingsStore store(File());
+    store.SetInt("music", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, R"(INSERT INTO kv(key, value) VALUES('saveData', CAST('{"coin":9}' AS BLOB)))", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  WarningLog warnings;
+  SettingsStore store(File());
+  EXPECT_EQ(store.GetString("saveData"), R"({"coin":9})");
+  EXPECT_EQ(store.GetInt("music"), 1);
+  ASSERT_EQ(warnings.Lines().size(), 1u);
+  EXPECT_THAT(warnings.Lines()[0], ::testing::HasSubstr("read binary values as text: saveData"));
+}
+
+TEST_F(SettingsStoreTest, AnEmptyFileStartsFreshWithAWarning) {
+  WriteBytes(File(), "");
+  WarningLog warnings;
+  SettingsStore store(File());
+  EXPECT_TRUE(store.Persistent());
+  ASSERT_EQ(warnings.Lines().size(), 1u);
+  EXPECT_THAT(warnings.Lines()[0], ::testing::HasSubstr("is empty (0 bytes)"));
+  store.SetInt("fresh", 1);
+  EXPECT_TRUE(store.Save());
+}
+
 TEST_F(SettingsStoreTest, AnEarlierQuarantinedCopyIsNeverReplaced) {
   WriteBytes(File(), "first broken file");
   { SettingsStore store(File()); }
@@ -282,6 +330,31 @@ TEST_F(SettingsStoreTest, FullDiskFailsTheSaveKeepsTheOldFileAndRetriesLater) {
   SettingsStore reopened(File());
   EXPECT_EQ(reopened.GetString("saveData"), big);
   EXPECT_EQ(reopened.GetInt("coin"), 5);
+}
+
+TEST_F(SettingsStoreTest, AStoreOnADiskTooFullForItsIndexIsStillRead) {
+  {
+    SettingsStore store(File());
+    store.SetString("saveData", "the record");
+    ASSERT_TRUE(store.Save());
+  }
+  ASSERT_FALSE(fs::exists(File().string() + "-shm")) << "a closed store leaves no index behind";
+  WarningLog warnings;
+  {
+    std::optional<SettingsStore> onFullDisk;
+    {
+      storage_testing::FileSizeLimit full(1);
+      onFullDisk.emplace(File());
+      EXPECT_EQ(onFullDisk->GetString("saveData"), "the record");
+      EXPECT_TRUE(onFullDisk->Persistent());
+      onFullDisk->SetInt("coin", 5);
+      EXPECT_FALSE(onFullDisk->Save());
+    }
+    EXPECT_TRUE(onFullDisk->Save()) << "room again: the kept change is saved";
+  }
+  ASSERT_FALSE(warnings.Lines().empty());
+  EXPECT_THAT(warnings.Lines()[0], ::testing::HasSubstr("opened for this process alone"));
+  EXPECT_EQ(SettingsStore(File()).GetInt("coin"), 5);
 }
 
 engine::AppSettings AppIn(const fs::path& dataDir) {

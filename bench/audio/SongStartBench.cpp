@@ -76,6 +76,7 @@ struct Player {
 // The worker's part: the whole song decoded into memory, or opened as a stream.
 void SongStartRead(benchmark::State& state) {
   const bool streamed = state.range(0) != 0;
+  (void)Song();  // encoded once, before the timing
   for (auto _ : state) {
     const engine::Mp3DecodeResult result =
         streamed ? engine::Mp3Decoder::Open(Song(), "song") : engine::Mp3Decoder::Decode(*Song(), "song");

@@ -18,9 +18,12 @@
 namespace song_import {
 namespace {
 
-constexpr int kMp3Quality = 4;  // our songs' LAME VBR quality
+constexpr int kMp3Quality = 4;        // our songs' LAME VBR quality
+constexpr int kReencodeQuality = 2;   // an MP3 encoded again is a second generation: more bits
 constexpr double kTargetLufs = -14;
 constexpr double kCeilingDbtp = -2;
+// An MP3 this close to our loudness plays as it came; farther off it is brought to it.
+constexpr double kKeepWithinLu = 2;
 constexpr double kTailSeconds = 2.5;
 
 class Steps {
@@ -84,16 +87,23 @@ bool ImportAudio(const ImportRequest& request, MusicFileKind kind, ImportedSong&
   }
   if (PeakOf(decoded.audio) < 0.001) return error = "is silent", false;
 
-  // The audio the game will play, and the same audio as it will decode it.
-  const bool keep = kind == MusicFileKind::Mp3 && decoded.sourceRate == songs::kSampleRate;
+  // The audio the game will play, and the same audio as it will decode it. It plays as loud
+  // as our songs: audio that is encoded anyway is brought to their loudness first.
+  const bool mp3AsPlayed = kind == MusicFileKind::Mp3 && decoded.sourceRate == songs::kSampleRate;
+  const double lufs = songs::Loudness::Measure(decoded.audio).integratedLufs;
+  const bool keep = mp3AsPlayed && std::fabs(lufs - kTargetLufs) <= kKeepWithinLu;
   songs::StereoBuffer played;
   if (keep) {
     out.mp3.assign(request.bytes.begin(), request.bytes.end());
     played = std::move(decoded.audio);
   } else {
     steps.Stage("Encoding", 0.3, 0.55);
+    songs::Loudness::Normalize(decoded.audio, kTargetLufs, kCeilingDbtp);
+    if (steps.Stopped()) return error = "import cancelled", false;
     std::string why;
-    if (!songs::Mp3Encoder::Encode(decoded.audio, kMp3Quality, out.mp3, why)) return error = "could not be encoded (" + why + ")", false;
+    if (!songs::Mp3Encoder::Encode(decoded.audio, mp3AsPlayed ? kReencodeQuality : kMp3Quality, out.mp3, why)) {
+      return error = "could not be encoded (" + why + ")", false;
+    }
     decoded.audio = {};
     if (steps.Stopped()) return error = "import cancelled", false;
     if (!songs::Mp3Decoder::Decode(out.mp3, played, why)) return error = "could not be encoded (" + why + ")", false;

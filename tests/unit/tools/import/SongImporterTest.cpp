@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "tests/unit/tools/import/ImportFixtures.h"
+#include "tools/songs/Loudness.h"
+#include "tools/songs/Mp3Decoder.h"
 
 namespace {
 
@@ -102,6 +105,42 @@ TEST(SongImporter, AMidiRenderReportsItsProgressAndStopsWhenAsked) {
       stop.get_token()));
   EXPECT_EQ(error, "short.mid import cancelled");
   EXPECT_EQ(stages.back(), "Rendering") << "nothing after the render once it was stopped";
+}
+
+// Imported music plays as loud as our songs (-14 LUFS): a loud or quiet file is brought
+// there; an MP3 already close to it is kept byte for byte.
+TEST(SongImporter, ImportedAudioPlaysAsLoudAsOurSongs) {
+  const songs::StereoBuffer clicks = import_test::ClicksUnderPad(35, 120, 2.0, nullptr);
+  const auto scaled = [&](double gainDb) {
+    songs::StereoBuffer b = clicks;
+    const auto g = static_cast<float>(std::pow(10.0, gainDb / 20));
+    for (float& v : b.left) v = std::clamp(v * g, -1.0f, 1.0f);
+    for (float& v : b.right) v = std::clamp(v * g, -1.0f, 1.0f);
+    return b;
+  };
+  songs::StereoBuffer atTarget = clicks;
+  songs::Loudness::Normalize(atTarget, -14, -2);
+  const Bytes keptMp3 = import_test::Mp3(atTarget);
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    bool kept;
+  };
+  const Case cases[] = {{"loud.wav", import_test::Wav(scaled(12)), false},
+                        {"quiet.wav", import_test::Wav(scaled(-20)), false},
+                        {"quiet.mp3", import_test::Mp3(scaled(-12)), false},
+                        {"ours.mp3", keptMp3, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    song_import::ImportedSong song;
+    std::string error;
+    ASSERT_TRUE(Import(c.bytes, c.name, song, error)) << error;
+    EXPECT_EQ(song.mp3 == c.bytes, c.kept);
+    songs::StereoBuffer played;
+    std::string why;
+    ASSERT_TRUE(songs::Mp3Decoder::Decode(song.mp3, played, why)) << why;
+    EXPECT_NEAR(songs::Loudness::Measure(played).integratedLufs, -14, 1.0);
+  }
 }
 
 TEST(SongImporter, RefusesWhatIsNoSong) {

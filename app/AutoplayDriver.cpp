@@ -1,5 +1,7 @@
 #include "app/AutoplayDriver.h"
 
+#include <chrono>
+
 #include <cstdio>
 
 #include "engine/core/App.h"
@@ -21,6 +23,11 @@
 
 namespace app {
 namespace {
+
+double WallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 // The start of a game opens the main screen last (after the remote song-lock check, which
 // takes real time in a window); a run started before that would be covered by it.
@@ -94,6 +101,8 @@ void AutoplayDriver::Update() {
       return;
     }
     started_ = true;
+    startedAt_ = engine::Time::unscaledTime();
+    startedWall_ = WallSeconds();
   }
   if (game->stateCur == State::Revive) {
     if (report_) report_->reviveOffered = true;
@@ -164,6 +173,7 @@ void AutoplayDriver::TakeReviveOffer() {
 
 void AutoplayDriver::Finish(int exitCode) {
   done_ = true;
+  if (started_) played = {true, engine::Time::unscaledTime() - startedAt_, WallSeconds() - startedWall_};
   if (report_) std::printf("%s\n", report_->SummaryLine().c_str());
   std::fflush(stdout);
   if (config.quitWhenOver) {

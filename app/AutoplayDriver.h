@@ -31,10 +31,19 @@ struct AutoplayConfig {
   bool quitWhenOver = false;
 };
 
+// The part of a run spent playing: from the end of the song's loading to its result.
+struct PlayTiming {
+  bool measured = false;
+  double gameSeconds = 0;  // of unscaled (simulated, headless) time
+  double wallSeconds = 0;  // of the machine's clock
+};
+
 class AutoplayDriver : public engine::Component {
  public:
   // Set by main before the scenes are built.
   static inline AutoplayConfig config;
+  // Filled when the run ends, for main's summary.
+  static inline PlayTiming played;
   [[nodiscard]] static bool Wanted() { return config.song.has_value() || config.mySong.has_value() || config.autoplay || config.replay; }
 
  protected:
@@ -50,6 +59,8 @@ class AutoplayDriver : public engine::Component {
   RunReport* report_ = nullptr;
   bool asked_ = false;
   bool started_ = false;
+  double startedAt_ = 0;      // unscaled time the playing began
+  double startedWall_ = 0;    // the machine's clock then
   bool done_ = false;
   int frames_ = 0;
   bool reviving_ = false;   // the bot has tapped Continue

@@ -23,8 +23,10 @@
 #include "engine/core/App.h"
 #include "engine/core/CommandLine.h"
 #include "engine/core/EngineOptions.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/ProcessMemory.h"
 #include "engine/gui/ImmediateGui.h"
 #include "engine/storage/SettingsStore.h"
 #include "engine/window/Gamepads.h"
@@ -233,9 +235,12 @@ int main(int argc, char** argv) {
     if (stopRequested) app.RequestQuit(0);
   });
 
-  // A window; headless only an off-screen canvas at the reference size, and only for a screenshot.
+  engine::FrameStats frameStats;
+  if (options.frameStats) app.SetFrameObserver([&frameStats](double seconds) { frameStats.Add(seconds); });
+
+  // A window; headless only an off-screen canvas, for a screenshot or to measure drawing.
   engine::Window* window = nullptr;
-  if (!options.headless || options.screenshot) {
+  if (!options.headless || options.screenshot || options.frameStats) {
     engine::WindowSettings windowSettings{.title = "Net Swish",
                                           .width = options.windowSize ? options.windowSize->first : 0,
                                           .height = options.windowSize ? options.windowSize->second : 0,
@@ -318,8 +323,16 @@ int main(int argc, char** argv) {
   const bool scriptOnly = !console.lines.empty() && !console.stay;
   if (options.headless && !scriptOnly) {
     const engine::Clock& clock = app.GetClock();
-    std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f\n", static_cast<long long>(clock.FrameCount()),
+    std::printf("frames=%lld game_seconds=%.3f wall_seconds=%.3f", static_cast<long long>(clock.FrameCount()),
                 clock.GameTime(), clock.WallSeconds());
+    // The playing part alone (the song from its loaded start to its end): the speed figure.
+    if (const app::PlayTiming& played = app::AutoplayDriver::played; played.measured) {
+      std::printf(" play_seconds=%.3f play_wall_seconds=%.3f", played.gameSeconds, played.wallSeconds);
+    }
+    std::printf("\n");
+  }
+  if (options.frameStats) {
+    std::printf("%s\n", engine::FrameStats::Line(frameStats.Summarise(), engine::PeakResidentMiB()).c_str());
   }
   return exitCode;
 }

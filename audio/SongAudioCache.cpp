@@ -1,6 +1,7 @@
 #include "audio/SongAudioCache.h"
 
 #include <algorithm>
+#include <utility>
 #include <system_error>
 #include <vector>
 
@@ -32,11 +33,11 @@ struct CachedSong {
   std::filesystem::file_time_type lastPlayed;
 };
 
-// Every cached song in the data folder, the least recently played first.
-std::vector<CachedSong> CachedSongs() {
+// Every cached song in `folder`, the least recently played first.
+std::vector<CachedSong> CachedSongs(const std::filesystem::path& folder) {
   std::vector<CachedSong> songs;
   std::error_code error;
-  for (std::filesystem::directory_iterator it(engine::Paths::Data(), error), end; !error && it != end;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
     std::error_code info;
@@ -49,16 +50,17 @@ std::vector<CachedSong> CachedSongs() {
   return songs;
 }
 
-std::uint64_t FreeBytes() {
+std::uint64_t FreeBytes(const std::filesystem::path& folder) {
   std::error_code error;
-  const std::filesystem::space_info space = std::filesystem::space(engine::Paths::Data(), error);
+  const std::filesystem::space_info space = std::filesystem::space(folder, error);
   return error ? 0 : space.available;
 }
 
 }  // namespace
 
-bool SongAudioCache::MakeRoom(const std::string& fileName, std::uint64_t bytes, const SongCacheLimits& limits) {
-  std::vector<CachedSong> songs = CachedSongs();
+bool SongAudioCache::MakeRoom(const std::filesystem::path& folder, const std::string& fileName, std::uint64_t bytes,
+                              const SongCacheLimits& limits, engine::SettingsStore& store) {
+  std::vector<CachedSong> songs = CachedSongs(folder);
   std::uint64_t replaced = 0;  // the song's own older copy goes when the new one is renamed over it
   std::uint64_t total = 0;
   for (const CachedSong& song : songs) {
@@ -67,12 +69,12 @@ bool SongAudioCache::MakeRoom(const std::string& fileName, std::uint64_t bytes, 
   }
   std::erase_if(songs, [&](const CachedSong& song) { return song.path.filename() == fileName; });
   // The temporary copy is written while the old one is still there.
-  const auto fits = [&] { return total + bytes <= limits.maxBytes && FreeBytes() >= bytes + limits.reserveBytes; };
+  const auto fits = [&] { return total + bytes <= limits.maxBytes && FreeBytes(folder) >= bytes + limits.reserveBytes; };
   // Which songs go, the least recently played first, until the new one would fit.
   std::vector<CachedSong> leaving;
   std::uint64_t freed = 0;
   const auto fitsWithout = [&](std::uint64_t more) {
-    return total - more + bytes <= limits.maxBytes && FreeBytes() + more >= bytes + limits.reserveBytes;
+    return total - more + bytes <= limits.maxBytes && FreeBytes(folder) + more >= bytes + limits.reserveBytes;
   };
   for (const CachedSong& song : songs) {
     if (fitsWithout(freed)) break;
@@ -83,7 +85,6 @@ bool SongAudioCache::MakeRoom(const std::string& fileName, std::uint64_t bytes, 
     // Markers first, then files, as a store writes file first, then marker: a crash between
     // the two leaves a file without its marker (fetched again when played), never a marker
     // that promises a file that is gone.
-    auto& store = engine::SettingsStore::Instance();
     for (const CachedSong& song : leaving) store.DeleteKey(song.path.filename().string());
     store.Save();
     for (const CachedSong& song : leaving) {
@@ -103,22 +104,40 @@ bool SongAudioCache::MakeRoom(const std::string& fileName, std::uint64_t bytes, 
 }
 
 void SongAudioCache::Touch(const std::string& fileName) {
-  std::error_code error;
-  std::filesystem::last_write_time(CachePath(fileName), std::filesystem::file_time_type::clock::now(), error);
+  // On the disk thread like the stores: a frame never waits for the file system.
+  engine::SettingsStore::Instance().RunInBackground([path = CachePath(fileName)](engine::SettingsStore&) {
+    std::error_code error;
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
+  });
 }
 
 bool SongAudioCache::Store(const std::string& fileName, std::span<const std::uint8_t> bytes,
                            const SongCacheLimits& limits) {
-  if (!MakeRoom(fileName, bytes.size(), limits)) return false;
-  const auto written = engine::WriteFileAtomic(CachePath(fileName), bytes);
+  return MakeRoomWriteAndMark(engine::Paths::Data(), fileName, bytes, limits, engine::SettingsStore::Instance());
+}
+
+bool SongAudioCache::MakeRoomWriteAndMark(const std::filesystem::path& folder, const std::string& fileName,
+                                          std::span<const std::uint8_t> bytes, const SongCacheLimits& limits,
+                                          engine::SettingsStore& store) {
+  if (!MakeRoom(folder, fileName, bytes.size(), limits, store)) return false;
+  const auto written = engine::WriteFileAtomic(folder / fileName, bytes);
   if (!written) {
     engine::Log::Error("Song cache: could not write ", fileName, " (", written.error, "); the song is not cached");
     return false;
   }
-  auto& store = engine::SettingsStore::Instance();
   store.SetInt(fileName, 1);
   store.Save();
   return true;
+}
+
+void SongAudioCache::StoreInBackground(const std::string& fileName, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                       const SongCacheLimits& limits) {
+  if (!bytes) return;
+  // On the store's disk thread, in order with its saves: room made, the file, then its marker.
+  engine::SettingsStore::Instance().RunInBackground(
+      [folder = engine::Paths::Data(), fileName, bytes = std::move(bytes), limits](engine::SettingsStore& store) {
+        (void)MakeRoomWriteAndMark(folder, fileName, *bytes, limits, store);
+      });
 }
 
 void SongAudioCache::Forget(const std::string& fileName, const std::string& why, bool fileIsBad) {

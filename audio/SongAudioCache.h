@@ -10,8 +10,14 @@
 // first. A song that still does not fit is not cached, and plays all the same.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
+#include <vector>
+
+namespace engine {
+class SettingsStore;
+}
 
 // How much the cache may take.
 struct SongCacheLimits {
@@ -34,13 +40,22 @@ class SongAudioCache {
   // marker. False (logged, no marker stored, nothing half-written left behind) when there
   // is no room or the file could not be written.
   static bool Store(const std::string& fileName, std::span<const std::uint8_t> bytes, const SongCacheLimits& limits);
-  // Records a play of a cached song, so that it is among the last to be removed.
+  // The same on the settings store's disk thread, so a frame never waits for the disk; the
+  // marker still follows the file, and a store closing finishes it first.
+  static void StoreInBackground(const std::string& fileName, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                const SongCacheLimits& limits);
+  // Records a play of a cached song, so that it is among the last to be removed (on the
+  // store's disk thread).
   static void Touch(const std::string& fileName);
   // A cached copy that cannot be used: the marker is removed (with a warning saying why) and
   // an unreadable file is moved aside as `<name>.corrupt-...`, so the song is fetched again.
   static void Forget(const std::string& fileName, const std::string& why, bool fileIsBad);
 
  private:
-  // Removes least recently played songs other than `fileName` until `bytes` more fit.
-  static bool MakeRoom(const std::string& fileName, std::uint64_t bytes, const SongCacheLimits& limits);
+  // Removes least recently played songs of `folder` other than `fileName` until `bytes` more fit.
+  static bool MakeRoom(const std::filesystem::path& folder, const std::string& fileName, std::uint64_t bytes,
+                       const SongCacheLimits& limits, engine::SettingsStore& store);
+  static bool MakeRoomWriteAndMark(const std::filesystem::path& folder, const std::string& fileName,
+                                   std::span<const std::uint8_t> bytes, const SongCacheLimits& limits,
+                                   engine::SettingsStore& store);
 };

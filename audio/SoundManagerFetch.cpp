@@ -271,7 +271,7 @@ engine::Routine SoundManager::Load_music(int indexSong) {
       engine::Log::Info("path_write_to:", SongAudioCache::CachePath(fileName).string());
       engine::Log::Info(request->bytes().size());
       // A failed write is logged; the run still starts with the clip it has.
-      (void)SongAudioCache::Store(fileName, request->bytes(), fetchSettings.cache);
+      SongAudioCache::StoreInBackground(fileName, request->sharedBytes(), fetchSettings.cache);
     }
     engine::Log::Info("Result: Succced ", clip->Length());
     if (current) {

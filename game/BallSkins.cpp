@@ -15,4 +15,10 @@ std::string Picture(int index) {
   return engine::Concat("art/balls/ball_", skin < 10 ? "0" : "", skin, ".svg");
 }
 
+std::vector<std::string> Pictures() {
+  std::vector<std::string> all;
+  for (int i = 0; i < kCount; ++i) all.push_back(Picture(i));
+  return all;
+}
+
 }  // namespace BallSkins

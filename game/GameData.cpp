@@ -152,12 +152,13 @@ void GameData::KeepAside(const std::string& text, const std::string& why) {
                      " and started a new record");
 }
 
-bool GameData::Save() {
+engine::PendingSave GameData::Save() {
   EnsureCatalogue();
   if (!userData) userData = std::make_unique<UserData>(UserData::NewRecord());
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   store.SetString(TagDefine::saveData, userData->ToJson());
-  return store.Save();
+  // Committed on the store's disk thread: the frame goes on, the record is on disk in order.
+  return engine::PendingSave(store.SaveInBackground());
 }
 
 int GameData::GetIndexSong(int index) {

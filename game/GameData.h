@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/RandomStream.h"
+#include "engine/storage/PendingSave.h"
 #include "game/ClassRevive.h"
 #include "game/UnlockType.h"
 #include "game/UserData.h"
@@ -56,9 +57,10 @@ class GameData {
   // text that cannot be read is kept aside (store key "saveData_unreadable", and a file in
   // the data folder) before the game goes on with a new record.
   static void Load();
-  // Writes the whole record (a new one when there is none) and flushes the store. False
-  // when the store could not write it (logged).
-  static bool Save();
+  // Writes the whole record (a new one when there is none) and flushes the store in the
+  // background, in order with its other saves. The answer is true once it is on disk and
+  // false when the store could not write it (logged); reading it waits for the commit.
+  static engine::PendingSave Save();
 
   [[nodiscard]] static int GetIndexSong(int index);
   [[nodiscard]] static int GetSongUnlockByCoin();

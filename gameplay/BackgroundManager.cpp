@@ -75,6 +75,19 @@ void BackGroundChangeColor::LateUpdate() {
   }
 }
 
+void BackgroundControl::LateUpdate() {
+  engine::Painter* painter = engine::FramePainter();
+  if (!painter) return;
+  const engine::Vec3 pivot = art ? art->GetTransform().Position() : GetTransform().Position();
+  const float scale = twS ? twS->GetTransform().LocalScale().x : 1.0f;
+  painter->CacheLayers({.space = engine::DrawSpace::World,
+                        .firstLayer = firstLayer,
+                        .lastLayer = lastLayer,
+                        .pivot = {pivot.x, pivot.y},
+                        .scale = scale,
+                        .opaque = bgChangeColor != nullptr});
+}
+
 void BackgroundManager::Start() {
   if (arrayBackground.empty()) return;
   bgIndexCur = std::uniform_int_distribution<int>(0, static_cast<int>(arrayBackground.size()) - 1)(random_);

@@ -39,10 +39,19 @@ class BackGroundChangeColor : public engine::Component {
   engine::Ref<engine::FloatTween> tween_;
 };
 
+// One background: its gradient and its art are drawn once into a texture and copied from
+// there (see engine::LayerGroup), so a frame costs one copy instead of two full-screen
+// blends; the catch pulse (`twS`, on an object of its own) scales that copy.
 class BackgroundControl : public engine::Component {
  public:
   engine::Ref<BackGroundChangeColor> bgChangeColor;  // optional
   engine::Ref<engine::ScaleTween> twS;               // optional catch pulse
+  engine::Ref<engine::GameObject> art;               // where the pulse is centred
+  int firstLayer = -100;                             // the layers of the gradient and the art
+  int lastLayer = -99;
+
+ protected:
+  void LateUpdate() override;
 };
 
 class Scoreboard;

@@ -99,7 +99,12 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
     control.bgChangeColor = &colours;
     GameObject& art = Child(world, "Art", &bg, {0, -0.6f, 0});
     Sprite(art, look.art, {6.4f, 11.4f}, kLayerBackdrop + 1);
-    auto& pulse = art.AddComponent<engine::ScaleTween>();
+    control.art = &art;
+    control.firstLayer = kLayerBackdrop;
+    control.lastLayer = kLayerBackdrop + 1;
+    // The pulse scales the background's cached picture, not the art's own size.
+    GameObject& pulseObject = Child(world, "Pulse", &bg);
+    auto& pulse = pulseObject.AddComponent<engine::ScaleTween>();
     pulse.from = {1.03f, 1.03f, 1};
     pulse.to = Vec3::One();
     pulse.duration = 0.25;
@@ -120,7 +125,8 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
   return manager;
 }
 
-GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorControl& spawner) {
+GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorControl& spawner,
+                              const std::vector<std::string>& skins) {
   GameObject& ball = world.CreateObject(star ? "StarBall" : "Ball");
   ball.SetTag(BallControl::kTag);
   // The mass is set, not taken from the collider: during the ball's first second its collider
@@ -142,6 +148,7 @@ GameObject& BuildBallTemplate(engine::World& world, bool star, BallCreatorContro
   GameObject& look = Child(world, "Look", &ball);
   auto& sprite = Sprite(look, star ? "art/balls/star_ball.svg" : "art/balls/ball_00.svg",
                         {L::kBallRadius * 2.1f, L::kBallRadius * 2.1f}, kLayerBall);
+  if (!star) sprite.alternateFiles = skins;  // the skin picked in the shop replaces it
   control.sprite_ball = &sprite;
   auto& fade = look.AddComponent<engine::AlphaTween>();
   fade.from = 1;
@@ -351,7 +358,7 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
 
   Court court;
   world.CreateObject("Camera").AddComponent<ScaleCameraView>();
-  world.CreateObject("Resources").AddComponent<ResourcesManager>();
+  const auto& resources = world.CreateObject("Resources").AddComponent<ResourcesManager>();
   court.slide = &world.CreateObject("SlideInput").AddComponent<SlideInputControl>();
   court.backgrounds = &BuildBackgrounds(world);
   BuildEffects(world);
@@ -368,7 +375,8 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   // The shooter and the launch point of every ball.
   GameObject& shooter = Child(world, "Shooter", &root, {HumanControl::kLeft, L::kShooterY, 0});
   auto& human = shooter.AddComponent<HumanControl>();
-  human.animator = &Sprite(shooter, "art/court/shooter.svg", {0.95f, 2.2f}, kLayerShooter);
+  human.animator = &Sprite(shooter, human.poseIdle.c_str(), {0.95f, 2.2f}, kLayerShooter);
+  human.animator->alternateFiles = {human.poseThrow};
   // Drawn a little right of where he stands, so that at the left end of his walk his arm
   // stays on screen; the throws do not start from him (see LaunchPoint).
   human.animator->offset = {L::kShooterDrawnRight, 0};
@@ -400,8 +408,8 @@ Court Build(engine::World& world, GameControl* hub, GameObject* playRoot) {
   spawner.timetravel = L::kTravelTime;
   spawner.force = {0, L::kLaunchSpeedY};
   spawner.anchorPos = &anchor;
-  spawner.pf_ball = &BuildBallTemplate(world, false, spawner);
-  spawner.pf_star = &BuildBallTemplate(world, true, spawner);
+  spawner.pf_ball = &BuildBallTemplate(world, false, spawner, resources.ballList);
+  spawner.pf_star = &BuildBallTemplate(world, true, spawner, resources.ballList);
   court.spawner = &spawner;
 
   // Progress bar, streak display and the score text on the canvas.

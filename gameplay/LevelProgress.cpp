@@ -29,6 +29,18 @@ void LevelProgress::Advance(float dt) {
 
 void LevelProgress::Update() { Advance(static_cast<float>(engine::Time::deltaTime())); }
 
+namespace {
+
+constexpr const char* kMarkerOn = "art/court/star_on.svg";
+constexpr const char* kMarkerOff = "art/court/star_off.svg";
+constexpr float kMarkerSize = 34;
+
+}  // namespace
+
+void LevelProgress::ListPictures(std::vector<engine::PictureUse>& out) const {
+  for (const char* file : {kMarkerOn, kMarkerOff}) out.push_back({file, engine::DrawSpace::Canvas, {kMarkerSize, kMarkerSize}});
+}
+
 void LevelProgress::LateUpdate() {
   engine::Painter* painter = engine::FramePainter();
   if (!painter) return;
@@ -44,9 +56,9 @@ void LevelProgress::LateUpdate() {
   const float marks[3] = {0.4f, 0.7f, 1.0f};
   const bool lit[3] = {img_50, img_75, img_end};
   for (int i = 0; i < 3; ++i) {
-    painter->DrawSprite({.file = lit[i] ? "art/court/star_on.svg" : "art/court/star_off.svg",
+    painter->DrawSprite({.file = lit[i] ? kMarkerOn : kMarkerOff,
                          .center = {left + width * marks[i], y},
-                         .size = {34, 34}},
+                         .size = {kMarkerSize, kMarkerSize}},
                         {.space = engine::DrawSpace::Canvas, .layer = 81});
   }
 }

@@ -6,6 +6,15 @@
 #include "engine/render/Painter.h"
 #include "engine/scene/Transform.h"
 
+void WorldSprite::ListPictures(std::vector<engine::PictureUse>& out) const {
+  const engine::Vec3 scale = GetTransform().LossyScale();
+  const engine::Vec2 drawn{size.x * std::abs(scale.x), size.y * std::abs(scale.y)};
+  if (!file.empty()) out.push_back({file, engine::DrawSpace::World, drawn});
+  for (const std::string& other : alternateFiles) {
+    if (!other.empty()) out.push_back({other, engine::DrawSpace::World, drawn});
+  }
+}
+
 void WorldSprite::LateUpdate() {
   if (file.empty() || tint.a <= 0) return;
   engine::Painter* painter = engine::FramePainter();

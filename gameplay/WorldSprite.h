@@ -2,12 +2,14 @@
 // An SVG image drawn at its object's world position, rotation and scale (the court's sprite
 // renderer). Alpha and colour tweens drive its tint.
 #include <string>
+#include <vector>
 
 #include "engine/render/DrawTypes.h"
+#include "engine/render/PictureSource.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/ColorTarget.h"
 
-class WorldSprite : public engine::Component, public engine::ColorTarget {
+class WorldSprite : public engine::Component, public engine::ColorTarget, public engine::PictureSource {
  public:
   WorldSprite() = default;
   WorldSprite(std::string file, engine::Vec2 size, int layer, engine::Color tint = {1, 1, 1, 1})
@@ -20,9 +22,12 @@ class WorldSprite : public engine::Component, public engine::ColorTarget {
   int layer = 0;
   engine::Color tint{1, 1, 1, 1};
   bool flipX = false;
+  // Pictures code may switch `file` to (the ball skins): ready with the scene like `file`.
+  std::vector<std::string> alternateFiles;
 
   [[nodiscard]] engine::Color GetColor() const override { return tint; }
   void SetColor(engine::Color color) override { tint = color; }
+  void ListPictures(std::vector<engine::PictureUse>& out) const override;
 
  protected:
   void LateUpdate() override;

@@ -2,6 +2,7 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/ScrollView.h"
 #include "screens/Canvas_Main.h"
+#include "game/BallSkins.h"
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_SongEntry.h"
 #include "screens/UiKit.h"
@@ -61,6 +62,7 @@ Canvas_Main& BuildMainScreen(engine::World& world) {
   Picture(ballStand, "art/ui/round_dark.svg").raycastTarget = false;
   auto& ball = Node(world, "Picture", ballStand, {0.5f, 0.5f}, {92, 92});
   screen.img_ball = &Picture(ball, "art/balls/ball_00.svg", kWhite, true);
+  screen.img_ball->alternateSprites = BallSkins::Pictures();  // the chosen ball
   screen.img_ball->raycastTarget = false;
   auto& shop = Node(world, "BallShop", content, {1, 0}, {120, 120}, {-86, 214});
   MakeButton(shop, "art/ui/round_orange.svg", [ref = engine::Ref<Canvas_Main>(&screen)] {

@@ -24,7 +24,8 @@ void BuildWaiting(engine::World& world) {
   engine::GameObject& root = CanvasRoot(world, "UI_Waitting", kSortWaiting);
   auto& waiting = root.AddComponent<UI_Waitting>();
   auto& container = Fill(world, "Container", root);
-  Picture(container, "", kNight.WithAlpha(0.92f));  // also keeps taps off the screens below
+  // Opaque: it hides (and spares drawing) the screens below, and keeps taps off them.
+  Picture(container, "", kNight);
   waiting.container = &container;
   waiting.twA_BlackAlpha = &Fade(container, 0, 1, 0.25);
   auto& panel = Node(world, "Content", container, {0.5f, 0.5f}, {600, 300});

@@ -1,5 +1,6 @@
 #include "screens/Canvas_Play.h"
 #include "screens/Canvas_Retry.h"
+#include "game/BallSkins.h"
 #include "screens/ScreenLayouts.h"
 #include "screens/TutorialSwipe.h"
 #include "screens/UI_Pause.h"
@@ -64,6 +65,7 @@ Canvas_Play& BuildPlayScreen(engine::World& world) {
 
   auto& ball = Node(world, "Ball", bar, {1, 0}, {62, 62}, {-180, 62});
   screen.img_ball = &Picture(ball, "art/balls/ball_00.svg", kWhite, true);
+  screen.img_ball->alternateSprites = BallSkins::Pictures();  // the chosen ball
   screen.img_ball->raycastTarget = false;
 
   auto& pauseButton = Node(world, "PauseButton", bar, {1, 0}, {100, 100}, {-72, 64});

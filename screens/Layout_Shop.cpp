@@ -1,5 +1,6 @@
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/ScrollView.h"
+#include "game/BallSkins.h"
 #include "screens/ScreenLayouts.h"
 #include "screens/UI_BallShop.h"
 #include "screens/UI_BallShop_Entry.h"
@@ -17,11 +18,13 @@ static UI_BallShop_Entry& BuildBallEntry(engine::World& world, engine::GameObjec
   entry.spr_frame_focus = "art/ui/frame_focus.svg";
   entry.spr_frame_pick = "art/ui/frame_owned.svg";
   entry.img_frame = &Picture(cell, entry.spr_frame_normal);
+  entry.img_frame->alternateSprites = {entry.spr_frame_focus, entry.spr_frame_pick};
   entry.btn = &MakeButton(cell, "", nullptr);
   entry.btn->disabledColor = kWhite;  // the focused ball is not clickable, but shown bright
   entry.btn->focusWhenDisabled = true;  // and the keys' focus stays on it
   auto& ball = Node(world, "Ball", cell, {0.5f, 0.5f}, {104, 104}, {0, -2});
   entry.img_ball = &Picture(ball, "art/balls/ball_00.svg", kWhite, true);
+  entry.img_ball->alternateSprites = BallSkins::Pictures();  // the entry's own ball
   entry.img_ball->raycastTarget = false;
   return entry;
 }
@@ -53,6 +56,7 @@ UI_BallShop& BuildBallShop(engine::World& world) {
   Picture(stage, "art/ui/spotlight.svg", kWhite, true).raycastTarget = false;
   auto& big = Node(world, "Ball", stage, {0.5f, 0.5f}, {260, 260}, {0, -10});
   screen.img_ball = &Picture(big, "art/balls/ball_00.svg", kWhite, true);
+  screen.img_ball->alternateSprites = BallSkins::Pictures();  // the chosen ball
   screen.img_ball->raycastTarget = false;
   Pop(big, 0.5f, 0.35);
   Fade(big, 0, 1, 0.2);

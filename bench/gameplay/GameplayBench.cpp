@@ -4,6 +4,8 @@
 // their last two steps (as the game does) and at their last step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -150,5 +152,38 @@ BENCHMARK(CourtFrame)
     ->Args({30, 1, 1})
     ->ArgNames({"balls", "window", "interpolate"})
     ->Unit(benchmark::kMicrosecond);
+
+// The frame a run's first ball is thrown in, drawn by the off-screen software window at the
+// reference size: the slowest frame from the run's start until that ball has flown half a
+// second (the ball, its trail and its effects are drawn for the first time there). The court
+// has had half a second of frames to load first, as under the splash.
+void FirstBallFrame(benchmark::State& state) {
+  const auto notes = Song();
+  for (auto _ : state) {
+    Court court(true);
+    court.loads.notes = notes;
+    for (int i = 0; i < 30; ++i) court.app->RunFrame();
+    court.app->GetWorld().CreateObject("Bot").AddComponent<AutoplayBot>().Watch(*court.spawner);
+    court.hub->Play(0, Item_Source::Songlist);
+    double slowest = 0;
+    int afterLaunch = -1;
+    for (int frame = 0; frame < 2000 && afterLaunch < 30; ++frame) {
+      const auto before = std::chrono::steady_clock::now();
+      court.app->RunFrame();
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
+      if (afterLaunch < 0 && court.spawner->indexCur > 0) afterLaunch = 0;
+      if (afterLaunch >= 0) {
+        slowest = std::max(slowest, seconds);
+        ++afterLaunch;
+      }
+    }
+    if (afterLaunch < 0) {
+      state.SkipWithError("no ball was thrown");
+      return;
+    }
+    state.SetIterationTime(slowest);
+  }
+}
+BENCHMARK(FirstBallFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

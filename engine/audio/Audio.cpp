@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -28,7 +29,11 @@ Audio::Audio(App& app, AudioSettings settings) : app_(app), settings_(std::move(
     rendered_ = static_cast<std::int64_t>(std::floor(app_.GetClock().UnscaledTime() * device_->Frequency() + 1e-6));
     if (settings_.wavOutput && wav_.Open(*settings_.wavOutput, 2, device_->Frequency())) wav_.WriteSilence(rendered_);
     frameHook_ = app_.AddHook(FramePhase::BeginFrame, [this] { RenderToClock(); });
-  } else if (settings_.wavOutput) {
+  } else {
+    // The sound card mixes on its own: the streams are topped up once a frame.
+    frameHook_ = app_.AddHook(FramePhase::BeginFrame, [this] { FeedStreams(0); });
+  }
+  if (!device_->IsLoopback() && settings_.wavOutput) {
     Log::Warning("Audio: --wav records only the loop-back mix (headless or without a sound card); '",
                  settings_.wavOutput->string(), "' is not written");
   }
@@ -61,7 +66,28 @@ void Audio::RenderToClock() {
   if (!IsLoopback()) return;
   const auto due =
       static_cast<std::int64_t>(std::floor(app_.GetClock().UnscaledTime() * device_->Frequency() + 1e-6));
-  if (due > rendered_) RenderFrames(due - rendered_);
+  if (due > rendered_) {
+    FeedStreams(due - rendered_);
+    RenderFrames(due - rendered_);
+  }
+}
+
+int Audio::AddStream(AudioStream& stream) {
+  streams_.emplace_back(nextStream_, &stream);
+  return nextStream_++;
+}
+
+void Audio::RemoveStream(int handle) {
+  std::erase_if(streams_, [handle](const auto& entry) { return entry.first == handle; });
+}
+
+void Audio::FeedStreams(std::int64_t mixFrames) {
+  if (streams_.empty() || !device_) return;
+  device_->MakeCurrent();
+  double waited = 0;
+  for (const auto& [handle, stream] : streams_) waited += stream->Feed(mixFrames, device_->Frequency());
+  // Only the loop-back device, mixing ahead of a simulated clock, ever waits for a decoder.
+  app_.NoteWait(waited);
 }
 
 void Audio::RenderFrames(std::int64_t frames) {

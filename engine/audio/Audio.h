@@ -13,14 +13,17 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+#include "engine/audio/ClipShelf.h"
 #include "engine/audio/WavWriter.h"
 #include "engine/core/App.h"
 
 namespace engine {
 
 class AudioDevice;
+class AudioStream;
 
 struct AudioSettings {
   int frequency = 44100;  // the songs' rate: sources keep exact time at the device's rate
@@ -50,8 +53,16 @@ class Audio : public Subsystem {
   // Finishes the WAV file (also done at shutdown).
   void CloseWav();
 
+  // Streams being played, fed once a frame (main thread): before the loop-back device
+  // mixes, each gets what that mix will take. AddStream's handle removes it.
+  int AddStream(AudioStream& stream);
+  void RemoveStream(int handle);
+  // Clips opened from URLs and still held somewhere (see ClipShelf).
+  [[nodiscard]] ClipShelf& Shelf() { return shelf_; }
+
  private:
   void RenderFrames(std::int64_t frames);
+  void FeedStreams(std::int64_t mixFrames);
 
   App& app_;
   AudioSettings settings_;
@@ -59,6 +70,9 @@ class Audio : public Subsystem {
   WavWriter wav_;
   std::vector<std::int16_t> mix_;
   std::int64_t rendered_ = 0;
+  std::vector<std::pair<int, AudioStream*>> streams_;
+  ClipShelf shelf_;
+  int nextStream_ = 1;
   int frameHook_ = 0;
   int shutdownHook_ = 0;
 };

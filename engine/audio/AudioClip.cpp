@@ -32,6 +32,27 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::vector<std:
   return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), channels, frequency));
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromMp3(std::string name, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                              Mp3Details details) {
+  if (!bytes) {
+    Log::Error("Audio clip '", name, "': no MP3 to stream");
+    return nullptr;
+  }
+  if (details.channels != 1 && details.channels != 2) {
+    Log::Error("Audio clip '", name, "': ", details.channels, " channels (only mono and stereo are played)");
+    return nullptr;
+  }
+  if (details.frequency <= 0 || details.frames < 0) {
+    Log::Error("Audio clip '", name, "': bad sample rate ", details.frequency, " or length ", details.frames);
+    return nullptr;
+  }
+  std::shared_ptr<AudioClip> clip(new AudioClip(std::move(name), {}, details.channels, details.frequency));
+  clip->streamed_ = true;
+  clip->encoded_ = std::move(bytes);
+  clip->mp3_ = std::move(details);
+  return clip;
+}
+
 AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int frequency)
     : name_(std::move(name)), pcm_(std::move(samples)), channels_(channels), frequency_(frequency) {}
 
@@ -49,7 +70,7 @@ void AudioClip::ReleaseBuffer() const {
 }
 
 unsigned AudioClip::BufferOn(const std::shared_ptr<AudioDevice>& device) const {
-  if (!device) return 0;
+  if (!device || streamed_) return 0;
   if (buffer_ != 0 && bufferDevice_.lock() == device) return buffer_;
   ReleaseBuffer();
   device->MakeCurrent();

@@ -9,6 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/audio/HeardPosition.h"
 #include "engine/core/Log.h"
 
@@ -31,6 +32,9 @@ struct AudioSource::Impl {
   ALuint source = 0;
   std::int64_t pendingStart = 0;  // frames, applied by the next Play of a stopped source
   mutable HeardPosition heard;
+  std::unique_ptr<AudioStream> stream;  // a streamed clip from its Play on
+  Audio* streamFeeder = nullptr;        // the audio that feeds it (alive while the device is)
+  int streamHandle = 0;                 // its place in that audio's feeding list
 
   // The device, made current, while it and the source exist.
   std::shared_ptr<AudioDevice> Live() const {
@@ -42,8 +46,31 @@ struct AudioSource::Impl {
 
   ALint State() const {
     ALint state = AL_INITIAL;
-    if (Live()) alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (!Live()) return state;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    // A stream between two refills may have stopped for want of sound: it still plays.
+    if (stream && state == AL_STOPPED && !stream->Finished()) state = AL_PLAYING;
     return state;
+  }
+
+  bool Streamed() const { return settings.clip && settings.clip->Streamed(); }
+
+  // With the device alive (Live()), so the feeder and the OpenAL objects are too.
+  void DropStream() {
+    if (streamFeeder && streamHandle != 0) streamFeeder->RemoveStream(streamHandle);
+    streamFeeder = nullptr;
+    streamHandle = 0;
+    stream.reset();
+  }
+
+  // Queues the streamed clip from `frame`, ready for alSourcePlay.
+  void StartStream(std::int64_t frame, bool fadeIn = false) {
+    if (!stream) {
+      stream = std::make_unique<AudioStream>(settings.clip, source);
+      streamFeeder = Audio::Get();
+      if (streamFeeder) streamHandle = streamFeeder->AddStream(*stream);
+    }
+    stream->Start(frame, settings.loop, fadeIn);
   }
 
   std::int64_t ClipFrames() const { return settings.clip ? settings.clip->Samples() : 0; }
@@ -55,9 +82,12 @@ struct AudioSource::Impl {
   void Attach() {
     auto live = Live();
     if (!live) return;
+    DropStream();
     alSourceStop(source);
     alSourcei(source, AL_BUFFER, 0);
-    if (settings.clip) {
+    // A stream loops by decoding its start again, never by the source going round its queue.
+    alSourcei(source, AL_LOOPING, settings.loop && !Streamed() ? AL_TRUE : AL_FALSE);
+    if (settings.clip && !Streamed()) {
       if (const unsigned buffer = settings.clip->BufferOn(live)) alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     }
   }
@@ -76,6 +106,12 @@ struct AudioSource::Impl {
     ALint offset = 0;
     alGetSourcei(source, AL_SAMPLE_OFFSET, &offset);
     return offset;
+  }
+
+  // The offset in clip frames: a stream's counts from its first queued buffer.
+  double ClipOffset(double& latency) const {
+    const double raw = RawOffset(latency);
+    return stream ? stream->Position(raw) : raw;
   }
 };
 
@@ -108,7 +144,9 @@ AudioSource::AudioSource(AudioSourceSettings settings) : impl_(std::make_unique<
 
 AudioSource::~AudioSource() {
   if (!impl_) return;
+  if (!impl_->Live() && impl_->stream) impl_->stream->Abandon();  // its device went first
   if (impl_->Live()) {
+    impl_->DropStream();
     alSourceStop(impl_->source);
     alSourcei(impl_->source, AL_BUFFER, 0);
     alDeleteSources(1, &impl_->source);
@@ -136,7 +174,12 @@ const std::shared_ptr<const AudioClip>& AudioSource::Clip() const { return impl_
 
 void AudioSource::SetLoop(bool loop) {
   impl_->settings.loop = loop;
-  if (impl_->Live()) alSourcei(impl_->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  if (!impl_->Live()) return;
+  if (impl_->Streamed()) {
+    if (impl_->stream) impl_->stream->SetLoop(loop);
+    return;
+  }
+  alSourcei(impl_->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 bool AudioSource::Loop() const { return impl_->settings.loop; }
@@ -160,6 +203,11 @@ void AudioSource::Play() {
   impl_->pendingStart = 0;
   impl_->heard.Reset();
   if (!impl_->settings.clip || !impl_->Live()) return;
+  if (impl_->Streamed()) {
+    impl_->StartStream(start, true);
+    alSourcePlay(impl_->source);
+    return;
+  }
   // From the initial state the offset set here is where the mixer starts.
   alSourceRewind(impl_->source);
   if (start > 0) alSourcei(impl_->source, AL_SAMPLE_OFFSET, static_cast<ALint>(start));
@@ -178,7 +226,9 @@ void AudioSource::UnPause() {
 void AudioSource::Stop() {
   impl_->pendingStart = 0;
   impl_->heard.Reset();
-  if (impl_->Live()) alSourceStop(impl_->source);
+  if (!impl_->Live()) return;
+  alSourceStop(impl_->source);
+  impl_->DropStream();
 }
 
 bool AudioSource::IsPlaying() const { return impl_->State() == AL_PLAYING; }
@@ -189,7 +239,7 @@ double AudioSource::TimeSamples() const {
   const ALint state = impl_->State();
   if (state != AL_PLAYING && state != AL_PAUSED) return static_cast<double>(impl_->pendingStart);
   double latency = 0;
-  const double offset = impl_->RawOffset(latency);
+  const double offset = impl_->ClipOffset(latency);
   auto live = impl_->Live();
   // The loop-back device is mixed frame by frame with the clock: its offset is exact.
   if (!live || live->IsLoopback()) return offset;
@@ -219,7 +269,11 @@ void AudioSource::SetTimeSamples(std::int64_t frames) {
   const std::int64_t clamped = impl_->ClampFrames(frames);
   impl_->heard.Reset();
   const ALint state = impl_->State();
-  if (state == AL_PLAYING || state == AL_PAUSED) {
+  if ((state == AL_PLAYING || state == AL_PAUSED) && impl_->stream) {
+    impl_->StartStream(clamped);
+    alSourcePlay(impl_->source);
+    if (state == AL_PAUSED) alSourcePause(impl_->source);  // the loop-back device mixes nothing between
+  } else if (state == AL_PLAYING || state == AL_PAUSED) {
     alSourcei(impl_->source, AL_SAMPLE_OFFSET, static_cast<ALint>(clamped));
   } else {
     impl_->pendingStart = clamped;

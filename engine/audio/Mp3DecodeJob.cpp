@@ -15,7 +15,7 @@ std::shared_ptr<Mp3DecodeJob> Mp3DecodeJob::Start(std::shared_ptr<const std::vec
   try {
     // The job outlives its worker: the destructor stops and joins it first.
     job->worker_ = std::jthread([self, name = std::move(name)](std::stop_token stop) {
-      Mp3DecodeResult result = Mp3Decoder::Decode(*self->bytes_, name, stop);
+      Mp3DecodeResult result = Mp3Decoder::Open(self->bytes_, name, stop);
       self->clip_ = std::move(result.clip);
       self->error_ = std::move(result.error);
       self->decodedOn_ = std::this_thread::get_id();

@@ -1,7 +1,9 @@
 #pragma once
-// Decodes an MP3 on a worker thread so a frame never waits for it. Poll IsDone() once per
-// frame on the main thread, then read Clip() or Error(). Releasing the job before it is done
-// cancels the decode (the destructor waits for the worker, which stops within one chunk).
+// Opens an MP3 as a streamed clip on a worker thread (Mp3Decoder::Open: one decode to check
+// it and learn its length, nothing of the samples kept), so a frame never waits for it. Poll
+// IsDone() once per frame on the main thread, then read Clip() or Error(). Releasing the job
+// before it is done cancels the decode (the destructor waits for the worker, which stops
+// within one chunk).
 // A simulated clock waits for the decode at the next frame (BackgroundWork).
 #include <atomic>
 #include <cstdint>

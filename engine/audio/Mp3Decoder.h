@@ -36,6 +36,11 @@ class Mp3Decoder {
   // change in the middle of the stream, a decoder error, or a stop request.
   [[nodiscard]] static Mp3DecodeResult Decode(std::span<const std::uint8_t> bytes, std::string name,
                                               std::stop_token stop = {});
+  // A clip that plays the MP3 from `bytes` as it goes (AudioClip::FromMp3), kept small: the
+  // stream is decoded here once, to learn its exact length and that it plays, and nothing of
+  // it is kept but its seek index. Fails as Decode does.
+  [[nodiscard]] static Mp3DecodeResult Open(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string name,
+                                            std::stop_token stop = {});
   // The same decoding to 32-bit float samples, at the stream's own rate and channels.
   [[nodiscard]] static Mp3FloatResult DecodeFloat(std::span<const std::uint8_t> bytes, std::string name,
                                                   std::stop_token stop = {});

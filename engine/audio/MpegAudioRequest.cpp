@@ -34,6 +34,15 @@ std::shared_ptr<MpegAudioRequest> MpegAudioRequest::Get(std::string url) {
 
 std::shared_ptr<MpegAudioRequest> MpegAudioRequest::Get(std::string url, const UrlRequestOptions& options) {
   std::shared_ptr<MpegAudioRequest> request(new MpegAudioRequest(url));
+  // The same song still held (as menu music, say): that clip, without reading it again.
+  if (Audio* audio = Audio::Get()) {
+    if (std::shared_ptr<AudioClip> clip = audio->Shelf().Find(request->url_)) {
+      request->clip_ = std::move(clip);
+      request->bytes_ = request->clip_->EncodedBytes();
+      request->Finish({}, false);
+      return request;
+    }
+  }
   request->download_ = UrlRequest::Get(std::move(url), options);
   return request;
 }
@@ -67,9 +76,7 @@ void MpegAudioRequest::Advance() const {
   if (decodeFrame_ >= 0 && CurrentFrame() == decodeFrame_) return;
   if (!decode_->IsDone()) return;
   clip_ = decode_->Clip();
-  // Hand the samples to OpenAL now, while the game is still loading: for a song that is
-  // about 20 ms of copying, better spent here than in the frame the song starts.
-  if (Audio* audio = clip_ ? Audio::Get() : nullptr; audio && audio->Device()) (void)clip_->BufferOn(audio->Device());
+  if (Audio* audio = clip_ ? Audio::Get() : nullptr) audio->Shelf().Keep(url_, clip_);
   Finish(clip_ ? std::string() : decode_->Error(), false);
   decode_.reset();
 }
@@ -113,6 +120,11 @@ std::shared_ptr<AudioClip> MpegAudioRequest::clip() const {
 const std::vector<std::uint8_t>& MpegAudioRequest::bytes() const {
   Advance();
   return bytes_ ? *bytes_ : NoBytes();
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> MpegAudioRequest::sharedBytes() const {
+  Advance();
+  return bytes_;
 }
 
 void MpegAudioRequest::Release() {

@@ -1,14 +1,16 @@
 #pragma once
 // The MPEG audio request: fetches an MP3 from a URL (http, https or file) with UrlRequest,
-// then decodes it into a clip on a worker thread. Poll it once per frame on the main thread:
+// then opens it as a streamed clip on a worker thread (Mp3Decoder::Open). Poll it once per
+// frame on the main thread:
 //
 //   auto request = engine::MpegAudioRequest::Get(url);
 //   ... each frame: bar.Set(request->progress());
 //                   if (request->isDone()) { if (auto clip = request->clip()) Use(clip); }
 //
-// The decoded clip is handed to the audio device when the decode finishes, so playing it
-// later costs nothing. It is done when the download failed (isNetworkError()), or when the decode finished with a
-// clip or failed (isError() without isNetworkError(); the downloaded bytes stay available).
+// A URL whose clip is still held somewhere (the audio's ClipShelf) is done at once with that
+// clip. It is done when the download failed (isNetworkError()), or when the decode finished
+// with a clip or failed (isError() without isNetworkError(); the downloaded bytes stay
+// available).
 // The decode's outcome is taken no earlier than the frame after it started, so a headless
 // run sees it on the same frame however fast the machine decodes. Nothing here throws;
 // main thread only.
@@ -51,6 +53,8 @@ class MpegAudioRequest {
   // The downloaded bytes, exactly as served, once the download succeeded (also when the
   // decode failed); empty otherwise.
   [[nodiscard]] const std::vector<std::uint8_t>& bytes() const;
+  // The same bytes, shared (a clip keeps them; a background write can hold them too).
+  [[nodiscard]] std::shared_ptr<const std::vector<std::uint8_t>> sharedBytes() const;
 
   // Aborts the download or the decode and frees the bytes; a clip already taken stays valid.
   // Afterwards the request is done; one that had not finished reports "Request released".

@@ -1,6 +1,7 @@
 #include "engine/core/App.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/AppReset.h"
 #include "engine/core/Log.h"
@@ -11,6 +12,11 @@ namespace engine {
 namespace {
 
 App* current = nullptr;
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 ClockSettings ClockFor(const AppSettings& settings) {
   ClockSettings clock = settings.clock;
@@ -87,8 +93,16 @@ void App::SyncRoutineClock() {
 void App::RunFrame() {
   App* outer = current;
   current = this;
+  const double frameStart = SteadySeconds();
+  wait_ = 0;
 
-  if (clock_.Simulated()) background_.WaitIdle();
+  if (clock_.Simulated()) {
+    // Only a simulated clock waits for this work (a real one goes on while it runs): the
+    // wait is not the frame's own work.
+    const double before = SteadySeconds();
+    background_.WaitIdle();
+    wait_ += SteadySeconds() - before;
+  }
   clock_.BeginFrame();
   SyncRoutineClock();
   RunHooks(FramePhase::BeginFrame);
@@ -117,6 +131,8 @@ void App::RunFrame() {
 
   world_->FlushDestroyed();
   scenes_->ProcessPendingLoad();
+  lastFrameWork_ = std::max(0.0, SteadySeconds() - frameStart - wait_);
+  if (frameObserver_) frameObserver_(lastFrameWork_);
   current = outer;
 }
 

@@ -107,6 +107,14 @@ class App {
   // Sends OnApplicationQuit, runs the Shutdown hooks and destroys every object. Idempotent.
   void Shutdown();
 
+  // Frame timing: the window notes the time it spent waiting for the display (vsync, the
+  // frame cap), which is not the frame's work, and so is a simulated clock's wait for
+  // background work (decodes, rasterisations, file reads: a real clock goes on meanwhile). The last frame's work in seconds of the real clock, from the frame's
+  // start to its end less those waits, goes to the frame observer.
+  void NoteWait(double seconds) { wait_ += seconds; }
+  [[nodiscard]] double LastFrameWorkSeconds() const { return lastFrameWork_; }
+  void SetFrameObserver(std::function<void(double workSeconds)> observer) { frameObserver_ = std::move(observer); }
+
  private:
   void RunHooks(FramePhase phase);
   void SyncRoutineClock();
@@ -135,6 +143,9 @@ class App {
   bool shutDown_ = false;
   int exitCode_ = 0;
   App* previous_ = nullptr;
+  double wait_ = 0;  // this frame's time spent waiting (see NoteWait)
+  double lastFrameWork_ = 0;
+  std::function<void(double)> frameObserver_;
 };
 
 }  // namespace engine

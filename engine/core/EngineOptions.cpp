@@ -28,6 +28,7 @@ void EngineOptions::Register(CommandLine& commandLine) {
   commandLine.AddOption("wav", "FILE", "headless: write the mixed audio output to FILE (16-bit stereo WAV)");
   commandLine.AddOption("seed", "N", "the run's random seed (default: drawn, and shown in the log and summary)");
   commandLine.AddOption("window-size", "WxH", "window (or headless frame) size in pixels, e.g. 1280x720");
+  commandLine.AddFlag("frame-stats", "print frame-time percentiles and peak memory at exit (headless: draw every frame)");
 }
 
 bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std::string& error) {
@@ -35,6 +36,7 @@ bool EngineOptions::Read(const CommandLine& commandLine, EngineOptions& out, std
   out.help = commandLine.Has("help");
   out.version = commandLine.Has("version");
   out.headless = commandLine.Has("headless");
+  out.frameStats = commandLine.Has("frame-stats");
   if (auto value = commandLine.Value("frames")) {
     std::int64_t frames = 0;
     if (!ParseNumber(*value, frames) || frames < 0) {

@@ -26,6 +26,8 @@ struct EngineOptions {
   std::optional<std::pair<int, int>> windowSize;
   std::optional<std::uint64_t> seed;
   LogVerbosity verbosity = LogVerbosity::Info;
+  // Print the frame-time figures at exit (headless: draw every frame at the window size).
+  bool frameStats = false;
 
   static void Register(CommandLine& commandLine);
   // False with a reason when a value does not parse.

@@ -1,9 +1,10 @@
 #include "engine/core/Log.h"
 
+#include "engine/core/LogFileWriter.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <vector>
@@ -16,7 +17,7 @@ struct LogState {
   std::vector<std::pair<int, Log::Hook>> hooks;
   int nextHookId = 1;
   LogVerbosity verbosity = LogVerbosity::Info;
-  std::ofstream file;
+  LogFileWriter file;  // written on its own thread
 };
 
 LogState& State() {
@@ -78,9 +79,10 @@ void Log::Write(LogLevel level, std::string_view message) {
   if (PassesVerbosity(level, state.verbosity)) {
     std::cerr << '[' << ToString(level) << "] " << message << '\n';
   }
-  if (state.file.is_open()) {
-    state.file << Timestamp() << " [" << ToString(level) << "] " << message << '\n';
-    state.file.flush();
+  if (state.file.IsOpen()) {
+    // An error is on disk before the program goes on (it may be about to fall over).
+    const bool wait = level == LogLevel::Error || level == LogLevel::Exception || level == LogLevel::Assert;
+    state.file.Append(Concat(Timestamp(), " [", ToString(level), "] ", message, '\n'), wait);
   }
   if (insideHook) return;
   insideHook = true;
@@ -156,12 +158,11 @@ bool Log::OpenFile(const std::filesystem::path& path) {
   {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
-    state.file.close();
+    state.file.Close();
     why = KeepPreviousLog(path, keptAs);
     // When the previous log could not be moved, the new one goes after it rather than over it.
     appended = !why.empty() && keptAs.empty();
-    state.file.open(path, std::ios::out | (appended ? std::ios::app : std::ios::trunc));
-    opened = state.file.is_open();
+    opened = state.file.Open(path, appended);
   }
   if (!opened) {
     Warning("Cannot write the log file ", path.string(), "; logging to standard error only");
@@ -177,7 +178,7 @@ bool Log::OpenFile(const std::filesystem::path& path) {
 void Log::CloseFile() {
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  state.file.close();
+  state.file.Close();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // The engine log: every message goes to the registered hooks (the developer console shows
-// them), to standard error (filtered by verbosity) and to the log file in the data folder.
-// Safe to call from any thread; hooks run on the thread that logged.
+// them), to standard error (filtered by verbosity) and to the log file in the data folder,
+// which a thread of its own writes in order (errors are waited for, so they are on disk
+// before the program goes on). Safe to call from any thread; hooks run on the thread that
+// logged.
 #include <filesystem>
 #include <functional>
 #include <sstream>

@@ -9,6 +9,23 @@ void DrawList::Add(DrawLayer layer, DrawShape shape) {
   commands_.push_back({layer, nextSequence_++, std::move(shape)});
 }
 
+void DrawList::AddGroup(const LayerGroup& group) {
+  for (LayerGroup& existing : groups_) {
+    if (existing.space == group.space && existing.firstLayer == group.firstLayer && existing.lastLayer == group.lastLayer) {
+      existing = group;
+      return;
+    }
+  }
+  groups_.push_back(group);
+}
+
+const LayerGroup* DrawList::GroupOf(const DrawLayer& layer) const {
+  for (const LayerGroup& group : groups_) {
+    if (group.Holds(layer)) return &group;
+  }
+  return nullptr;
+}
+
 std::vector<const DrawCommand*> DrawList::Sorted() const {
   std::vector<const DrawCommand*> sorted;
   sorted.reserve(commands_.size());

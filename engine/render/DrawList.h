@@ -23,10 +23,21 @@ class DrawList {
   [[nodiscard]] std::vector<const DrawCommand*> Sorted() const;
   [[nodiscard]] const std::vector<DrawCommand>& Commands() const { return commands_; }
   [[nodiscard]] bool Empty() const { return commands_.empty(); }
-  void Clear() { commands_.clear(); }
+  void Clear() {
+    commands_.clear();
+    groups_.clear();
+  }
+
+  // This frame's cached layer groups (one per layer range; a later one for the same range
+  // replaces it).
+  void AddGroup(const LayerGroup& group);
+  [[nodiscard]] const std::vector<LayerGroup>& Groups() const { return groups_; }
+  // The group holding `layer`, if any.
+  [[nodiscard]] const LayerGroup* GroupOf(const DrawLayer& layer) const;
 
  private:
   std::vector<DrawCommand> commands_;
+  std::vector<LayerGroup> groups_;
   std::uint64_t nextSequence_ = 0;
 };
 

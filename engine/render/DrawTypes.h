@@ -31,6 +31,23 @@ struct DrawLayer {
   CanvasRect clip{};
 };
 
+// A run of layers that changes rarely (a background): drawn once into a texture at the
+// window's scale and blitted from there while its draws stay the same. `scale` grows or
+// shrinks the whole picture about `pivot` (in the space's units) when it is blitted, so a
+// pulse costs a scaled copy rather than a redraw; give the draws inside it at rest. An
+// opaque group covers the whole canvas with opaque draws and is copied without blending.
+struct LayerGroup {
+  DrawSpace space = DrawSpace::World;
+  int firstLayer = 0;
+  int lastLayer = 0;
+  Vec2 pivot{};
+  float scale = 1;
+  bool opaque = false;
+  [[nodiscard]] bool Holds(const DrawLayer& layer) const {
+    return layer.space == space && layer.layer >= firstLayer && layer.layer <= lastLayer;
+  }
+};
+
 struct RectDraw {
   Vec2 center{};
   Vec2 size{};

@@ -20,6 +20,8 @@ class Painter {
   void FillPolygon(PolygonDraw polygon, DrawLayer layer = {}) { list_.Add(layer, std::move(polygon)); }
   void DrawSprite(SpriteDraw sprite, DrawLayer layer = {}) { list_.Add(layer, std::move(sprite)); }
   void DrawText(TextDraw text, DrawLayer layer = {}) { list_.Add(layer, std::move(text)); }
+  // Draws the layers of `group` through a cached texture this frame (see LayerGroup).
+  void CacheLayers(const LayerGroup& group) { list_.AddGroup(group); }
 
   [[nodiscard]] const DrawList& Pending() const { return list_; }
   // The window takes the frame's draws when it renders them.

@@ -199,6 +199,12 @@ Color ParticleEmitter::ColorOf(const Particle& p) const {
   return Lerp(settings_.startColor, settings_.endColor, Clamp01(p.age / p.lifetime));
 }
 
+void ParticleEmitter::ListPictures(std::vector<PictureUse>& out) const {
+  if (settings_.sprite.empty()) return;
+  const float biggest = std::max(settings_.size.min, settings_.size.max) * std::max(1.0f, settings_.endSize);
+  if (biggest > 0) out.push_back({settings_.sprite, DrawSpace::World, {biggest, 0}});
+}
+
 void ParticleEmitter::Draw(Painter& painter) const {
   for (const Particle& p : particles_) {
     const float size = SizeOf(p);

@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/RandomStream.h"
 #include "engine/render/ParticleSettings.h"
+#include "engine/render/PictureSource.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ struct Particle {
   float startSize = 0.1f;
 };
 
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Component, public PictureSource {
  public:
   explicit ParticleEmitter(ParticleSettings settings = {});
   ParticleEmitter(const ParticleEmitter& other);
@@ -54,6 +55,8 @@ class ParticleEmitter : public Component {
   void Simulate(float dt);
   // Submits one draw per particle.
   void Draw(Painter& painter) const;
+  // Its sprite at the biggest size a particle reaches (smaller ones scale it down).
+  void ListPictures(std::vector<PictureUse>& out) const override;
 
   // A particle's world position, size and colour as drawn.
   [[nodiscard]] Vec2 WorldPosition(const Particle& p) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/DrawHash.h"
 #include "engine/render/Triangulate.h"
 
 namespace engine {
@@ -30,7 +31,8 @@ constexpr float kMaxPixels = 1 << 20;
 
 }  // namespace
 
-Rasterizer::Rasterizer(SDL_Renderer* renderer) : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts_) {}
+Rasterizer::Rasterizer(SDL_Renderer* renderer)
+    : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts_), layers_(renderer) {}
 
 Vec2 Rasterizer::Mapping::Point(Vec2 p) const {
   return space == DrawSpace::World ? camera->WorldToScreen(p, *window) : window->ToPixels(p);
@@ -50,19 +52,144 @@ Rasterizer::Mapping Rasterizer::MappingFor(DrawSpace space, const Camera& camera
   return {&camera, &window, space, scale};
 }
 
-void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbox& window) {
+void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbox& window, std::optional<Color> backdrop) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  shapeBlend_ = SDL_BLENDMODE_BLEND;
   const Mapping world = MappingFor(DrawSpace::World, camera, window);
   const Mapping canvas = MappingFor(DrawSpace::Canvas, camera, window);
   clip_ = {-1, -1, -1, -1};  // the renderer's clip is unknown: set it afresh
   SetClip({}, window);
-  for (const DrawCommand* command : list.Sorted()) {
-    const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
-    if (!std::holds_alternative<SpriteDraw>(command->shape)) FlushSprites();
-    SetClip(command->layer.clip, window);
-    std::visit([&](const auto& shape) { DrawShape(map, shape); }, command->shape);
+  const std::vector<const DrawCommand*> sorted = list.Sorted();
+  bool covered = false;
+  const size_t first = FirstVisible(list, sorted, world, canvas, window, covered);
+  if (backdrop && !covered) {
+    // A full-window fill costs as much as a copy: only when something of it shows.
+    const PixelRect v = window.Viewport();
+    const SDL_Rect viewport{v.x, v.y, v.width, v.height};
+    const SDL_Color c = ToSdl(*backdrop);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(renderer_, &viewport);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  for (size_t i = first; i < sorted.size();) {
+    if (const LayerGroup* group = list.GroupOf(sorted[i]->layer)) {
+      // A group's layers are consecutive in the order: the run from here is all of it.
+      size_t end = i;
+      while (end < sorted.size() && group->Holds(sorted[end]->layer)) ++end;
+      FlushSprites();
+      DrawGroup(*group, std::span(sorted).subspan(i, end - i), world, canvas, camera, window);
+      i = end;
+      continue;
+    }
+    DrawOne(world, canvas, *sorted[i], window);
+    ++i;
   }
   FlushSprites();
+}
+
+size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const DrawCommand*>& sorted,
+                                const Mapping& world, const Mapping& canvas, const Letterbox& window, bool& covered) {
+  covered = true;
+  // What lies under a draw that hides the whole canvas is not drawn at all (a menu's opaque
+  // backdrop over the court, the fade cover between scenes).
+  const PixelRect v = window.Viewport();
+  const auto covers = [&](Vec2 center, Vec2 size) {
+    return center.x - size.x / 2 <= static_cast<float>(v.x) + 0.5f && center.y - size.y / 2 <= static_cast<float>(v.y) + 0.5f &&
+           center.x + size.x / 2 >= static_cast<float>(v.x + v.width) - 0.5f &&
+           center.y + size.y / 2 >= static_cast<float>(v.y + v.height) - 0.5f;
+  };
+  // A canvas clips its draws to itself: a clip as big as the canvas keeps nothing out.
+  const auto clipCovers = [&](const CanvasRect& clip) {
+    const Vec2 a = window.ToPixels({clip.x, clip.y});
+    const Vec2 b = window.ToPixels({clip.x + clip.width, clip.y + clip.height});
+    return covers((a + b) * 0.5f, b - a);
+  };
+  for (size_t i = sorted.size(); i-- > 0;) {
+    const DrawCommand& command = *sorted[i];
+    if (const LayerGroup* group = list.GroupOf(command.layer)) {
+      if (!group->opaque || group->scale < 1) continue;
+      // The whole group is drawn from its first command.
+      while (i > 0 && group->Holds(sorted[i - 1]->layer)) --i;
+      return i;
+    }
+    const CanvasRect& clip = command.layer.clip;
+    if ((clip.width > 0 || clip.height > 0) && !clipCovers(clip)) continue;
+    const Mapping& map = command.layer.space == DrawSpace::World ? world : canvas;
+    if (const auto* rect = std::get_if<RectDraw>(&command.shape)) {
+      if (ToSdl(rect->color).a == 255 && rect->rotation == 0 && rect->cornerRadius <= 0 &&
+          covers(map.Point(rect->center), rect->size * map.scale)) {
+        return i;
+      }
+    } else if (const auto* sprite = std::get_if<SpriteDraw>(&command.shape)) {
+      if (ToSdl(sprite->tint).a != 255 || sprite->rotation != 0) continue;
+      if (!(sprite->size.x > 0 && sprite->size.y > 0) || !covers(map.Point(sprite->center), sprite->size * map.scale)) continue;
+      const ResolvedSprite resolved = Resolve(map, *sprite);
+      if (resolved.texture && sprites_.IsOpaque(resolved.texture) && covers(map.Point(sprite->center), resolved.size)) {
+        return i;
+      }
+    }
+  }
+  covered = false;
+  return 0;
+}
+
+void Rasterizer::DrawOne(const Mapping& world, const Mapping& canvas, const DrawCommand& command,
+                             const Letterbox& window) {
+  const Mapping& map = command.layer.space == DrawSpace::World ? world : canvas;
+  if (!std::holds_alternative<SpriteDraw>(command.shape)) FlushSprites();
+  SetClip(command.layer.clip, window);
+  std::visit([&](const auto& shape) { DrawShape(map, shape); }, command.shape);
+}
+
+void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands,
+                           const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window) {
+  LayerCache::Slot* slot = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight());
+  if (!slot) {
+    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+    return;
+  }
+  // What the pixels depend on besides the draws: the view, and which textures there are.
+  // What the pixels depend on besides the draws: the view, and the textures of its pictures.
+  std::uint64_t textures = 0;
+  for (const DrawCommand* command : commands) {
+    if (const auto* sprite = std::get_if<SpriteDraw>(&command->shape)) {
+      const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
+      textures = textures * 1099511628211ull + reinterpret_cast<std::uintptr_t>(Resolve(map, *sprite).texture);
+    }
+  }
+  const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures));
+  if (!slot->filled || slot->signature != signature) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, slot->texture.get());
+    SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    shapeBlend_ = SDL_BLENDMODE_BLEND;
+    clip_ = {-1, -1, -1, -1};
+    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+    FlushSprites();
+    SDL_SetRenderTarget(renderer_, previous);
+    clip_ = {-1, -1, -1, -1};
+    slot->signature = signature;
+    slot->filled = true;
+  }
+  SetClip({}, window);
+  const PixelRect v = window.Viewport();
+  const Mapping& map = group.space == DrawSpace::World ? world : canvas;
+  const Vec2 pivot = map.Point(group.pivot);
+  const float s = std::isfinite(group.scale) && group.scale > 0 ? group.scale : 1.0f;
+  const SDL_Rect source{v.x, v.y, v.width, v.height};
+  SDL_SetTextureBlendMode(slot->texture.get(), group.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (s == 1) {
+    SDL_RenderCopy(renderer_, slot->texture.get(), &source, &source);
+    return;
+  }
+  const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
+                         static_cast<float>(v.width) * s, static_cast<float>(v.height) * s};
+  SDL_RenderCopyF(renderer_, slot->texture.get(), &source, &target);
 }
 
 void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {
@@ -96,6 +223,10 @@ void Rasterizer::FlushSprites() {
     // The vertex colours carry each sprite's tint; the texture's own modulation stays neutral.
     SDL_SetTextureColorMod(batchTexture_, 255, 255, 255);
     SDL_SetTextureAlphaMod(batchTexture_, 255);
+    // A picture with no transparent pixel, drawn unfaded, is copied without blending.
+    const bool opaque = sprites_.IsOpaque(batchTexture_) &&
+                        std::all_of(batchVertices_.begin(), batchVertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    SDL_SetTextureBlendMode(batchTexture_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, batchTexture_, batchVertices_.data(), static_cast<int>(batchVertices_.size()),
                        batchIndices_.data(), static_cast<int>(batchIndices_.size()));
   }
@@ -107,10 +238,19 @@ void Rasterizer::FlushSprites() {
 void Rasterizer::EndFrame() {
   sprites_.EndFrame();
   texts_.EndFrame();
+  layers_.EndFrame();
 }
 
 void Rasterizer::Submit(int indexCount) {
   if (vertices_.empty() || indexCount <= 0) return;
+  // An opaque shape replaces what is under it: without blending the software renderer fills
+  // it at the speed of a memory fill (a full-screen band costs a twentieth of a blended one).
+  const bool opaque = std::all_of(vertices_.begin(), vertices_.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+  const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (mode != shapeBlend_) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    shapeBlend_ = mode;
+  }
   SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                      indexCount);
 }
@@ -127,7 +267,7 @@ void Rasterizer::FillFan(Vec2 center, Color color) {
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
-  if (rect.color.a <= 0) return;
+  if (ToSdl(rect.color).a == 0) return;
   const Vec2 size{std::abs(rect.size.x), std::abs(rect.size.y)};
   const float longest = std::max(size.x, size.y) * map.scale;
   if (!(longest > 0) || longest > kMaxPixels || !Finite(rect.center) || !std::isfinite(rect.rotation)) return;
@@ -135,8 +275,28 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
   const Vec2 half = size * 0.5f;
   const float radius = rect.cornerRadius > 0 ? std::min({rect.cornerRadius, half.x, half.y}) : 0;
   points_.clear();
+  if (radius * map.scale < 0.5f && std::fmod(rect.rotation, 360.0f) == 0) {
+    // Upright: a plain fill, which the software renderer does at the speed of a memory fill
+    // when opaque (its triangles are drawn a pixel at a time).
+    const SDL_Color c = ToSdl(rect.color);
+    const SDL_BlendMode mode = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != shapeBlend_) {
+      SDL_SetRenderDrawBlendMode(renderer_, mode);
+      shapeBlend_ = mode;
+    }
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // Whole pixels, as the canvas covers them (the renderer would cut the fractions off).
+    const Vec2 extent = size * map.scale;
+    const auto edge = [](float v) { return static_cast<int>(std::lround(v)); };
+    const int left = edge(center.x - extent.x / 2);
+    const int top = edge(center.y - extent.y / 2);
+    const SDL_Rect box{left, top, edge(center.x + extent.x / 2) - left, edge(center.y + extent.y / 2) - top};
+    if (box.w <= 0 || box.h <= 0) return;
+    SDL_RenderFillRect(renderer_, &box);
+    return;
+  }
   if (radius * map.scale < 0.5f) {
-    // Two triangles: the software renderer fills an upright one as a plain rectangle.
+    // Two triangles.
     const SDL_Color c = ToSdl(rect.color);
     vertices_.clear();
     // An upright rect's edges go to whole pixels, rounded as the canvas's own edges are: the
@@ -210,12 +370,12 @@ void Rasterizer::DrawShape(const Mapping& map, const PolygonDraw& polygon) {
   Submit(static_cast<int>(indices_.size()));
 }
 
-void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
-  if (sprite.tint.a <= 0 || !Finite(sprite.center) || !std::isfinite(sprite.rotation) || sprite.file.empty()) return;
+Rasterizer::ResolvedSprite Rasterizer::Resolve(const Mapping& map, const SpriteDraw& sprite) {
+  if (sprite.tint.a <= 0 || !Finite(sprite.center) || !std::isfinite(sprite.rotation) || sprite.file.empty()) return {};
   Vec2 size{std::abs(sprite.size.x) * map.scale, std::abs(sprite.size.y) * map.scale};
   if (size.x <= 0 || size.y <= 0) {
     const std::optional<Vec2> natural = sprites_.NaturalSize(sprite.file);
-    if (!natural) return;
+    if (!natural) return {};
     if (size.x <= 0 && size.y <= 0) {
       size = *natural * map.window->Scale();
     } else if (size.x <= 0) {
@@ -224,9 +384,12 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
       size.y = size.x * natural->y / natural->x;
     }
   }
-  if (!(size.x >= 0.5f && size.y >= 0.5f) || std::max(size.x, size.y) > kMaxPixels) return;
-  SDL_Texture* texture =
-      sprites_.Get(sprite.file, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+  if (!(size.x >= 0.5f && size.y >= 0.5f) || std::max(size.x, size.y) > kMaxPixels) return {};
+  return {sprites_.Get(sprite.file, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))), size};
+}
+
+void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
+  const auto [texture, size] = Resolve(map, sprite);
   if (texture == nullptr) return;
   if (texture != batchTexture_) {
     FlushSprites();
@@ -264,14 +427,14 @@ void Rasterizer::DrawShape(const Mapping& map, const TextDraw& text) {
   if (!(pixelSize >= 1) || pixelSize > 2048) return;
   const int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * map.scale))) : 0;
   const int wrap = text.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * map.scale))) : 0;
-  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline);
+  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline, false);
   if (t.texture == nullptr) return;
   const SDL_Color color = ToSdl(t.tinted ? text.color : Color{1, 1, 1, text.color.a});
   SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(t.texture, color.a);
   const Vec2 anchor = map.Point(text.position);
-  const float w = static_cast<float>(t.width);
-  const float h = static_cast<float>(t.height);
+  const float w = static_cast<float>(t.width) * t.scale;
+  const float h = static_cast<float>(t.height) * t.scale;
   float x = anchor.x;
   if (text.align == TextAlign::Center) x -= w / 2;
   if (text.align == TextAlign::Right) x -= w;
@@ -288,8 +451,7 @@ Vec2 Rasterizer::MeasureText(const TextDraw& text, DrawSpace space, const Camera
   if (!(pixelSize >= 1) || pixelSize > 2048) return {};
   const int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * map.scale))) : 0;
   const int wrap = text.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * map.scale))) : 0;
-  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline);
-  return Vec2{static_cast<float>(t.width), static_cast<float>(t.height)} * (1 / map.scale);
+  return texts_.Measure(text, static_cast<int>(std::lround(pixelSize)), wrap, outline) * (1 / map.scale);
 }
 
 }  // namespace engine

@@ -2,11 +2,14 @@
 // Turns a frame's draw list into SDL_Renderer calls (engine-internal): maps each space to
 // window pixels (world through the camera, canvas through the letterbox), builds the shapes'
 // triangles for SDL_RenderGeometry, and draws sprites and text from their caches.
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/LayerCache.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/render/SpriteCache.h"
@@ -18,8 +21,10 @@ class Rasterizer {
  public:
   explicit Rasterizer(SDL_Renderer* renderer);
 
-  // Draws the list in layer order onto the current target; clears nothing.
-  void Draw(const DrawList& list, const Camera& camera, const Letterbox& window);
+  // Draws the list in layer order onto the current target, over the viewport filled with
+  // `backdrop` first unless a draw hides all of it (without one, over what is there).
+  void Draw(const DrawList& list, const Camera& camera, const Letterbox& window,
+            std::optional<Color> backdrop = std::nullopt);
   // Ends the frame for the caches (eviction).
   void EndFrame();
 
@@ -46,6 +51,16 @@ class Rasterizer {
   void DrawShape(const Mapping& map, const LineDraw& line);
   void DrawShape(const Mapping& map, const PolygonDraw& polygon);
   void DrawShape(const Mapping& map, const SpriteDraw& sprite);
+  // A sprite's texture and its size in window pixels; no texture when it draws nothing.
+  struct ResolvedSprite {
+    SDL_Texture* texture = nullptr;
+    Vec2 size{};
+  };
+  ResolvedSprite Resolve(const Mapping& map, const SpriteDraw& sprite);
+  // The first of the sorted draws not hidden under a later one that covers the canvas;
+  // `covered` tells whether there is such a draw.
+  size_t FirstVisible(const DrawList& list, const std::vector<const DrawCommand*>& sorted, const Mapping& world,
+                      const Mapping& canvas, const Letterbox& window, bool& covered);
   void DrawShape(const Mapping& map, const TextDraw& text);
   // Fills the outline in `points_` (window pixels, convex around `center`) as a fan.
   void FillFan(Vec2 center, Color color);
@@ -54,15 +69,22 @@ class Rasterizer {
   void FlushSprites();
   // Restricts drawing to the viewport, or to `clip` within it when it has a size.
   void SetClip(const CanvasRect& clip, const Letterbox& window);
+  void DrawOne(const Mapping& world, const Mapping& canvas, const DrawCommand& command,
+                   const Letterbox& window);
+  // Draws a cached layer group: its texture, redrawn first when its draws changed.
+  void DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands, const Mapping& world,
+                 const Mapping& canvas, const Camera& camera, const Letterbox& window);
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;
   SpriteCache sprites_;
   TextCache texts_;
+  LayerCache layers_;
   std::vector<Vec2> points_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Rect clip_{};
+  SDL_BlendMode shapeBlend_ = SDL_BLENDMODE_BLEND;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;

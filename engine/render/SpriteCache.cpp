@@ -1,24 +1,13 @@
 #include "engine/render/SpriteCache.h"
 
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
-#include <bit>
-#include <cctype>
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/core/Paths.h"
+#include "engine/render/PictureRaster.h"
 
 namespace engine {
 namespace {
-
-bool IsSvg(const std::string& file) {
-  if (file.size() < 4) return false;
-  std::string ext = file.substr(file.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-  return ext == ".svg";
-}
 
 // Rasterising is capped: bigger draws scale the texture up instead of allocating it.
 constexpr int kMaxRaster = 4096;
@@ -27,65 +16,263 @@ constexpr int kMaxRaster = 4096;
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t byteBudget) : renderer_(renderer), budget_(byteBudget) {}
 
-int SpriteCache::RasterSize(int pixels) {
-  if (pixels <= 16) return std::max(pixels, 1);
-  // Steps of 1/16 of the size's power of two: 17..32 by 2, 33..64 by 4, ...
-  const int step = 1 << (std::bit_width(static_cast<unsigned>(pixels)) - 5);
-  return std::min((pixels + step - 1) / step * step, kMaxRaster);
-}
-
-void SpriteCache::Failed(const std::string& file, const char* reason) {
+void SpriteCache::Failed(const std::string& file, const std::string& reason) {
   if (failed_.insert(file).second) Log::Error("Could not load the image '", file, "': ", reason);
 }
 
-SurfaceHandle SpriteCache::Load(const std::string& file, int width, int height) {
-  const std::string path = (Paths::Assets() / file).string();
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (rw == nullptr) {
-    Failed(file, SDL_GetError());
-    return nullptr;
+SpriteCache::Key SpriteCache::KeyFor(const std::string& file, int width, int height) const {
+  if (!IsSvgFile(file)) return {file, 0, 0};
+  if (width <= 0 || height <= 0) {
+    const auto natural = naturalSizes_.find(file);
+    if (natural == naturalSizes_.end()) return {file, std::max(width, 0), std::max(height, 0)};
+    const Vec2 n = natural->second;
+    if (width <= 0 && height <= 0) {
+      width = static_cast<int>(n.x);
+      height = static_cast<int>(n.y);
+    } else if (width <= 0) {
+      width = static_cast<int>(std::lround(static_cast<float>(height) * n.x / n.y));
+    } else {
+      height = static_cast<int>(std::lround(static_cast<float>(width) * n.y / n.x));
+    }
   }
-  SurfaceHandle surface;
-  if (IsSvg(file) && width > 0) {
-    surface.reset(IMG_LoadSizedSVG_RW(rw, width, height));
-    SDL_RWclose(rw);
-  } else {
-    surface.reset(IMG_Load_RW(rw, 1));
+  // Past the cap the texture keeps the drawn aspect ratio and is scaled up.
+  const int longer = std::max(width, height);
+  if (longer > kMaxRaster) {
+    const double factor = static_cast<double>(kMaxRaster) / longer;
+    width = static_cast<int>(std::lround(width * factor));
+    height = static_cast<int>(std::lround(height * factor));
   }
-  if (!surface || surface->w <= 0 || surface->h <= 0) {
-    Failed(file, surface ? "the image is empty" : IMG_GetError());
-    return nullptr;
-  }
-  return surface;
+  return {file, std::max(width, 1), std::max(height, 1)};
 }
 
 std::optional<Vec2> SpriteCache::NaturalSize(const std::string& file) {
   if (failed_.contains(file)) return std::nullopt;
   if (const auto it = naturalSizes_.find(file); it != naturalSizes_.end()) return it->second;
-  const SurfaceHandle surface = Load(file, 0, 0);
-  if (!surface) return std::nullopt;
-  const Vec2 size{static_cast<float>(surface->w), static_cast<float>(surface->h)};
-  naturalSizes_.emplace(file, size);
-  return size;
+  Settle(file);  // a rasterisation on the worker learns it
+  if (const auto it = naturalSizes_.find(file); it != naturalSizes_.end()) return it->second;
+  if (failed_.contains(file)) return std::nullopt;
+  if (const auto declared = DeclaredPictureSize(file)) {
+    naturalSizes_.emplace(file, *declared);
+    return declared;
+  }
+  // Only the pixels tell: rasterise at the picture's own size, and keep the texture.
+  if (!RasteriseNow(KeyFor(file, 0, 0))) return std::nullopt;
+  const auto it = naturalSizes_.find(file);
+  return it == naturalSizes_.end() ? std::nullopt : std::optional<Vec2>(it->second);
 }
 
 SDL_Texture* SpriteCache::Get(const std::string& file, int width, int height) {
   if (failed_.contains(file) || width <= 0 || height <= 0) return nullptr;
-  Key key{file, 0, 0};
-  if (IsSvg(file)) {
-    // Round the longer side up to its raster step and keep the drawn aspect ratio.
-    const int longer = std::max(width, height);
-    const int raster = RasterSize(longer);
-    const double factor = static_cast<double>(raster) / longer;
-    key = {file, std::max(1, static_cast<int>(std::lround(width * factor))),
-           std::max(1, static_cast<int>(std::lround(height * factor)))};
-  }
+  const Key key = KeyFor(file, width, height);
   if (const auto it = textures_.find(key); it != textures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
-  const SurfaceHandle surface = Load(file, std::get<1>(key), std::get<2>(key));
-  if (!surface) return nullptr;
+  if (SDL_Texture* nearest = Nearest(file, std::get<1>(key), std::get<2>(key))) {
+    ++standInDraws_;
+    NoteSteady(key);
+    return nearest;
+  }
+  // Nothing of it yet: the worker may be on it.
+  if (worker_.Busy(file) || std::any_of(waiting_.begin(), waiting_.end(), [&](const Key& k) { return std::get<0>(k) == file; })) {
+    ++waitedDraws_;
+  }
+  Settle(file);
+  if (failed_.contains(file)) return nullptr;
+  const Key settled = KeyFor(file, width, height);
+  if (const auto it = textures_.find(settled); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+  }
+  if (SDL_Texture* nearest = Nearest(file, std::get<1>(settled), std::get<2>(settled))) {
+    ++standInDraws_;
+    NoteSteady(settled);
+    return nearest;
+  }
+  if (unpreparedLogged_.insert(file).second) {
+    Log::Info("Picture '", file, "' was not prepared before its first draw; rasterised while drawing");
+  }
+  ++drawRasterisations_;
+  return RasteriseNow(settled);
+}
+
+SDL_Texture* SpriteCache::Nearest(const std::string& file, int width, int height) {
+  // The smallest texture at least as big as the draw, else the biggest: scaling down blurs
+  // less than scaling up.
+  Entry* best = nullptr;
+  int bestSide = 0;
+  bool bestCovers = false;
+  const int wanted = std::max(width, height);
+  for (auto it = textures_.lower_bound(Key{file, 0, 0}); it != textures_.end() && std::get<0>(it->first) == file; ++it) {
+    const int side = std::max(std::get<1>(it->first), std::get<2>(it->first));
+    const bool covers = side >= wanted;
+    const bool better = !best || (covers && !bestCovers) || (covers && bestCovers && side < bestSide) ||
+                        (!covers && !bestCovers && side > bestSide);
+    if (better) {
+      best = &it->second;
+      bestSide = side;
+      bestCovers = covers;
+    }
+  }
+  if (!best) return nullptr;
+  best->lastUsed = frame_;
+  return best->texture.get();
+}
+
+void SpriteCache::NoteSteady(const Key& key) {
+  if (!IsSvgFile(std::get<0>(key)) || requested_.contains(key)) return;
+  Steady& steady = steady_[key];
+  if (steady.frames > 0 && steady.lastFrame == frame_) return;  // counted this frame
+  steady.frames = steady.frames > 0 && steady.lastFrame + 1 == frame_ ? steady.frames + 1 : 1;
+  steady.lastFrame = frame_;
+  if (steady.frames >= kSteadyFrames) {
+    steady_.erase(key);
+    Request(key, false);
+  }
+}
+
+void SpriteCache::Request(const Key& key, bool prepared) {
+  if (prepared) preparedKeys_.insert(key);
+  if (!requested_.insert(key).second) return;
+  waiting_.push_back(key);
+  Pump();
+}
+
+std::size_t SpriteCache::EstimatedBytes(const Key& key) const {
+  int w = std::get<1>(key);
+  int h = std::get<2>(key);
+  if (w <= 0 || h <= 0) w = h = std::max({w, h, 256});
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+
+void SpriteCache::Pump(const std::string* file) {
+  const auto post = [this](const Key& key) {
+    const std::size_t bytes = EstimatedBytes(key);
+    inFlight_[key] = bytes;
+    inFlightBytes_ += bytes;
+    worker_.Post({std::get<0>(key), std::get<1>(key), std::get<2>(key)});
+  };
+  if (file) {
+    for (auto it = waiting_.begin(); it != waiting_.end();) {
+      if (std::get<0>(*it) == *file) {
+        post(*it);
+        it = waiting_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  while (!waiting_.empty() && (inFlightBytes_ < kInFlightBytes || inFlight_.empty())) {
+    post(waiting_.front());
+    waiting_.pop_front();
+  }
+}
+
+void SpriteCache::WaitForWorker() {
+  while (!waiting_.empty()) {
+    const std::size_t bytes = EstimatedBytes(waiting_.front());
+    inFlight_[waiting_.front()] = bytes;
+    inFlightBytes_ += bytes;
+    worker_.Post({std::get<0>(waiting_.front()), std::get<1>(waiting_.front()), std::get<2>(waiting_.front())});
+    waiting_.pop_front();
+  }
+  worker_.WaitIdle();
+}
+
+void SpriteCache::Prepare(const std::vector<Need>& needs) {
+  for (auto& [key, entry] : textures_) entry.prepared = false;
+  preparedKeys_.clear();
+  for (const Need& need : needs) {
+    if (need.file.empty() || failed_.contains(need.file)) continue;
+    const Key key = KeyFor(need.file, need.width, need.height);
+    if (const auto it = textures_.find(key); it != textures_.end() && std::get<1>(key) > 0 && std::get<2>(key) > 0) {
+      it->second.prepared = true;
+      preparedKeys_.insert(key);
+      continue;
+    }
+    // A side left to the aspect ratio is resolved on the worker; the texture it brings back
+    // is the prepared one.
+    Request(key, true);
+  }
+}
+
+void SpriteCache::Insert(PictureWorker::Result result) {
+  const std::string& file = result.job.file;
+  const Key asked{file, result.job.width, result.job.height};
+  requested_.erase(asked);
+  if (const auto it = inFlight_.find(asked); it != inFlight_.end()) {
+    inFlightBytes_ -= it->second;
+    inFlight_.erase(it);
+  }
+  if (result.naturalSize) naturalSizes_.emplace(file, *result.naturalSize);
+  if (!result.surface) {
+    Failed(file, result.error);
+    return;
+  }
+  ++rasterisations_;
+  const Key key = MadeKey(asked, *result.surface);
+  const bool prepared = preparedKeys_.contains(asked) || preparedKeys_.contains(key);
+  if (prepared) preparedKeys_.insert(key);
+  if (const auto it = textures_.find(key); it != textures_.end()) {
+    it->second.prepared = it->second.prepared || prepared;
+    return;
+  }
+  (void)MakeTexture(key, std::move(result.surface), prepared, result.opaque);
+}
+
+SpriteCache::Key SpriteCache::MadeKey(const Key& asked, const SDL_Surface& surface) {
+  // SDL_image keeps an SVG's aspect ratio inside the size asked for; the texture still
+  // serves that size (drawn stretched, as it always was). A side left to the aspect ratio
+  // takes the size that came out.
+  const std::string& file = std::get<0>(asked);
+  if (!IsSvgFile(file)) return {file, 0, 0};
+  if (std::get<1>(asked) > 0 && std::get<2>(asked) > 0) return asked;
+  return {file, surface.w, surface.h};
+}
+
+std::size_t SpriteCache::Upload(std::size_t maxBytes) {
+  std::size_t uploaded = 0;
+  while (uploaded < maxBytes || uploaded == 0) {
+    std::optional<PictureWorker::Result> result = worker_.Take();
+    if (!result) break;
+    if (result->surface) uploaded += static_cast<std::size_t>(result->surface->pitch) * result->surface->h;
+    Insert(std::move(*result));
+  }
+  Pump();
+  return uploaded;
+}
+
+void SpriteCache::Settle(const std::string& file) {
+  // Results come in order: take them all, so those of `file` are among them.
+  Pump(&file);
+  for (;;) {
+    while (std::optional<PictureWorker::Result> result = worker_.Take()) Insert(std::move(*result));
+    if (!worker_.Busy(file)) return;
+    worker_.WaitFor(file);
+  }
+}
+
+SDL_Texture* SpriteCache::RasteriseNow(const Key& key) {
+  const std::string& file = std::get<0>(key);
+  PictureRaster raster = RasterisePicture(file, std::get<1>(key), std::get<2>(key));
+  if (!raster.surface) {
+    Failed(file, raster.error);
+    return nullptr;
+  }
+  ++rasterisations_;
+  if (!naturalSizes_.contains(file) && (!IsSvgFile(file) || (std::get<1>(key) == 0 && std::get<2>(key) == 0))) {
+    naturalSizes_.emplace(file, Vec2{static_cast<float>(raster.surface->w), static_cast<float>(raster.surface->h)});
+  }
+  const Key made = MadeKey(key, *raster.surface);
+  if (const auto it = textures_.find(made); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+  }
+  return MakeTexture(made, std::move(raster.surface), false, raster.opaque);
+}
+
+SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque) {
+  const std::string& file = std::get<0>(key);
   TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) {
     Failed(file, SDL_GetError());
@@ -96,21 +283,31 @@ SDL_Texture* SpriteCache::Get(const std::string& file, int width, int height) {
   const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
   bytes_ += bytes;
   SDL_Texture* raw = texture.get();
-  textures_.emplace(std::move(key), Entry{std::move(texture), bytes, frame_});
+  textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
+  if (opaque) opaque_.insert(raw);
   return raw;
 }
 
 void SpriteCache::EndFrame() {
+  const auto drop = [this](std::map<Key, Entry>::iterator it) {
+    bytes_ -= it->second.bytes;
+    opaque_.erase(it->second.texture.get());
+    return textures_.erase(it);
+  };
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    const Entry& entry = it->second;
+    it = !entry.prepared && entry.lastUsed + kKeepFrames < frame_ ? drop(it) : std::next(it);
+  }
   while (bytes_ > budget_) {
     auto oldest = textures_.end();
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
-      if (it->second.lastUsed == frame_) continue;  // drawn this frame: keep
+      if (it->second.prepared || it->second.lastUsed == frame_) continue;  // kept ready, or drawn this frame
       if (oldest == textures_.end() || it->second.lastUsed < oldest->second.lastUsed) oldest = it;
     }
     if (oldest == textures_.end()) break;
-    bytes_ -= oldest->second.bytes;
-    textures_.erase(oldest);
+    drop(oldest);
   }
+  std::erase_if(steady_, [this](const auto& item) { return item.second.lastFrame + 1 < frame_; });
   ++frame_;
 }
 

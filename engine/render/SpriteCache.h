@@ -1,38 +1,86 @@
 #pragma once
 // Textures of the assets' images (engine-internal). An SVG is rasterised at the pixel size it
-// is drawn at, rounded up to a small step (at most about 6 % larger) so an animated size does
-// not rasterise every frame; a PNG is loaded once at its own size and scaled when drawn.
-// Textures not drawn for a while go when the cache is over its memory budget. A file that
-// cannot be read is logged once and then skipped.
+// is drawn at, a PNG once at its own size and scaled when drawn.
+//
+// Pictures are rasterised before they are drawn: Prepare hands the pictures a scene can show
+// (at the sizes it shows them) to a worker thread, and Upload turns the finished ones into
+// textures a few at a time. A draw then never rasterises a prepared picture: at a size not
+// prepared (an animation, a resized window) it takes the picture's nearest texture, scaled,
+// and a size drawn steadily for a while is rasterised on the worker and used once it is in.
+// A picture nobody prepared is rasterised when first drawn, and counted
+// (DrawRasterisations), so a scene that misses one can be caught.
+//
+// Prepared textures stay; others not drawn for a while go, and the oldest go sooner when the
+// cache is over its memory budget. A file that cannot be read is logged once and skipped.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PictureWorker.h"
 #include "engine/render/SdlHandles.h"
 
 namespace engine {
 
 class SpriteCache {
  public:
+  // A picture and the pixel size it is drawn at; a 0 side follows its aspect ratio, both 0
+  // mean its own size.
+  struct Need {
+    std::string file;
+    int width = 0;
+    int height = 0;
+  };
+
   explicit SpriteCache(SDL_Renderer* renderer, std::size_t byteBudget = std::size_t{128} << 20);
 
   // The image's own size in pixels; empty when it cannot be loaded.
   [[nodiscard]] std::optional<Vec2> NaturalSize(const std::string& file);
-  // A texture to draw `file` at `width` x `height` pixels (null when it cannot be loaded).
-  // The same file and size give the same texture while it stays cached.
+  // A texture to draw `file` at `width` x `height` pixels (null when it cannot be loaded):
+  // the one made for that size when there is one, else the picture's nearest.
   [[nodiscard]] SDL_Texture* Get(const std::string& file, int width, int height);
-  // Marks the end of a frame and evicts textures over the budget, oldest first.
+
+  // The pictures to keep ready from now on (those of an earlier call may go); the missing
+  // ones are rasterised on the worker.
+  void Prepare(const std::vector<Need>& needs);
+  // Rasterisations asked for and not yet turned into textures.
+  [[nodiscard]] bool Preparing() const { return !waiting_.empty() || worker_.Outstanding() > 0; }
+  // Hands every rasterisation asked for to the worker and blocks until it is done.
+  void WaitForWorker();
+  // Makes textures of finished rasterisations until about `maxBytes` are uploaded (at least
+  // one), then gives the worker more to do. Main thread, before drawing.
+  // Returns the bytes uploaded.
+  std::size_t Upload(std::size_t maxBytes);
+
+  // Pixels handed to the worker and not yet taken back: what it does ahead is bounded, so
+  // the pixels are not held twice over (as results and as textures) for a whole scene.
+  static constexpr std::size_t kInFlightBytes = std::size_t{24} << 20;
+  // Marks the end of a frame and evicts textures.
   void EndFrame();
 
-  // The size an SVG drawn `pixels` wide is rasterised at.
-  [[nodiscard]] static int RasterSize(int pixels);
   [[nodiscard]] std::size_t TextureCount() const { return textures_.size(); }
   [[nodiscard]] std::size_t Bytes() const { return bytes_; }
+  // Whether a texture of this cache has no transparent pixel (it may be copied unblended).
+  [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
+  // Every picture rasterised so far, on the worker or not.
+  [[nodiscard]] std::int64_t Rasterisations() const { return rasterisations_; }
+  // Pictures rasterised on the main thread because nothing had prepared them.
+  [[nodiscard]] std::int64_t DrawRasterisations() const { return drawRasterisations_; }
+  // Draws that had to wait for the worker (a picture drawn while still being prepared).
+  [[nodiscard]] std::int64_t WaitedDraws() const { return waitedDraws_; }
+  // Draws served by a texture of another size, scaled.
+  [[nodiscard]] std::int64_t StandInDraws() const { return standInDraws_; }
+
+  // Frames a stand-in size is drawn in a row before it gets a texture of its own.
+  static constexpr int kSteadyFrames = 12;
+  // Frames an unprepared texture stays without being drawn.
+  static constexpr std::uint64_t kKeepFrames = 600;
 
  private:
   using Key = std::tuple<std::string, int, int>;
@@ -40,10 +88,29 @@ class SpriteCache {
     TextureHandle texture;
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
+    bool prepared = false;
+  };
+  struct Steady {
+    std::uint64_t lastFrame = 0;
+    int frames = 0;
   };
 
-  SurfaceHandle Load(const std::string& file, int width, int height);
-  void Failed(const std::string& file, const char* reason);
+  [[nodiscard]] Key KeyFor(const std::string& file, int width, int height) const;
+  [[nodiscard]] static Key MadeKey(const Key& asked, const SDL_Surface& surface);
+  void Request(const Key& key, bool prepared);
+  // Posts waiting rasterisations while the worker holds less than kInFlightBytes; `file`
+  // (when given) goes at once.
+  void Pump(const std::string* file = nullptr);
+  [[nodiscard]] std::size_t EstimatedBytes(const Key& key) const;
+  // Uploads every finished rasterisation of `file`, waiting for the worker when it is
+  // still busy with one.
+  void Settle(const std::string& file);
+  void Insert(PictureWorker::Result result);
+  SDL_Texture* Nearest(const std::string& file, int width, int height);
+  SDL_Texture* RasteriseNow(const Key& key);
+  SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque);
+  void NoteSteady(const Key& key);
+  void Failed(const std::string& file, const std::string& reason);
 
   SDL_Renderer* renderer_;
   std::size_t budget_;
@@ -52,6 +119,19 @@ class SpriteCache {
   std::map<Key, Entry> textures_;
   std::map<std::string, Vec2> naturalSizes_;
   std::set<std::string> failed_;
+  std::set<std::string> unpreparedLogged_;
+  std::set<Key> requested_;  // waiting to be posted, or on the worker
+  std::deque<Key> waiting_;
+  std::map<Key, std::size_t> inFlight_;
+  std::size_t inFlightBytes_ = 0;
+  std::set<Key> preparedKeys_;
+  std::map<Key, Steady> steady_;
+  std::set<const SDL_Texture*> opaque_;
+  std::int64_t rasterisations_ = 0;
+  std::int64_t drawRasterisations_ = 0;
+  std::int64_t waitedDraws_ = 0;
+  std::int64_t standInDraws_ = 0;
+  PictureWorker worker_;  // last: it stops before the maps it never touches go
 };
 
 }  // namespace engine

@@ -6,6 +6,12 @@
 
 namespace engine {
 
+void SpriteRenderer::ListPictures(std::vector<PictureUse>& out) const {
+  if (sprite.empty()) return;
+  const Vec3 scale = GetTransform().LossyScale();
+  out.push_back({sprite, DrawSpace::World, {size.x * std::abs(scale.x), size.y * std::abs(scale.y)}});
+}
+
 void SpriteRenderer::LateUpdate() {
   if (sprite.empty() || color.a <= 0 || !(size.x > 0) || !(size.y > 0)) return;
   Painter* painter = FramePainter();

@@ -7,12 +7,13 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/PictureSource.h"
 #include "engine/scene/Component.h"
 #include "engine/tween/ColorTarget.h"
 
 namespace engine {
 
-class SpriteRenderer : public Component, public ColorTarget {
+class SpriteRenderer : public Component, public ColorTarget, public PictureSource {
  public:
   std::string sprite;  // path in the assets folder
   Vec2 size{1, 1};
@@ -28,6 +29,7 @@ class SpriteRenderer : public Component, public ColorTarget {
 
   [[nodiscard]] Color GetColor() const override { return color; }
   void SetColor(Color value) override { color = value; }
+  void ListPictures(std::vector<PictureUse>& out) const override;
 
  protected:
   void LateUpdate() override;

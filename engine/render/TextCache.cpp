@@ -54,19 +54,27 @@ SurfaceHandle TextCache::Render(const TextDraw& text, int pixelSize, int wrapPix
   return back;
 }
 
-TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels) {
+TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels, bool exact) {
   if (text.text.empty() || pixelSize <= 0) return {};
-  std::string key = Concat(text.font, '|', pixelSize, '|', wrapPixels, '|', static_cast<int>(text.align), '|', outlinePixels);
+  std::string look = Concat(text.font, '|', static_cast<int>(text.align), '|', outlinePixels > 0 ? 1 : 0);
   if (outlinePixels > 0) {
     const SDL_Color f = ToSdl(text.color);
     const SDL_Color o = ToSdl(text.outlineColor);
-    key += Concat('|', int{f.r}, ',', int{f.g}, ',', int{f.b}, '|', int{o.r}, ',', int{o.g}, ',', int{o.b});
+    look += Concat('|', int{f.r}, ',', int{f.g}, ',', int{f.b}, '|', int{o.r}, ',', int{o.g}, ',', int{o.b});
   }
-  key += '|';
-  key += text.text;
+  look += '|';
+  look += text.text;
+  const std::string key = Concat(pixelSize, '|', wrapPixels, '|', outlinePixels, '|', look);
   if (const auto it = entries_.find(key); it != entries_.end()) {
     it->second.lastUsed = frame_;
     return {it->second.texture.get(), it->second.width, it->second.height, it->second.tinted};
+  }
+  if (!exact && !Steadied(key)) {
+    if (Entry* near = StandIn(look, pixelSize, wrapPixels)) {
+      near->lastUsed = frame_;
+      return {near->texture.get(), near->width, near->height, near->tinted,
+              static_cast<float>(pixelSize) / static_cast<float>(near->pixelSize)};
+    }
   }
   const SurfaceHandle surface = Render(text, pixelSize, wrapPixels, outlinePixels);
   if (!surface) return {};
@@ -75,17 +83,58 @@ TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, 
     Log::Warning("Could not make a texture for the text '", text.text, "': ", SDL_GetError());
     return {};
   }
+  ++renders_;
+  steady_.erase(key);
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   const bool tinted = outlinePixels <= 0;
   const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
   bytes_ += bytes;
   Entry& entry = entries_[key];
-  entry = {std::move(texture), surface->w, surface->h, tinted, frame_, bytes};
+  entry = {std::move(texture), surface->w, surface->h, tinted, frame_, bytes, std::move(look), pixelSize, wrapPixels};
   return {entry.texture.get(), entry.width, entry.height, tinted};
 }
 
+Vec2 TextCache::Measure(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels) {
+  if (text.text.empty() || pixelSize <= 0) return {};
+  if (wrapPixels <= 0 && text.text.find('\n') == std::string::npos) {
+    // One line: the font says how big it renders, and the outline font's glyphs are the
+    // outlined text's size.
+    if (TTF_Font* font = fonts_->Get(text.font, pixelSize, std::max(outlinePixels, 0))) {
+      int w = 0;
+      int h = 0;
+      if (TTF_SizeUTF8(font, text.text.c_str(), &w, &h) == 0) return {static_cast<float>(w), static_cast<float>(h)};
+    }
+  }
+  const TextTexture t = Get(text, pixelSize, wrapPixels, outlinePixels);
+  return {static_cast<float>(t.width), static_cast<float>(t.height)};
+}
+
+TextCache::Entry* TextCache::StandIn(const std::string& look, int pixelSize, int wrapPixels) {
+  Entry* best = nullptr;
+  for (auto& [key, entry] : entries_) {
+    if (entry.look != look) continue;
+    // Wrapped text must wrap at the same width for its size, or its lines would differ.
+    if ((entry.wrapPixels > 0) != (wrapPixels > 0)) continue;
+    if (wrapPixels > 0 && std::abs(static_cast<double>(entry.wrapPixels) / entry.pixelSize -
+                                   static_cast<double>(wrapPixels) / pixelSize) > 0.02) {
+      continue;
+    }
+    if (!best || std::abs(entry.pixelSize - pixelSize) < std::abs(best->pixelSize - pixelSize)) best = &entry;
+  }
+  return best;
+}
+
+bool TextCache::Steadied(const std::string& key) {
+  Steady& steady = steady_[key];
+  if (steady.frames > 0 && steady.lastFrame == frame_) return steady.frames >= kSteadyFrames;
+  steady.frames = steady.frames > 0 && steady.lastFrame + 1 == frame_ ? steady.frames + 1 : 1;
+  steady.lastFrame = frame_;
+  return steady.frames >= kSteadyFrames;
+}
+
 void TextCache::EndFrame() {
+  std::erase_if(steady_, [this](const auto& item) { return item.second.lastFrame + 1 < frame_; });
   std::erase_if(entries_, [this](const auto& item) {
     if (item.second.lastUsed + kKeepFrames >= frame_) return false;
     bytes_ -= item.second.bytes;

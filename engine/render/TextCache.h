@@ -1,9 +1,11 @@
 #pragma once
 // Textures of rendered text (engine-internal). Text drawn again with the same font, size,
 // wrap, alignment and outline reuses its texture; plain text is rendered white and tinted when
-// drawn, so a colour change costs nothing. Textures not drawn for a few seconds are dropped,
-// and the oldest go sooner when the cache is over its memory budget (text that changes every
-// frame, such as a timer, would otherwise pile up).
+// drawn, so a colour change costs nothing. The same text drawn at another size (a pulse or a
+// pop-in scaling it) takes its texture of the nearest size, scaled, and is rendered afresh only
+// once a size has been drawn for a few frames in a row. Textures not drawn for a few seconds
+// are dropped, and the oldest go sooner when the cache is over its memory budget (text that
+// changes every frame, such as a timer, would otherwise pile up).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,6 +23,7 @@ struct TextTexture {
   int width = 0;
   int height = 0;
   bool tinted = false;  // true: multiply by the text colour when drawing
+  float scale = 1;      // draw it this much larger (a texture of another size standing in)
 };
 
 class TextCache {
@@ -28,13 +31,22 @@ class TextCache {
   TextCache(SDL_Renderer* renderer, FontLibrary& fonts, std::size_t byteBudget = std::size_t{32} << 20)
       : renderer_(renderer), fonts_(&fonts), budget_(byteBudget) {}
 
-  // `text` with its sizes already in pixels.
-  [[nodiscard]] TextTexture Get(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels);
+  // `text` with its sizes already in pixels. With `exact` false another size of the same
+  // text may stand in (see TextTexture::scale).
+  [[nodiscard]] TextTexture Get(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels,
+                                bool exact = true);
+  // The size in pixels Get's texture has, without rendering single lines (layout measures
+  // many sizes while it fits a label).
+  [[nodiscard]] Vec2 Measure(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels);
   void EndFrame();
   [[nodiscard]] std::size_t TextureCount() const { return entries_.size(); }
   [[nodiscard]] std::size_t Bytes() const { return bytes_; }
+  // Texts rendered so far.
+  [[nodiscard]] std::int64_t Renders() const { return renders_; }
 
-  static constexpr std::uint64_t kKeepFrames = 180;
+  static constexpr std::uint64_t kKeepFrames = 60;
+  // Frames a stand-in size is drawn in a row before it is rendered at that size.
+  static constexpr int kSteadyFrames = 12;
 
  private:
   struct Entry {
@@ -44,13 +56,26 @@ class TextCache {
     bool tinted = false;
     std::uint64_t lastUsed = 0;
     std::size_t bytes = 0;
+    std::string look;  // the text and everything but its size
+    int pixelSize = 0;
+    int wrapPixels = 0;
+  };
+  struct Steady {
+    std::uint64_t lastFrame = 0;
+    int frames = 0;
   };
 
   SurfaceHandle Render(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels);
+  // The nearest other size of the same look whose lines break the same way; null if none.
+  Entry* StandIn(const std::string& look, int pixelSize, int wrapPixels);
+  // Whether `key` has now been asked for kSteadyFrames frames in a row.
+  bool Steadied(const std::string& key);
 
   SDL_Renderer* renderer_;
   FontLibrary* fonts_;
   std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, Steady> steady_;
+  std::int64_t renders_ = 0;
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/core/App.h"
 #include "engine/core/AppReset.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/storage/DataFiles.h"
@@ -105,9 +106,62 @@ const AppReset reopenWithEveryApp{[] {
 SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Open(); }
 
 SettingsStore::~SettingsStore() {
+  if (diskThread_.joinable()) {
+    WaitForBackground();
+    diskThread_.request_stop();
+    diskWake_.notify_all();
+    diskThread_.join();
+  }
   if (saveOnClose_) Save();
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(commitMutex_);
   Close();
+}
+
+void SettingsStore::StartDiskThread() {
+  if (!diskThread_.joinable()) diskThread_ = std::jthread([this](std::stop_token stop) { RunDiskThread(stop); });
+}
+
+void SettingsStore::RunDiskThread(std::stop_token stop) {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::unique_lock lock(diskMutex_);
+      diskWake_.wait(lock, stop, [this] { return !diskJobs_.empty(); });
+      if (diskJobs_.empty()) return;  // stopped with nothing left
+      job = std::move(diskJobs_.front());
+      diskJobs_.pop_front();
+      diskBusy_ = true;
+    }
+    job();
+    {
+      std::lock_guard lock(diskMutex_);
+      diskBusy_ = false;
+      if (diskJobs_.empty()) diskIdle_.notify_all();
+    }
+  }
+}
+
+void SettingsStore::RunInBackground(std::function<void(SettingsStore&)> job) {
+  auto ticket = std::make_shared<BackgroundWork::Ticket>(BackgroundWork::Begin());
+  std::lock_guard lock(diskMutex_);
+  StartDiskThread();
+  diskJobs_.push_back([this, job = std::move(job), ticket] {
+    job(*this);
+    ticket->Done();
+  });
+  diskWake_.notify_one();
+}
+
+std::shared_future<bool> SettingsStore::SaveInBackground() {
+  auto saved = std::make_shared<std::promise<bool>>();
+  std::shared_future<bool> result = saved->get_future().share();
+  RunInBackground([saved](SettingsStore& store) { saved->set_value(store.Save()); });
+  return result;
+}
+
+void SettingsStore::WaitForBackground() {
+  std::unique_lock lock(diskMutex_);
+  diskIdle_.wait(lock, [this] { return diskJobs_.empty() && !diskBusy_; });
 }
 
 SettingsStore& SettingsStore::Instance() {
@@ -134,22 +188,23 @@ SettingsStore& SettingsStore::Instance() {
       if (now < nextTry) return;
       nextTry = now + kRetrySeconds;
       std::lock_guard hookLock(InstanceMutex());
-      if (InstanceSlot() && InstanceSlot()->SaveFailing()) InstanceSlot()->Save();
+      if (InstanceSlot() && InstanceSlot()->SaveFailing()) (void)InstanceSlot()->SaveInBackground();
     });
   }
   return *slot;
 }
 
 void SettingsStore::Open() {
+  std::lock_guard commit(commitMutex_);
   std::lock_guard lock(mutex_);
   std::string why;
-  OpenOutcome outcome = TryOpen(why);
+  OpenOutcome outcome = TryOpen(why, values_);
   if (outcome == OpenOutcome::NoRoom) {
     // Exclusive locking keeps the index in memory: the settings can be read, and saved once
     // there is room again. Another process cannot open the store meanwhile.
     Close();
     const std::string shared = why;
-    outcome = TryOpen(why, /*exclusive=*/true);
+    outcome = TryOpen(why, values_, /*exclusive=*/true);
     if (outcome == OpenOutcome::Ready) {
       Log::Warning("Settings store ", file_.string(), " opened for this process alone (", shared,
                    ": the disk is full); saves wait for room");
@@ -158,7 +213,7 @@ void SettingsStore::Open() {
   if (outcome == OpenOutcome::Corrupt) {
     values_.clear();
     if (!Quarantine(why, "started with empty settings")) return;
-    outcome = TryOpen(why);
+    outcome = TryOpen(why, values_);
   }
   if (outcome != OpenOutcome::Ready) {
     Close();
@@ -167,7 +222,7 @@ void SettingsStore::Open() {
   }
 }
 
-SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, bool exclusive) {
+SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, ValueMap& loaded, bool exclusive) {
   std::error_code ignored;
   if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ignored);
   // SQLite takes an empty file for an empty database: say so rather than start afresh in
@@ -216,16 +271,16 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, bool exclusi
       case SQLITE_INTEGER: {
         const sqlite3_int64 number = sqlite3_column_int64(select, 1);
         if (number < INT32_MIN || number > INT32_MAX) ++skipped;
-        else values_.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
+        else loaded.insert_or_assign(std::move(key), Value(static_cast<int>(number)));
         break;
       }
       case SQLITE_FLOAT:
-        values_.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(select, 1))));
+        loaded.insert_or_assign(std::move(key), Value(static_cast<float>(sqlite3_column_double(select, 1))));
         break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        values_.insert_or_assign(std::move(key),
-                                 Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
+        loaded.insert_or_assign(std::move(key),
+                                Value(std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
         break;
       }
       case SQLITE_BLOB: {
@@ -233,8 +288,8 @@ SettingsStore::OpenOutcome SettingsStore::TryOpen(std::string& why, bool exclusi
         // keeps it (a record written as binary by another tool is not dropped and replaced).
         const auto* bytes = static_cast<const char*>(sqlite3_column_blob(select, 1));
         binaryKeys += Concat(binaryKeys.empty() ? "" : ", ", key);
-        values_.insert_or_assign(std::move(key),
-                                 Value(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
+        loaded.insert_or_assign(std::move(key),
+                                Value(std::string(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)))));
         break;
       }
       default: ++skipped;  // NULL: no value to keep
@@ -284,15 +339,14 @@ void SettingsStore::Close() {
   db_ = nullptr;
 }
 
-bool SettingsStore::Commit(bool rewriteAll, int& code, std::string& why) {
+bool SettingsStore::Commit(const Batch& batch, bool clear, const std::map<std::string, Value, std::less<>>* all, int& code,
+                           std::string& why) {
   code = Execute(db_, "BEGIN IMMEDIATE");
-  if (code == SQLITE_OK && (rewriteAll || clearPending_)) code = Execute(db_, "DELETE FROM kv");
-  if (rewriteAll) {
-    for (auto it = values_.begin(); code == SQLITE_OK && it != values_.end(); ++it) {
-      code = Run(upsert_, it->first, &it->second);
-    }
+  if (code == SQLITE_OK && (all || clear)) code = Execute(db_, "DELETE FROM kv");
+  if (all) {
+    for (auto it = all->begin(); code == SQLITE_OK && it != all->end(); ++it) code = Run(upsert_, it->first, &it->second);
   } else {
-    for (auto it = pending_.begin(); code == SQLITE_OK && it != pending_.end(); ++it) {
+    for (auto it = batch.begin(); code == SQLITE_OK && it != batch.end(); ++it) {
       code = it->second ? Run(upsert_, it->first, &*it->second) : Run(erase_, it->first, nullptr);
     }
   }
@@ -304,41 +358,64 @@ bool SettingsStore::Commit(bool rewriteAll, int& code, std::string& why) {
 }
 
 bool SettingsStore::Save() {
-  std::lock_guard lock(mutex_);
-  if (pending_.empty() && !clearPending_) return true;
+  // One commit at a time; the values stay free for gets and sets while it writes.
+  std::lock_guard commit(commitMutex_);
+  Batch batch;
+  bool clear = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (pending_.empty() && !clearPending_) return true;
+    batch.swap(pending_);
+    clear = std::exchange(clearPending_, false);
+  }
+  // What was not saved goes back, under anything set since.
+  const auto keep = [&] {
+    std::lock_guard lock(mutex_);
+    if (clearPending_ && !clear) return;  // everything was deleted meanwhile
+    for (auto& [key, value] : batch) pending_.try_emplace(key, std::move(value));
+    clearPending_ = clearPending_ || clear;
+  };
   if (!db_) {
-    if (!saveFailing_) {
+    keep();
+    if (!MarkFailing(true)) {
       Log::Error("Settings not saved: store ", file_.string(), " could not be opened; changes last only for this run");
     }
-    saveFailing_ = true;
     return false;
   }
   int code = SQLITE_OK;
   std::string why;
-  bool saved = Commit(false, code, why);
+  bool saved = Commit(batch, clear, nullptr, code, why);
   if (!saved && IsCorruption(code)) {
     // Memory holds every value, so the damaged file is set aside and all of them written anew.
     std::string openWhy;
-    if (Quarantine(why, "wrote the current settings to a new file") && TryOpen(openWhy) == OpenOutcome::Ready) {
-      saved = Commit(true, code, why);
+    ValueMap fresh;  // the new file is empty
+    if (Quarantine(why, "wrote the current settings to a new file") && TryOpen(openWhy, fresh) == OpenOutcome::Ready) {
+      ValueMap all;
+      {
+        std::lock_guard lock(mutex_);
+        all = values_;
+      }
+      saved = Commit(batch, clear, &all, code, why);
     } else {
       Close();
       why = openWhy.empty() ? why : openWhy;
     }
   }
   if (!saved) {
+    keep();
     // Logged once until a save succeeds again: the retries would fill what little room is left.
-    if (!saveFailing_) {
+    if (!MarkFailing(true)) {
       Log::Error("Settings not saved to ", file_.string(), " (", why, "); the changes are kept and tried again");
     }
-    saveFailing_ = true;
     return false;
   }
-  if (saveFailing_) Log::Info("Settings saved to ", file_.string(), " again");
-  saveFailing_ = false;
-  pending_.clear();
-  clearPending_ = false;
+  if (MarkFailing(false)) Log::Info("Settings saved to ", file_.string(), " again");
   return true;
+}
+
+bool SettingsStore::MarkFailing(bool failing) {
+  std::lock_guard lock(mutex_);
+  return std::exchange(saveFailing_, failing);
 }
 
 bool SettingsStore::SaveFailing() const {
@@ -347,7 +424,7 @@ bool SettingsStore::SaveFailing() const {
 }
 
 bool SettingsStore::Persistent() const {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(commitMutex_);
   return db_ != nullptr;
 }
 

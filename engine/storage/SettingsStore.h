@@ -11,10 +11,20 @@
 // disk too full for SQLite's shared-memory file the store is opened for this process alone,
 // so what it holds is still read.
 //
+// Saves may also run in the background, on the store's own disk thread (SaveInBackground,
+// RunInBackground): in the order asked for, each still one durable transaction, while gets
+// and sets go on (a commit holds only its own lock, not the values'). A store being closed
+// finishes its background work first.
+//
 // Nothing here throws. Calls are serialised by a lock, so any thread may use a store.
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +63,15 @@ class SettingsStore {
   // nothing to save or it is on disk; false (and an error in the log) otherwise, in which
   // case the changes are kept and the next Save tries them again.
   bool Save();
+  // Save on the store's disk thread, after whatever was asked of it before. The future says
+  // whether it is on disk, once it is (reading it waits for the commit). On a simulated
+  // clock the next frame waits for it (BackgroundWork).
+  std::shared_future<bool> SaveInBackground();
+  // Runs `job` on the store's disk thread, in order with the background saves (a file write
+  // that must land before a key saying it is there). `job` gets this store.
+  void RunInBackground(std::function<void(SettingsStore&)> job);
+  // Blocks until the background work asked for so far is done.
+  void WaitForBackground();
 
   // Whether changes can reach the disk (false after the file could not be opened).
   [[nodiscard]] bool Persistent() const;
@@ -64,30 +83,48 @@ class SettingsStore {
 
  private:
   using Value = std::variant<int, float, std::string>;
+  using ValueMap = std::map<std::string, Value, std::less<>>;
+  // Keys changed: the new value, or nullopt for a deletion.
+  using Batch = std::map<std::string, std::optional<Value>, std::less<>>;
   // Failed: could not be opened; NoRoom: an I/O error of a disk with no space left (SQLite
   // could not make its shared-memory index), which opening without it may get round.
   enum class OpenOutcome { Ready, Corrupt, Failed, NoRoom };
 
   void Open();
-  // `exclusive`: this connection alone, which needs no shared-memory file beside the store.
-  OpenOutcome TryOpen(std::string& why, bool exclusive = false);
+  // Opens the file; its values go to `loaded`. `exclusive`: this connection alone, which
+  // needs no shared-memory file beside the store.
+  OpenOutcome TryOpen(std::string& why, ValueMap& loaded, bool exclusive = false);
   bool Quarantine(const std::string& why, std::string_view outcome);
+  // Sets whether saves are failing; answers whether they were.
+  bool MarkFailing(bool failing);
   void Close();
-  bool Commit(bool rewriteAll, int& code, std::string& why);
+  // Writes `batch` (after emptying the table when `clear`), or all of `all` when given.
+  bool Commit(const Batch& batch, bool clear, const ValueMap* all, int& code, std::string& why);
   void Set(std::string_view key, Value value);
   [[nodiscard]] const Value* Find(std::string_view key) const;
 
+  void StartDiskThread();
+  void RunDiskThread(std::stop_token stop);
+
   std::filesystem::path file_;
+  // Held by a commit (and by opening and closing): what touches the file and db_.
+  mutable std::mutex commitMutex_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   mutable std::mutex mutex_;
-  std::map<std::string, Value, std::less<>> values_;
-  // Keys changed since the last save: the new value, or nullopt for a deletion.
-  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  ValueMap values_;
+  Batch pending_;  // changed since the last save
   bool clearPending_ = false;
   bool saveOnClose_ = false;
   bool saveFailing_ = false;
+
+  std::mutex diskMutex_;
+  std::condition_variable_any diskWake_;
+  std::condition_variable diskIdle_;
+  std::deque<std::function<void()>> diskJobs_;
+  bool diskBusy_ = false;
+  std::jthread diskThread_;  // started by the first background job; joined before closing
 };
 
 }  // namespace engine

@@ -41,6 +41,14 @@ void Button::Click() {
   if (ClickSound* sound = GetWorld().Services().Find<ClickSound>()) sound->Play();
 }
 
+void Button::ListPictures(std::vector<PictureUse>& out) const {
+  const auto* image = dynamic_cast<const UiImage*>(targetGraphic.Get());
+  if (!image) return;
+  for (const std::string* file : {&pressedSprite, &disabledSprite}) {
+    if (!file->empty()) out.push_back(image->UseOf(*file));
+  }
+}
+
 void Button::ApplyLook() {
   Graphic* target = targetGraphic.Get();
   if (!target) return;

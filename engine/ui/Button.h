@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PictureSource.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/ui/Graphic.h"
@@ -21,7 +22,7 @@
 
 namespace engine {
 
-class Button : public Component, public UiPressable {
+class Button : public Component, public UiPressable, public PictureSource {
  public:
   Ref<Graphic> targetGraphic;
   bool interactable = true;
@@ -54,6 +55,8 @@ class Button : public Component, public UiPressable {
   void SetPressed(bool pressed) override;
   // Runs the listeners and the click sound (also for code that clicks on the player's behalf).
   void Click() override;
+  // The pressed and disabled pictures, drawn where the target image is.
+  void ListPictures(std::vector<PictureUse>& out) const override;
 
  protected:
   void Awake() override;

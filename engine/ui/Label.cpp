@@ -1,5 +1,8 @@
 #include "engine/ui/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Painter.h"
 #include "engine/window/Window.h"
 
@@ -27,10 +30,16 @@ TextDraw Label::Describe(const CanvasRect& rect, float size, float scale) const 
 float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float scale) {
   const float full = fontSize * scale;
   if (!bestFit || !context.window || !context.window->Ok()) return full;
-  const Vec2 rectSize{rect.width, rect.height};
-  // Text is rasterised at whole window pixels, so what fits changes with the window's scale.
+  // Kept in the label's own units: a scale tween on a panel scales the fit with it, so it is
+  // not searched for again every frame of the tween. Text is rasterised at whole window
+  // pixels, so what fits changes with the window's scale.
+  const Vec2 rectSize{rect.width / scale, rect.height / scale};
   const float windowScale = context.window->GetLetterbox().Scale();
-  if (fitText_ == text && fitRect_ == rectSize && fitFor_ == full && fitWindowScale_ == windowScale) return fitSize_;
+  const auto near = [](float a, float b) { return std::abs(a - b) <= 1e-3f * std::max(std::abs(a), std::abs(b)); };
+  if (fitText_ == text && near(fitRect_.x, rectSize.x) && near(fitRect_.y, rectSize.y) && fitFor_ == fontSize &&
+      fitWindowScale_ == windowScale) {
+    return fitSize_ * scale;
+  }
   const auto fits = [&](float size) {
     const Vec2 measured = context.window->MeasureText(Describe(rect, size, scale), DrawSpace::Canvas);
     return measured.x <= rect.width + 0.5f && measured.y <= rect.height + 0.5f;
@@ -50,9 +59,9 @@ float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float
   }
   fitText_ = text;
   fitRect_ = rectSize;
-  fitFor_ = full;
+  fitFor_ = fontSize;
   fitWindowScale_ = windowScale;
-  fitSize_ = best;
+  fitSize_ = best / scale;
   return best;
 }
 

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/render/Painter.h"
+#include "engine/render/PictureRaster.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/window/Window.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -56,6 +58,29 @@ void UiImage::Draw(const UiDrawContext& context) {
     if (IsEmpty(layer.clip)) return;  // an empty clip would mean no clip at all
   }
   context.painter.DrawSprite({.file = file, .center = Center(rect), .size = {rect.width, rect.height}, .tint = tint}, layer);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+PictureUse UiImage::UseOf(const std::string& file) const {
+  CanvasRect rect = RectTransform::FrameOf(GetGameObject()).CanvasRectangle();
+  if (preserveAspect) {
+    if (const auto size = DeclaredPictureSize(file)) rect = FitAspect(rect, *size);
+  }
+  // A panel shrunk to nothing at rest (it pops in) draws at its own size's scale.
+  if (IsEmpty(rect)) return {file, DrawSpace::Canvas, {}};
+  return {file, DrawSpace::Canvas, {rect.width, rect.height}};
+}
+
+void UiImage::ListPictures(std::vector<PictureUse>& out) const {
+  if (fillMethod == FillMethod::Radial360) return;  // a flat shape
+  if (!sprite.empty()) out.push_back(UseOf(sprite));
+  if (!overrideSprite_.empty()) out.push_back(UseOf(overrideSprite_));
+  for (const std::string& file : alternateSprites) {
+    if (!file.empty()) out.push_back(UseOf(file));
+  }
 }
 
 }  // namespace engine

@@ -8,15 +8,20 @@
 //                          as a flat shape in the image's colour (the sprite is not used)
 // See ImageFill.h for the origins.
 #include <string>
+#include <vector>
 
+#include "engine/render/PictureSource.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ImageFill.h"
 
 namespace engine {
 
-class UiImage : public Graphic {
+class UiImage : public Graphic, public PictureSource {
  public:
   std::string sprite;  // path in the assets folder ("art/ui/star.svg"); empty: a plain rect
+  // Pictures code may switch `sprite` to (a chosen ball, a selected frame): they are made
+  // ready with the scene like the sprite itself.
+  std::vector<std::string> alternateSprites;
   bool preserveAspect = false;
   FillMethod fillMethod = FillMethod::None;
   int fillOrigin = 0;
@@ -33,6 +38,9 @@ class UiImage : public Graphic {
   [[nodiscard]] const std::string& ShownSprite() const { return overrideSprite_.empty() ? sprite : overrideSprite_; }
 
   void Draw(const UiDrawContext& context) override;
+  void ListPictures(std::vector<PictureUse>& out) const override;
+  // Where `file` is drawn when this image shows it at rest.
+  [[nodiscard]] PictureUse UseOf(const std::string& file) const;
 
  private:
   std::string overrideSprite_;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/ScenePictures.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/window/EventTranslator.h"
@@ -73,6 +74,14 @@ constexpr Uint32 kOffscreenSubsystems = SDL_INIT_EVENTS;
 constexpr Uint32 kWindowSubsystems = SDL_INIT_VIDEO;
 // Without vsync a window would redraw as fast as the CPU allows.
 constexpr double kFrameCapSeconds = 1.0 / 60;
+// Textures made from finished rasterisations per frame: about one full-screen picture.
+constexpr std::size_t kUploadBytesPerFrame = std::size_t{6} << 20;
+// A scene's first frames wait this long at most for its pictures.
+constexpr double kMostHoldSeconds = 1.0;
+
+double Seconds(Uint64 ticks) { return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+bool SameScale(float a, float b) { return std::abs(a - b) <= 1e-4f * std::max(std::abs(a), std::abs(b)); }
 
 }  // namespace
 
@@ -92,6 +101,12 @@ Window::Window(App& app, WindowSettings settings)
 
 Window::~Window() {
   for (int id : hooks_) app_->RemoveHook(id);
+  if (Ok()) {
+    const SpriteCache& sprites = sdl_->rasterizer->Sprites();
+    Log::Info("Pictures: ", sprites.Rasterisations(), " rasterised, ", sprites.DrawRasterisations(),
+              " of them while drawing; ", sprites.WaitedDraws(), " draws waited for one, ", sprites.StandInDraws(),
+              " drew another size; ", sprites.Bytes() >> 20, " MiB in ", sprites.TextureCount(), " textures, text ", sdl_->rasterizer->Texts().Bytes() >> 20, " MiB");
+  }
   sdl_.reset();
   if (ttfStarted_) TTF_Quit();
   if (sdlStarted_) SDL_QuitSubSystem(settings_.offscreen ? kOffscreenSubsystems : kWindowSubsystems);
@@ -252,6 +267,66 @@ void Window::PollEvents() {
   }
 }
 
+void Window::PrepareScenePictures() {
+  if (!Ok()) return;
+  const Letterbox letterbox = GetLetterbox();
+  preparedLoad_ = app_->Scenes().LoadCount();
+  preparedCanvas_ = letterbox.Scale();
+  preparedScale_ = camera_->ReferencePixelsPerUnit() * letterbox.Scale();
+  std::vector<SpriteCache::Need> needs;
+  for (const PictureUse& use : ScenePictures(app_->GetWorld())) {
+    const float scale = use.space == DrawSpace::World ? preparedScale_ : preparedCanvas_;
+    const auto pixels = [scale](float v) { return v > 0 ? std::max(1, static_cast<int>(std::lround(v * scale))) : 0; };
+    SpriteCache::Need need{use.file, pixels(use.size.x), pixels(use.size.y)};
+    if (need.width == 0 && need.height == 0) {
+      // Its own size in reference pixels, as a sprite drawn without a size is.
+      if (const auto natural = sdl_->rasterizer->Sprites().NaturalSize(use.file)) {
+        need.width = std::max(1, static_cast<int>(std::lround(natural->x * preparedCanvas_)));
+        need.height = std::max(1, static_cast<int>(std::lround(natural->y * preparedCanvas_)));
+      }
+    }
+    needs.push_back(std::move(need));
+  }
+  sdl_->rasterizer->Sprites().Prepare(needs);
+}
+
+bool Window::PreparingPictures() const { return Ok() && sdl_->rasterizer->Sprites().Preparing(); }
+
+bool Window::HoldForPictures() {
+  SpriteCache& sprites = sdl_->rasterizer->Sprites();
+  const bool sceneLoaded = app_->Scenes().LoadCount() != preparedLoad_;
+  if (sceneLoaded) {
+    PrepareScenePictures();
+    holding_ = true;
+    holdStarted_ = Seconds(SDL_GetPerformanceCounter());
+  } else if (preparedLoad_ >= 0) {
+    const Letterbox letterbox = GetLetterbox();
+    if (!SameScale(letterbox.Scale(), preparedCanvas_) ||
+        !SameScale(camera_->ReferencePixelsPerUnit() * letterbox.Scale(), preparedScale_)) {
+      PrepareScenePictures();  // in the background: the old textures stand in meanwhile
+    }
+  }
+  if (app_->GetClock().Simulated()) {
+    // The worker's jobs are waited for (the same wait as at the frame's start) and uploaded
+    // up to the frame's share, so a small scene is drawn at once and every run alike.
+    std::size_t uploaded = 0;
+    while (sprites.Preparing() && uploaded < kUploadBytesPerFrame) {
+      const Uint64 before = SDL_GetPerformanceCounter();
+      app_->Background().WaitIdle();
+      app_->NoteWait(Seconds(SDL_GetPerformanceCounter() - before));
+      uploaded += sprites.Upload(kUploadBytesPerFrame - uploaded);
+    }
+  } else {
+    sprites.Upload(kUploadBytesPerFrame);
+  }
+  if (holding_ && (!sprites.Preparing() ||
+                   (!app_->GetClock().Simulated() &&
+                    Seconds(SDL_GetPerformanceCounter()) - holdStarted_ > kMostHoldSeconds))) {
+    holding_ = false;
+  }
+  return holding_;
+}
+
 bool Window::TakeFullScreenKey(const SDL_Event& event) {
   if (!sdl_->window || (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP)) return false;
   const SDL_Keycode key = event.key.keysym.sym;
@@ -311,8 +386,16 @@ void Window::RemoveFullScreenListener(int id) {
 }
 
 void Window::Render() {
+  frameHeld_ = false;
   if (!Ok()) {
     painter_.Clear();
+    return;
+  }
+  if (HoldForPictures()) {
+    // The last frame shown stays up; nothing of this one is drawn.
+    frameHeld_ = true;
+    painter_.Clear();
+    sdl_->rasterizer->EndFrame();
     return;
   }
   SDL_Renderer* renderer = sdl_->renderer.get();
@@ -328,14 +411,19 @@ void Window::Render() {
   }
   const Letterbox letterbox = GetLetterbox();
   SDL_RenderSetClipRect(renderer, nullptr);
-  SetDrawColor(renderer, settings_.barColor);
-  SDL_RenderClear(renderer);
+  // The bars around the viewport; the viewport itself is filled only where nothing covers it.
+  const PixelRect out = OutputSize();
   const PixelRect v = letterbox.Viewport();
-  const SDL_Rect viewport{v.x, v.y, v.width, v.height};
-  SetDrawColor(renderer, settings_.clearColor);
+  const SDL_Rect bars[] = {{0, 0, out.width, v.y},
+                           {0, v.y + v.height, out.width, out.height - v.y - v.height},
+                           {0, v.y, v.x, v.height},
+                           {v.x + v.width, v.y, out.width - v.x - v.width, v.height}};
+  SetDrawColor(renderer, settings_.barColor);
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer, &viewport);
-  sdl_->rasterizer->Draw(painter_.Pending(), *camera_, letterbox);
+  for (const SDL_Rect& bar : bars) {
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer, &bar);
+  }
+  sdl_->rasterizer->Draw(painter_.Pending(), *camera_, letterbox, settings_.clearColor);
   SDL_RenderSetClipRect(renderer, nullptr);
   painter_.Clear();
   sdl_->rasterizer->EndFrame();
@@ -343,20 +431,44 @@ void Window::Render() {
 
 void Window::Present() {
   if (!Ok()) return;
+  if (frameHeld_) {
+    // Nothing new to show: only keep the frame rate down.
+    if (sdl_->window) {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double elapsed = lastPresentTicks_ ? Seconds(now - lastPresentTicks_) : kFrameCapSeconds;
+      if (elapsed < kFrameCapSeconds) {
+        SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
+        app_->NoteWait(Seconds(SDL_GetPerformanceCounter() - now));
+      }
+      lastPresentTicks_ = SDL_GetPerformanceCounter();
+    }
+    return;
+  }
   SDL_Renderer* renderer = sdl_->renderer.get();
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  // The queued draws are the frame's work; with vsync the present itself is a wait for the
+  // display, and so is the frame cap's delay.
+  const auto present = [&] {
+    SDL_RenderFlush(renderer);
+    const Uint64 before = SDL_GetPerformanceCounter();
+    SDL_RenderPresent(renderer);  // off-screen this flushes the queued draws to the surface
+    if (vsyncActive_) app_->NoteWait(static_cast<double>(SDL_GetPerformanceCounter() - before) / frequency);
+  };
   if (sdl_->frameTarget) {
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_RenderCopy(renderer, sdl_->frameTarget.get(), nullptr, nullptr);
-    SDL_RenderPresent(renderer);
+    present();
     SDL_SetRenderTarget(renderer, sdl_->frameTarget.get());
   } else {
-    SDL_RenderPresent(renderer);  // off-screen this flushes the queued draws to the surface
+    present();
   }
   if (sdl_->window && !vsyncActive_) {
-    const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 now = SDL_GetPerformanceCounter();
     const double elapsed = lastPresentTicks_ ? static_cast<double>(now - lastPresentTicks_) / frequency : kFrameCapSeconds;
-    if (elapsed < kFrameCapSeconds) SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
+    if (elapsed < kFrameCapSeconds) {
+      SDL_Delay(static_cast<Uint32>((kFrameCapSeconds - elapsed) * 1000));
+      app_->NoteWait(static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency);
+    }
     lastPresentTicks_ = SDL_GetPerformanceCounter();
   }
 }

@@ -13,6 +13,14 @@
 // or the player's F11 and Alt+Enter, which the window takes itself. Placement() tells where
 // it stands when it does not (to be given back as the settings of the next launch); a
 // place that lies on no display any more is replaced by a centred one.
+//
+// Pictures are rasterised before they are drawn: when a scene has loaded, every picture its
+// components can show (PictureSource) goes to the sprite cache's worker at the window's
+// scale, and the window keeps showing the frame it last showed (the previous scene's cover)
+// until they are all in, at most a second; when the window's scale changes they are
+// rasterised again in the background while the old ones, scaled, stand in. On a simulated
+// clock each frame waits for that worker's jobs (BackgroundWork), so what is drawn never
+// depends on the machine's speed.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -100,6 +108,12 @@ class Window : public Subsystem {
   void Render();
   void Present();
 
+  // Rasterises the running scene's pictures at the current scale (done by itself when a
+  // scene loads and when the scale changes).
+  void PrepareScenePictures();
+  // The pictures of the last preparation are not all textures yet.
+  [[nodiscard]] bool PreparingPictures() const;
+
   // The last rendered frame (off-screen or with keepLastFrame; otherwise the back buffer
   // before it is presented). Empty on failure, logged.
   [[nodiscard]] Image Capture() const;
@@ -120,6 +134,9 @@ class Window : public Subsystem {
 
   bool Open();
   bool MakeFrameTarget();
+  // Starts a preparation when a scene has loaded or the scale has changed; true while the
+  // frame should not be drawn yet.
+  bool HoldForPictures();
   // The window's (or off-screen surface's) size in pixels.
   [[nodiscard]] PixelRect OutputSize() const;
   // F11 and Alt+Enter; true when the event was one of them.
@@ -150,6 +167,12 @@ class Window : public Subsystem {
   Placement placement_;
   std::vector<int> hooks_;
   std::uint64_t lastPresentTicks_ = 0;
+  int preparedLoad_ = -1;     // the scene load whose pictures were prepared
+  float preparedScale_ = 0;   // window pixels per world unit they were prepared at
+  float preparedCanvas_ = 0;  // window pixels per canvas pixel
+  bool holding_ = false;
+  bool frameHeld_ = false;
+  double holdStarted_ = 0;
 };
 
 }  // namespace engine

@@ -36,11 +36,15 @@ PlayerWalk::~PlayerWalk() {
 }
 
 void PlayerWalk::Launch(bool window) {
+  window_ = nullptr;
   app.reset();
   engine::AppSettings settings;
   settings.dataDir = data.Path();
   app = std::make_unique<testing_support::HeadlessApp>(settings);
-  if (window) (void)app->App().AddSubsystem<engine::Window>(app->App(), engine::WindowSettings{.width = 150, .height = 267, .offscreen = true});
+  if (window) {
+    window_ = &app->App().AddSubsystem<engine::Window>(
+        app->App(), engine::WindowSettings{.width = 150, .height = 267, .offscreen = true});
+  }
   GameData::SetContentBaseUrl(std::string("file://") + NETSWISH_CONTENT_SERVER_DIR);
   app::RegisterScenes(app->App());
   app->App().Scenes().LoadSceneNow(app::kStartScene);
@@ -54,6 +58,8 @@ void PlayerWalk::StoreReturningPlayer(const UserData& record) {
 }
 
 UserData PlayerWalk::StoredRecord() {
+  // Saves are committed on the store's disk thread: what the disk holds once they are in.
+  engine::SettingsStore::Instance().WaitForBackground();
   engine::SettingsStore store(data / "settings.db");
   UserData::ReadResult read = UserData::FromJson(store.GetString(TagDefine::saveData));
   EXPECT_TRUE(read.record.has_value()) << read.error;

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "engine/scene/GameObject.h"
+#include "engine/window/Window.h"
 #include "game/GameControl.h"
 #include "game/UserData.h"
 #include "tests/support/HeadlessApp.h"
@@ -26,8 +27,11 @@ class PlayerWalk : public ::testing::Test {
   ~PlayerWalk() override;
 
   // Starts the game on this data folder as a new process would (the start scene first);
-  // `window`: with an off-screen window, whose SDL events the game reads as from a real one.
+  // `window`: with an off-screen window, whose SDL events the game reads as from a real one
+  // and which draws every frame (see DrawnWindow()).
   void Launch(bool window = false);
+  // The off-screen window of such a launch; null otherwise.
+  [[nodiscard]] engine::Window* DrawnWindow() const { return window_; }
   // A returning player: the record is stored and the first launch is behind them.
   void StoreReturningPlayer(const UserData& record);
   // The record as stored in the data folder (not the game's copy in memory).
@@ -64,4 +68,5 @@ class PlayerWalk : public ::testing::Test {
 
   testing_support::TempDir data;
   std::unique_ptr<testing_support::HeadlessApp> app;
+  engine::Window* window_ = nullptr;
 };

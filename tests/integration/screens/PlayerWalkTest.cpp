@@ -17,6 +17,7 @@
 #include "gameplay/BallCreatorControl.h"
 #include "gameplay/BasketControl.h"
 #include "tests/integration/screens/PlayerWalk.h"
+#include "engine/render/Rasterizer.h"
 
 namespace {
 
@@ -249,6 +250,41 @@ TEST_F(Walk, NextSongFromTheResultScreenAndAPauseThatKeepsTheMusicWhereItWas) {
 }
 
 }  // namespace
+
+// Every picture the game shows is rasterised before its first draw: a walk drawn off-screen
+// from the splash through the song list, a run lost and declined, the result screen and the
+// ball shop, and home again (both scenes load anew), rasterises nothing while drawing.
+TEST_F(Walk, NoPictureOfTheGameIsRasterisedByItsFirstDraw) {
+  UserData record = UserData::NewRecord();
+  record.coin = 8;
+  StoreReturningPlayer(record);
+  Launch(/*window=*/true);
+  ASSERT_NE(DrawnWindow(), nullptr);
+  const engine::SpriteCache& sprites = DrawnWindow()->GetRasterizer().Sprites();
+  const std::string list = "Canvas_Main/Content/SongList/Content/";
+  ASSERT_TRUE(RunUntil([&] { return At(list + "Song1/Play") != nullptr && !CoverShown(); }, 12));
+  Click(list + "Song1/Play");
+  ASSERT_TRUE(RunUntilLoaded());
+  Spawner().SetSeed(9);
+  SlidePastTheTutorial();
+  LoseTheLives();
+  ASSERT_TRUE(RunUntil([&] { return At("UI_Revive/NoThanks") != nullptr; }, 5));
+  Click("UI_Revive/NoThanks");
+  ASSERT_TRUE(InState(State::End));
+  RunSeconds(2);
+  Click("Canvas_End/Content/Home");
+  ASSERT_TRUE(RunUntil([&] { return At(list + "Song0") != nullptr && !CoverShown(); }, 12));
+  Click("Canvas_Main/Content/BallShop");
+  Click("UI_BallShop/Content/Grid/Content/Ball1");
+  Click("UI_BallShop/Content/Buy");
+  Click("UI_BallShop/Content/Back");
+  RunSeconds(1);
+
+  EXPECT_GE(app->App().Scenes().LoadCount(), 4);
+  EXPECT_GT(sprites.Rasterisations(), 30);
+  EXPECT_EQ(sprites.DrawRasterisations(), 0);
+  EXPECT_EQ(sprites.WaitedDraws(), 0);
+}
 
 namespace {
 

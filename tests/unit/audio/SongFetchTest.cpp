@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <chrono>
@@ -177,6 +178,8 @@ class SongFetch : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(300));
     }
     ASSERT_FALSE(SoundManager::isMusicLoading) << "the fetch never ended";
+    // The cache is written on the settings store's disk thread: what it holds once written.
+    engine::SettingsStore::Instance().WaitForBackground();
   }
 
   bool Logged(const std::string& start, std::optional<engine::LogLevel> level = std::nullopt) {
@@ -212,6 +215,47 @@ class SongFetch : public ::testing::Test {
   // Last, so it is stopped first: its handlers read the members above until it stops.
   testing_support::LocalHttpServer server;
 };
+
+// A song's start costs the main thread little: from the fetch to its first second of play no
+// frame takes 2 ms, whether the song is downloaded and cached or read from the cache. The
+// frames are timed by the App's frame hooks; the best of three tries stands, for a loaded
+// machine. (Decoding and uploading a whole minute at once took about 7 ms.)
+TEST_F(SongFetch, ASongStartsWithoutAFrameOf2Ms) {
+  Serve("song5", Song(60));
+  catalogue.current = 5;
+  std::vector<double> frames;
+  app->App().SetFrameObserver([&frames](double seconds) { frames.push_back(seconds); });
+  // As the game does: inside a frame.
+  const auto inFrame = [this](std::function<void()> step) {
+    auto id = std::make_shared<int>(0);
+    *id = app->App().AddHook(engine::FramePhase::AfterUpdate, [this, id, step] {
+      step();
+      app->App().RemoveHook(*id);
+    });
+    app->RunFrames(1);
+  };
+  const auto slowestFrameMs = [&](bool cached) {
+    if (!cached) {
+      fs::remove(Cached(5));
+      engine::SettingsStore::Instance().DeleteKey("song5.mp3");
+    }
+    frames.clear();
+    inFrame([this] { manager->LoadMusic(5); });
+    RunUntilLoaded();
+    EXPECT_TRUE(Succeeded());
+    EXPECT_EQ(fs::exists(Cached(5)), true);
+    inFrame([this] { manager->PlayMusic(false); });
+    app->RunFrames(60);
+    EXPECT_TRUE(manager->getChannel(0)->IsPlaying());
+    return *std::max_element(frames.begin(), frames.end()) * 1000;
+  };
+  for (const bool cached : {false, true}) {
+    SCOPED_TRACE(cached ? "cached" : "downloaded");
+    double best = 1e9;
+    for (int attempt = 0; attempt < 3; ++attempt) best = std::min(best, slowestFrameMs(cached));
+    EXPECT_LT(best, 2.0);
+  }
+}
 
 TEST_F(SongFetch, FirstPlayDownloadsAndCachesTheSecondReadsTheCache) {
   Serve("song5", Song(12));
@@ -375,6 +419,8 @@ TEST_F(SongFetch, FailedFetchesCacheNothing) {
       logged.clear();
     }
     SoundManager::fetchSettings = SongFetchSettings{};
+    // Each case serves other bytes at the same address; a clip still held would be reused.
+    manager->loadedMp3.reset();
     c.prepare();
     catalogue.links[6] = c.url;
     manager->LoadMusic(6);

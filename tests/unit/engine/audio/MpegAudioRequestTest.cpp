@@ -120,6 +120,15 @@ TEST(MpegAudioRequest, HttpDownloadsReportProgressAndErrorStatuses) {
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float p) { return p > 0 && p < 1; }));
 
+  // Asked for again while its clip is held (menu music, then the same song's run): the same
+  // clip at once, with its bytes, and no second download. Once let go, it is fetched again.
+  auto again = engine::MpegAudioRequest::Get(server.Url("/song.mp3"));
+  EXPECT_TRUE(again->isDone());
+  EXPECT_EQ(again->clip(), request->clip());
+  EXPECT_EQ(again->bytes(), song);
+  request.reset();
+  again.reset();
+
   auto missing = engine::MpegAudioRequest::Get(server.Url("/other.mp3"));
   RunUntilDone(app, *missing);
   EXPECT_TRUE(missing->isNetworkError());

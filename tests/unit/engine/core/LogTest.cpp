@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/support/TempDir.h"
@@ -52,6 +53,45 @@ TEST(Log, FileKeepsThePreviousRunAside) {
   EXPECT_NE(read(path).find("[warning] second run"), std::string::npos);
   EXPECT_EQ(read(path).find("first run"), std::string::npos);
   EXPECT_NE(read(dir / "netswish.log.1").find("[info] first run"), std::string::npos);
+}
+
+TEST(Log, TheFileGetsEveryLineInOrderAndAnErrorBeforeLogReturns) {
+  testing_support::TempDir dir;
+  const auto path = dir / "netswish.log";
+  const auto read = [&path] {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  const engine::LogVerbosity before = engine::Log::Verbosity();
+  engine::Log::SetVerbosity(engine::LogVerbosity::Quiet);
+  ASSERT_TRUE(engine::Log::OpenFile(path));
+  // Two threads at once: each one's lines stay in its order, none is lost.
+  std::thread other([] {
+    for (int i = 0; i < 500; ++i) engine::Log::Info("other ", i);
+  });
+  for (int i = 0; i < 500; ++i) engine::Log::Info("main ", i);
+  other.join();
+  engine::Log::Error("the last words");
+  EXPECT_NE(read().find("[error] the last words"), std::string::npos);  // written, file still open
+  engine::Log::CloseFile();
+  engine::Log::SetVerbosity(before);
+
+  std::istringstream lines(read());
+  std::string line;
+  int main = 0;
+  int others = 0;
+  while (std::getline(lines, line)) {
+    if (const auto at = line.find("] main "); at != std::string::npos) {
+      EXPECT_EQ(std::stoi(line.substr(at + 7)), main++);
+    }
+    if (const auto at = line.find("] other "); at != std::string::npos) {
+      EXPECT_EQ(std::stoi(line.substr(at + 8)), others++);
+    }
+  }
+  EXPECT_EQ(main, 500);
+  EXPECT_EQ(others, 500);
 }
 
 TEST(Log, APreviousLogThatCannotTakeItsNameIsKeptUnderAnother) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/render/PictureRaster.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/TextCache.h"
 #include "tests/support/TempDir.h"
@@ -22,37 +23,81 @@ class Caches : public render_test::RenderFixture {
   engine::SpriteCache& Cache() { return GetWindow().GetRasterizer().Sprites(); }
 };
 
-TEST_F(Caches, SameFileAndSizeGiveTheSameTexture) {
-  SDL_Texture* first = Cache().Get("art/shapes/disc.svg", 101, 101);
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(Cache().Get("art/shapes/disc.svg", 101, 101), first);
-  // Sizes within one raster step share it; a clearly bigger draw is rasterised again, sharp.
-  EXPECT_EQ(Cache().Get("art/shapes/disc.svg", 103, 103), first);
-  SDL_Texture* big = Cache().Get("art/shapes/disc.svg", 300, 300);
-  ASSERT_NE(big, nullptr);
-  EXPECT_NE(big, first);
+engine::Vec2 SizeOf(SDL_Texture* texture) {
   int w = 0;
   int h = 0;
-  SDL_QueryTexture(big, nullptr, nullptr, &w, &h);
-  EXPECT_EQ(w, 304);
-  EXPECT_EQ(h, 304);
-  EXPECT_EQ(Cache().TextureCount(), 2u);
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+TEST_F(Caches, OtherSizesOfAPictureAreServedByItsNearestTextureWithoutRasterising) {
+  SDL_Texture* first = Cache().Get("art/shapes/disc.svg", 101, 101);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Cache().DrawRasterisations(), 1);  // nothing prepared it
+  EXPECT_EQ(Cache().Get("art/shapes/disc.svg", 101, 101), first);
+  EXPECT_EQ(Cache().Get("art/shapes/disc.svg", 300, 300), first);  // scaled up, for now
+  SDL_Texture* big = Cache().Get("art/shapes/disc.svg", 300, 300);
+  EXPECT_EQ(big, first);
+  EXPECT_EQ(Cache().Rasterisations(), 1);
+  EXPECT_EQ(Cache().StandInDraws(), 2);
+  EXPECT_EQ(Cache().TextureCount(), 1u);
   EXPECT_EQ(Cache().NaturalSize("art/shapes/arrow.svg"), (engine::Vec2{64, 32}));
 }
 
-TEST(SpriteCache, RasterStepsStayWithinSixPercent) {
-  struct Step {
-    int pixels;
-    int raster;
-  };
-  for (const Step s : {Step{1, 1}, Step{16, 16}, Step{33, 34}, Step{65, 68}, Step{101, 104}, Step{1000, 1024},
-                       Step{100000, 4096}}) {
-    EXPECT_EQ(engine::SpriteCache::RasterSize(s.pixels), s.raster) << s.pixels;
+TEST_F(Caches, ASizeDrawnSteadilyGetsATextureOfItsOwnFromTheWorker) {
+  ASSERT_NE(Cache().Get("art/shapes/disc.svg", 64, 64), nullptr);
+  SDL_Texture* exact = nullptr;
+  for (int frame = 0; frame < engine::SpriteCache::kSteadyFrames + 2 && !exact; ++frame) {
+    SDL_Texture* drawn = Cache().Get("art/shapes/disc.svg", 200, 200);
+    if (SizeOf(drawn) == engine::Vec2{200, 200}) exact = drawn;
+    Cache().EndFrame();
+    Cache().WaitForWorker();
+    Cache().Upload(1);
   }
-  for (int px = 1; px <= 4096; ++px) {
-    const int raster = engine::SpriteCache::RasterSize(px);
-    ASSERT_GE(raster, px);
-    ASSERT_LE(raster, px + px / 16 + 1);
+  ASSERT_NE(exact, nullptr);
+  EXPECT_EQ(Cache().DrawRasterisations(), 1);  // only the very first, unprepared draw
+  EXPECT_EQ(Cache().Rasterisations(), 2);
+}
+
+TEST_F(Caches, PreparedPicturesAreReadyBeforeTheirFirstDraw) {
+  Cache().Prepare({{"art/shapes/disc.svg", 80, 80}, {"art/shapes/arrow.svg", 128, 0}, {"art/shapes/square.svg", 0, 0}});
+  EXPECT_TRUE(Cache().Preparing());
+  // A draw while the worker is still at it waits for it rather than rasterising itself.
+  SDL_Texture* disc = Cache().Get("art/shapes/disc.svg", 80, 80);
+  ASSERT_NE(disc, nullptr);
+  Cache().WaitForWorker();
+  Cache().Upload(1 << 30);
+  EXPECT_FALSE(Cache().Preparing());
+  EXPECT_EQ(SizeOf(disc), (engine::Vec2{80, 80}));
+  EXPECT_EQ(SizeOf(Cache().Get("art/shapes/arrow.svg", 128, 64)), (engine::Vec2{128, 64}));  // aspect kept
+  EXPECT_NE(Cache().Get("art/shapes/square.svg", 5, 5), nullptr);
+  EXPECT_EQ(Cache().DrawRasterisations(), 0);
+  EXPECT_EQ(Cache().Rasterisations(), 3);
+}
+
+TEST(DeclaredPictureSize, ReadsPlainPixelSizesOfTheRootElementOnly) {
+  testing_support::TempDir dir;
+  struct Case {
+    const char* header;
+    std::optional<engine::Vec2> size;
+  };
+  const Case cases[] = {
+      {"<svg xmlns='http://www.w3.org/2000/svg' width='64' height='32'>", engine::Vec2{64, 32}},
+      {"<?xml version='1.0'?>\n<svg\n  width = \"12.5px\"\n  height=\" 8 \">", engine::Vec2{12.5f, 8}},
+      {"<svg stroke-width='3' width='40' height='.5'>", engine::Vec2{40, 0.5f}},
+      {"<svg width='50%' height='20'>", std::nullopt},
+      {"<svg width='2em' height='20'>", std::nullopt},
+      {"<svg width='0' height='20'>", std::nullopt},
+      {"<svg width=\"10' height='20'>", std::nullopt},
+      {"<svg viewBox='0 0 10 10'><rect width='10' height='10'/>", std::nullopt},
+      {"<svg width='10' height", std::nullopt},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string file = (dir / ("case" + std::to_string(n++) + ".svg")).string();
+    { std::ofstream(file) << c.header << "</svg>"; }
+    EXPECT_EQ(engine::DeclaredPictureSize(file), c.size) << c.header;
+    EXPECT_EQ(engine::DeclaredPictureSize(file), c.size) << "asked again: " << c.header;
   }
 }
 
@@ -70,7 +115,7 @@ TEST_F(Caches, BrokenFilesAreLoggedOnceAndGiveNoTexture) {
   EXPECT_EQ(Cache().TextureCount(), 0u);
 }
 
-TEST_F(Caches, EvictsTexturesNotDrawnLatelyOverTheBudget) {
+TEST_F(Caches, EvictsTexturesNotDrawnLatelyOverTheBudgetButKeepsPreparedOnes) {
   engine::SurfaceHandle surface(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888));
   engine::RendererHandle renderer(SDL_CreateSoftwareRenderer(surface.get()));
   ASSERT_TRUE(renderer);
@@ -85,6 +130,13 @@ TEST_F(Caches, EvictsTexturesNotDrawnLatelyOverTheBudget) {
     cache.EndFrame();  // the square was not drawn: it goes
     EXPECT_EQ(cache.TextureCount(), 1u);
     EXPECT_EQ(cache.Bytes(), 64u * 64u * 4u);
+
+    cache.Prepare({{"art/shapes/arrow.svg", 64, 32}});
+    cache.WaitForWorker();
+    cache.Upload(1);
+    for (int frame = 0; frame < 3; ++frame) cache.EndFrame();  // neither drawn, over budget
+    EXPECT_EQ(cache.TextureCount(), 1u);
+    EXPECT_EQ(cache.Bytes(), 64u * 32u * 4u);  // the prepared arrow stays
   }
 }
 
@@ -115,6 +167,59 @@ TEST_F(Caches, TextTexturesAreReusedAndBoundedByTheirBudget) {
       texts.Get({.text = "A", .color = {1, 0, 0, 1}, .outline = 2}, 24, 0, 2);
   ASSERT_NE(outlined.texture, nullptr);
   EXPECT_FALSE(outlined.tinted);
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's window starts the font renderer.
+class TextCaches : public render_test::RenderFixture {
+ protected:
+  TextCaches()
+      : surface_(SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer_(SDL_CreateSoftwareRenderer(surface_.get())),
+        texts_(renderer_.get(), fonts_) {}
+  engine::SurfaceHandle surface_;
+  engine::RendererHandle renderer_;
+  engine::FontLibrary fonts_;
+  engine::TextCache texts_;
+};
+
+TEST_F(TextCaches, MeasuringWithoutRenderingGivesTheRenderedSize) {
+  const engine::TextDraw cases[] = {{.text = "Score 1234"},
+                                    {.text = "x5", .outline = 3, .font = "bold"},
+                                    {.text = "two\nlines"},
+                                    {.text = "a long line that wraps at the width", .wrapWidth = 1}};
+  for (const engine::TextDraw& text : cases) {
+    const int outline = text.outline > 0 ? 3 : 0;
+    const int wrap = text.wrapWidth > 0 ? 120 : 0;
+    const engine::Vec2 measured = texts_.Measure(text, 40, wrap, outline);
+    const engine::TextTexture drawn = texts_.Get(text, 40, wrap, outline);
+    ASSERT_NE(drawn.texture, nullptr) << text.text;
+    EXPECT_EQ(measured, (engine::Vec2{static_cast<float>(drawn.width), static_cast<float>(drawn.height)})) << text.text;
+  }
+}
+
+TEST_F(TextCaches, APulsingSizeDrawsTheTextureScaledAndASteadySizeRendersOnce) {
+  const engine::TextDraw score{.text = "12345"};
+  ASSERT_NE(texts_.Get(score, 40, 0, 0, false).texture, nullptr);
+  const std::int64_t first = texts_.Renders();
+  // A pulse: a new size every frame, back at rest after it.
+  for (int size = 48; size > 40; --size) {
+    const engine::TextTexture t = texts_.Get(score, size, 0, 0, false);
+    ASSERT_NE(t.texture, nullptr);
+    EXPECT_FLOAT_EQ(t.scale, size / 40.0f);
+    texts_.EndFrame();
+  }
+  EXPECT_EQ(texts_.Renders(), first);
+  // A size that stays is rendered sharp after a few frames, once.
+  for (int frame = 0; frame < engine::TextCache::kSteadyFrames + 5; ++frame) {
+    (void)texts_.Get(score, 60, 0, 0, false);
+    texts_.EndFrame();
+  }
+  EXPECT_EQ(texts_.Renders(), first + 1);
+  EXPECT_FLOAT_EQ(texts_.Get(score, 60, 0, 0, false).scale, 1.0f);
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#include "engine/render/LayerCache.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int height) {
+  if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+    if (!unsupportedLogged_) Log::Warning("Drawing: the renderer cannot draw into textures; backgrounds are drawn every frame");
+    unsupportedLogged_ = true;
+    return nullptr;
+  }
+  Slot& slot = slots_[{static_cast<int>(group.space), group.firstLayer, group.lastLayer}];
+  slot.lastUsed = frame_;
+  if (slot.texture && slot.width == width && slot.height == height) return &slot;
+  slot = Slot{};
+  slot.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!slot.texture) {
+    if (!unsupportedLogged_) Log::Warning("Drawing: no texture for a background (", SDL_GetError(), "); drawn every frame");
+    unsupportedLogged_ = true;
+    return nullptr;
+  }
+  slot.width = width;
+  slot.height = height;
+  slot.lastUsed = frame_;
+  // A pulse copies the whole background scaled: filtered on a graphics card, but in software
+  // a filtered full-screen stretch costs several milliseconds and a plain one a fraction.
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_SetTextureScaleMode(slot.texture.get(), software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return &slot;
+}
+
+void LayerCache::EndFrame() {
+  std::erase_if(slots_, [this](const auto& item) { return item.second.lastUsed + kKeepFrames < frame_; });
+  ++frame_;
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// The textures of cached layer groups (engine-internal; see LayerGroup): one per layer range,
+// the size of the window, remembering the fingerprint of the draws it holds. A group not
+// drawn for a while gives its texture back.
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include "engine/render/DrawTypes.h"
+#include "engine/render/SdlHandles.h"
+
+namespace engine {
+
+class LayerCache {
+ public:
+  struct Slot {
+    TextureHandle texture;
+    int width = 0;
+    int height = 0;
+    std::uint64_t signature = 0;
+    bool filled = false;
+    std::uint64_t lastUsed = 0;
+  };
+
+  explicit LayerCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+  // The group's slot with a target texture of `width` x `height` (a new or resized one is
+  // empty); null when the renderer cannot draw into textures.
+  [[nodiscard]] Slot* SlotFor(const LayerGroup& group, int width, int height);
+  void EndFrame();
+
+  // Frames a group's texture stays without being drawn.
+  static constexpr std::uint64_t kKeepFrames = 120;
+
+ private:
+  using Key = std::tuple<int, int, int>;
+  SDL_Renderer* renderer_;
+  std::map<Key, Slot> slots_;
+  std::uint64_t frame_ = 0;
+  bool unsupportedLogged_ = false;
+};
+
+}  // namespace engine

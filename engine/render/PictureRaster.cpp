@@ -1,0 +1,137 @@
+#include "engine/render/PictureRaster.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <string_view>
+
+#include "engine/core/Paths.h"
+
+namespace engine {
+namespace {
+
+// Rasterising is capped: bigger draws scale the texture up instead of allocating it.
+constexpr int kMaxRaster = 4096;
+
+// The start of an SVG file holds its root element; 4 KiB is plenty for its attributes.
+constexpr std::size_t kHeaderBytes = 4096;
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+std::optional<float> Attribute(std::string_view element, std::string_view name) {
+  // width="640" or width='640px' (plain pixels only; percentages and other units say nothing).
+  for (std::size_t at = element.find(name); at != std::string_view::npos; at = element.find(name, at + 1)) {
+    if (at == 0 || !IsSpace(element[at - 1])) continue;
+    std::size_t i = at + name.size();
+    const auto skip = [&] {
+      while (i < element.size() && IsSpace(element[i])) ++i;
+    };
+    skip();
+    if (i >= element.size() || element[i] != '=') continue;
+    ++i;
+    skip();
+    if (i >= element.size() || (element[i] != '"' && element[i] != '\'')) continue;
+    const char quote = element[i++];
+    skip();
+    const std::size_t start = i;
+    while (i < element.size() && (std::isdigit(static_cast<unsigned char>(element[i])) || element[i] == '.')) ++i;
+    const std::string number(element.substr(start, i - start));
+    if (number.empty() || number.back() == '.' || std::count(number.begin(), number.end(), '.') > 1) return std::nullopt;
+    if (element.substr(i, 2) == "px") i += 2;
+    skip();
+    if (i >= element.size() || element[i] != quote) return std::nullopt;
+    const float value = std::strtof(number.c_str(), nullptr);
+    return value > 0 ? std::optional<float>(value) : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<Vec2> ReadDeclaredSize(const std::string& file) {
+  std::ifstream in(Paths::Assets() / file, std::ios::binary);
+  std::string head(kHeaderBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  const std::size_t open = head.find("<svg");
+  if (open == std::string::npos) return std::nullopt;
+  const std::size_t close = head.find('>', open);
+  if (close == std::string::npos) return std::nullopt;
+  const std::string_view element = std::string_view(head).substr(open + 4, close - open - 4);
+  const auto w = Attribute(element, "width");
+  const auto h = Attribute(element, "height");
+  if (!w || !h) return std::nullopt;
+  return Vec2{*w, *h};
+}
+
+// Whether every pixel of an ARGB8888 surface has full alpha.
+bool FullyOpaque(const SDL_Surface& surface) {
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
+    for (int x = 0; x < surface.w; ++x) {
+      if ((row[x] >> 24) != 0xff) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsSvgFile(const std::string& file) {
+  if (file.size() < 4) return false;
+  std::string ext = file.substr(file.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".svg";
+}
+
+PictureRaster RasterisePicture(const std::string& file, int width, int height) {
+  PictureRaster out;
+  const std::string path = (Paths::Assets() / file).string();
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) {
+    out.error = SDL_GetError();
+    return out;
+  }
+  SurfaceHandle loaded;
+  if (IsSvgFile(file) && (width > 0 || height > 0)) {
+    loaded.reset(IMG_LoadSizedSVG_RW(rw, std::min(width, kMaxRaster), std::min(height, kMaxRaster)));
+    SDL_RWclose(rw);
+  } else {
+    loaded.reset(IMG_Load_RW(rw, 1));
+  }
+  if (!loaded || loaded->w <= 0 || loaded->h <= 0) {
+    out.error = loaded ? "the image is empty" : IMG_GetError();
+    return out;
+  }
+  // The renderers take this format as it is: making the texture is then a plain copy.
+  if (loaded->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    out.surface = std::move(loaded);
+  } else {
+    out.surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!out.surface) out.error = SDL_GetError();
+  }
+  if (out.surface) out.opaque = FullyOpaque(*out.surface);
+  return out;
+}
+
+std::optional<Vec2> DeclaredPictureSize(const std::string& file) {
+  if (!IsSvgFile(file)) return std::nullopt;
+  // Asked for every image of every scene as it loads, on the main thread: each packaged file
+  // is read once (they do not change while the game runs).
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, std::optional<Vec2>> known;
+  const std::filesystem::path path = Paths::Assets() / file;
+  {
+    std::lock_guard lock(mutex);
+    if (const auto it = known.find(path); it != known.end()) return it->second;
+  }
+  const std::optional<Vec2> size = ReadDeclaredSize(file);
+  std::lock_guard lock(mutex);
+  known.insert_or_assign(path, size);
+  return size;
+}
+
+}  // namespace engine

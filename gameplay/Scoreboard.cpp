@@ -6,6 +6,7 @@
 #include "engine/render/FramePainter.h"
 #include "engine/render/Painter.h"
 #include "game/GameData.h"
+#include "game/ScoreCount.h"
 #include "gameplay/BasketControl.h"
 
 std::string Scoreboard::TitleOf(const std::string& songName) { return songName.substr(0, songName.find('_')); }
@@ -30,7 +31,8 @@ void Scoreboard::LateUpdate() {
                        .font = "bold"},
                       drawLayer);
   }
-  const std::string score = engine::Concat(basket ? basket->scoreCur : 0u);
+  shown_ = ScoreCount::Step(shown_, basket ? basket->scoreCur : 0u);
+  const std::string score = engine::Concat(shown_);
   painter->DrawText({.text = score,
                      .position = {at.x, at.y + scoreY},
                      .size = FitSize(score, width, 0.56f),

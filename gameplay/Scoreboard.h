@@ -29,4 +29,7 @@ class Scoreboard : public engine::Component {
 
  protected:
   void LateUpdate() override;
+
+ private:
+  std::uint32_t shown_ = 0;  // counts up to the score as the play screen's does
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/UiInput.h"
 #include "game/BallSkins.h"
 #include "game/GameData.h"
+#include "game/ScoreCount.h"
 #include "game/PlayerSettings.h"
 #include "screens/CanvasManager.h"
 #include "screens/SceneLoads.h"
@@ -75,14 +76,6 @@ void Canvas_Play::SetLife(int value) {
   if (txt_life) txt_life->SetText(engine::Concat(std::max(value, 0), "x"));
 }
 
-std::uint32_t Canvas_Play::CountStep(std::uint32_t display, std::uint32_t target) {
-  const std::uint32_t step = std::max<std::uint32_t>(1, (target - display) / 10);
-  const auto from = static_cast<float>(display);
-  const auto to = static_cast<float>(target);
-  const auto by = static_cast<float>(step);
-  return static_cast<std::uint32_t>(from < to ? std::min(to, from + by) : std::max(to, from - by));
-}
-
 void Canvas_Play::DisplayScore(std::uint32_t value) {
   scoreCur = value;
   if (txt_score) txt_score->SetText(engine::Concat(value));
@@ -91,7 +84,7 @@ void Canvas_Play::DisplayScore(std::uint32_t value) {
 
 engine::Routine Canvas_Play::CountScore() {
   while (scoreDisplay != scoreCur) {
-    scoreDisplay = CountStep(scoreDisplay, scoreCur);
+    scoreDisplay = ScoreCount::Step(scoreDisplay, scoreCur);
     if (txt_score) txt_score->SetText(engine::Concat(scoreDisplay));
     co_await engine::EndOfFrame{};
   }

@@ -48,9 +48,6 @@ class Canvas_Play : public MonoUIMenu {
   // screen is not shown or another screen covers it.
   bool TogglePause();
 
-  // One counting step from `display` toward `target`: a tenth of the gap, at least 1.
-  [[nodiscard]] static std::uint32_t CountStep(std::uint32_t display, std::uint32_t target);
-
  protected:
   void Awake() override;
   void OnDestroy() override;

@@ -2,6 +2,7 @@
 // shooter's walk, the slide and the camera fit.
 #include <gtest/gtest.h>
 
+#include "game/ScoreCount.h"
 #include "gameplay/BasketControl.h"
 #include "gameplay/CameraFit.h"
 #include "gameplay/HumanControl.h"
@@ -10,6 +11,24 @@
 #include "gameplay/SpawnRules.h"
 
 namespace {
+
+// The shown score (the play screen's and the scoreboard's) rolls up to the real one and drops
+// at once when a new run starts from 0.
+TEST(ScoreCount, ASteppedScoreRollsUpAndDropsAtOnce) {
+  struct Case {
+    std::uint32_t display, target, next;
+  };
+  for (const Case& c : {Case{0, 100, 10}, Case{90, 100, 91}, Case{99, 100, 100}, Case{100, 100, 100},
+                        Case{2500, 2710, 2521}, Case{2710, 0, 0}, Case{4000000000u, 4294967295u, 4029496729u}}) {
+    EXPECT_EQ(ScoreCount::Step(c.display, c.target), c.next) << c.display << " -> " << c.target;
+  }
+  std::uint32_t shown = 0;
+  int frames = 0;
+  while (shown != 250 && frames < 100) shown = ScoreCount::Step(shown, 250), ++frames;
+  EXPECT_EQ(shown, 250u);
+  EXPECT_GT(frames, 5) << "a catch rolls in over a few frames";
+  EXPECT_LE(frames, 60) << "and is shown within a second at 60 frames a second";
+}
 
 TEST(ScoreRules, PointsByDistanceFromTheCentre) {
   struct Case {

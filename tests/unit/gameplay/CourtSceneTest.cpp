@@ -179,9 +179,10 @@ TEST_F(CourtSceneTest, BallsOnAStreakBurnWhereTheyFly) {
   const engine::ParticleEmitter& fire = *ball.particle_fire;
   ASSERT_GE(fire.ParticleCount(), 10u);
   const engine::Vec2 centre = ball.GetTransform().Position().xy();
-  // Within about two ball widths of its centre (left behind, they trailed 1 to 2.4 units).
+  // Within about two ball widths of its centre: the farthest of 300 seeds' flames is 0.83
+  // away; left behind, they trailed 1 to 2.4 units.
   int behind = 0;
-  for (const engine::Particle& flame : fire.Particles()) behind += (fire.WorldPosition(flame) - centre).Length() > 0.8f;
+  for (const engine::Particle& flame : fire.Particles()) behind += (fire.WorldPosition(flame) - centre).Length() > 0.95f;
   EXPECT_EQ(behind, 0) << "flames left behind the ball, of " << fire.ParticleCount();
 }
 

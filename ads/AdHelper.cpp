@@ -48,22 +48,9 @@ void AdHelper::OnApplicationPause(bool paused) {
 }
 
 std::string AdHelper::ConvertTypeReward(RewardType type) {
-  switch (type) {
-    case RewardType::Ruby:
-      return "Ruby";
-    case RewardType::Energy:
-      return "Energy";
-    case RewardType::Continue:
-      return "Continue";
-    case RewardType::MultiplyRewards:
-      return "MultiplyRewards";
-    case RewardType::Custom:
-      return "Custom";
-    case RewardType::UnlockSong:
-    case RewardType::UnlockBall:
-      return "";
-  }
-  return "";
+  // The reports name every reward but the unlocks, which they leave blank.
+  if (type == RewardType::UnlockSong || type == RewardType::UnlockBall) return "";
+  return AdsManager::NameOf(type);
 }
 
 std::string AdHelper::ConvertTypeClick(ClickShowAdsType type) {

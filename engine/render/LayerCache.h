@@ -23,6 +23,7 @@ class LayerCache {
     // The picture before the last change of the draws, kept while a change fades in.
     TextureHandle previous;
     bool previousFilled = false;
+    bool opaque = false;
   };
 
   explicit LayerCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -41,7 +42,7 @@ class LayerCache {
   static constexpr std::uint64_t kKeepFrames = 120;
 
  private:
-  [[nodiscard]] TextureHandle CreateTarget(int width, int height);
+  [[nodiscard]] TextureHandle CreateTarget(int width, int height, bool opaque);
 
   using Key = std::tuple<int, int, int>;
   SDL_Renderer* renderer_;

@@ -185,9 +185,12 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   const SDL_Rect source{v.x, v.y, v.width, v.height};
   const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
                          static_cast<float>(v.width) * s, static_cast<float>(v.height) * s};
-  const auto copy = [&](SDL_Texture* texture, SDL_BlendMode mode, float alpha) {
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_SetTextureAlphaMod(texture, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255)));
+  const auto copy = [&](SDL_Texture* texture, SDL_BlendMode mode, float fraction) {
+    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255));
+    if (alpha == 0) return;
+    // Fully in, an opaque picture is copied: software blends one without alpha slowly.
+    SDL_SetTextureBlendMode(texture, alpha == 255 && group.opaque ? SDL_BLENDMODE_NONE : mode);
+    SDL_SetTextureAlphaMod(texture, alpha);
     if (s == 1) {
       SDL_RenderCopy(renderer_, texture, &source, &source);
     } else {

@@ -12,9 +12,9 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   }
   Slot& slot = slots_[{static_cast<int>(group.space), group.firstLayer, group.lastLayer}];
   slot.lastUsed = frame_;
-  if (slot.texture && slot.width == width && slot.height == height && slot.opaque == group.opaque) return &slot;
+  if (slot.texture && slot.width == width && slot.height == height) return &slot;
   slot = Slot{};
-  slot.texture = CreateTarget(width, height, group.opaque);
+  slot.texture = CreateTarget(width, height);
   if (!slot.texture) {
     if (!unsupportedLogged_) Log::Warning("Drawing: no texture for a background (", SDL_GetError(), "); drawn every frame");
     unsupportedLogged_ = true;
@@ -22,16 +22,12 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   }
   slot.width = width;
   slot.height = height;
-  slot.opaque = group.opaque;
   slot.lastUsed = frame_;
   return &slot;
 }
 
-TextureHandle LayerCache::CreateTarget(int width, int height, bool opaque) {
-  // An opaque layer has no alpha channel: faded in over another, it blends with one alpha for
-  // the whole picture, which software draws several times faster than a per-pixel one.
-  const Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-  TextureHandle texture(SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height));
+TextureHandle LayerCache::CreateTarget(int width, int height) {
+  TextureHandle texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
   if (!texture) return texture;
   // A pulse copies the whole background scaled: filtered on a graphics card, but in software
   // a filtered full-screen stretch costs several milliseconds and a plain one a fraction.
@@ -45,7 +41,7 @@ void LayerCache::BeginRedraw(Slot& slot, bool keep) {
   ++redraws_;
   slot.previousFilled = false;
   if (!keep || !slot.filled) return;
-  if (!slot.previous) slot.previous = CreateTarget(slot.width, slot.height, slot.opaque);
+  if (!slot.previous) slot.previous = CreateTarget(slot.width, slot.height);
   if (!slot.previous) return;  // no room for a second picture: the change shows at once
   std::swap(slot.texture, slot.previous);
   slot.previousFilled = true;

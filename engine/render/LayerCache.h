@@ -23,7 +23,6 @@ class LayerCache {
     // The picture before the last change of the draws, kept while a change fades in.
     TextureHandle previous;
     bool previousFilled = false;
-    bool opaque = false;
   };
 
   explicit LayerCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -42,7 +41,7 @@ class LayerCache {
   static constexpr std::uint64_t kKeepFrames = 120;
 
  private:
-  [[nodiscard]] TextureHandle CreateTarget(int width, int height, bool opaque);
+  [[nodiscard]] TextureHandle CreateTarget(int width, int height);
 
   using Key = std::tuple<int, int, int>;
   SDL_Renderer* renderer_;

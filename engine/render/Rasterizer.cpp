@@ -188,7 +188,7 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   const auto copy = [&](SDL_Texture* texture, SDL_BlendMode mode, float fraction) {
     const auto alpha = static_cast<Uint8>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255));
     if (alpha == 0) return;
-    // Fully in, an opaque picture is copied: software blends one without alpha slowly.
+    // Fully in, an opaque picture is copied, not blended.
     SDL_SetTextureBlendMode(texture, alpha == 255 && group.opaque ? SDL_BLENDMODE_NONE : mode);
     SDL_SetTextureAlphaMod(texture, alpha);
     if (s == 1) {

@@ -47,6 +47,11 @@ void LayerCache::BeginRedraw(Slot& slot, bool keep) {
   slot.previousFilled = true;
 }
 
+SDL_Texture* LayerCache::MixTarget(Slot& slot) {
+  if (!slot.mixed) slot.mixed = CreateTarget(slot.width, slot.height);
+  return slot.mixed.get();
+}
+
 void LayerCache::EndFrame() {
   std::erase_if(slots_, [this](const auto& item) { return item.second.lastUsed + kKeepFrames < frame_; });
   ++frame_;

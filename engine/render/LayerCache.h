@@ -23,6 +23,9 @@ class LayerCache {
     // The picture before the last change of the draws, kept while a change fades in.
     TextureHandle previous;
     bool previousFilled = false;
+    // The two mixed at window size while a fading layer is drawn scaled (the pulse), so the
+    // costly scaled copy is made once, not twice.
+    TextureHandle mixed;
   };
 
   explicit LayerCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -34,6 +37,8 @@ class LayerCache {
   // Before the group's draws are drawn into its texture again: the current picture becomes
   // the previous one when `keep` (a change fading in), else the previous one is dropped.
   void BeginRedraw(Slot& slot, bool keep);
+  // The slot's texture for mixing its two pictures; null when there is none.
+  [[nodiscard]] SDL_Texture* MixTarget(Slot& slot);
   // Times a group's draws were drawn into its texture.
   [[nodiscard]] std::int64_t Redraws() const { return redraws_; }
 

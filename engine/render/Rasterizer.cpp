@@ -201,8 +201,29 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   // Fading in over the previous picture: both are linear in the draws' colours, so this is
   // the picture of the colours in between, at the cost of two copies.
   if (fading && slot->previousFilled) {
-    copy(slot->previous.get(), own, 1);
-    copy(slot->texture.get(), SDL_BLENDMODE_BLEND, group.fadeIn);
+    SDL_Texture* mixed = s == 1 ? nullptr : layers_.MixTarget(*slot);
+    if (mixed == nullptr) {
+      copy(slot->previous.get(), own, 1);
+      copy(slot->texture.get(), SDL_BLENDMODE_BLEND, group.fadeIn);
+      return;
+    }
+    // Scaled, the two are mixed unscaled first: a scaled blended copy costs several plain ones.
+    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, mixed);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(group.fadeIn, 0.0f, 1.0f) * 255));
+    SDL_SetTextureBlendMode(slot->previous.get(), SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(slot->previous.get(), 255);
+    SDL_RenderCopy(renderer_, slot->previous.get(), &source, &source);
+    if (alpha > 0) {
+      SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_SetTextureAlphaMod(slot->texture.get(), alpha);
+      SDL_RenderCopy(renderer_, slot->texture.get(), &source, &source);
+    }
+    SDL_SetRenderTarget(renderer_, screen);
+    clip_ = {-1, -1, -1, -1};
+    SetClip({}, window);
+    copy(mixed, own, 1);
     return;
   }
   copy(slot->texture.get(), own, 1);

@@ -50,19 +50,10 @@ void BackGroundChangeColor::ForceChangeColor() {
   }
   const engine::Color from = lastColor;
   const engine::Color to = curColor;
-  // Before any colour is shown there is no picture to fade over: the gradient itself moves.
-  const bool crossFade = shown_;
-  fadeIn_ = crossFade ? 0 : 1;
   tween_->from = 0;
   tween_->to = 1;
-  tween_->setter = [this, from, to, crossFade](float t) {
-    color2 = MixColor(from, to, t);
-    fadeIn_ = crossFade ? t : 1;
-  };
-  tween_->onFinished = [this, to] {
-    color2 = to;
-    fadeIn_ = 1;
-  };
+  tween_->setter = [this, from, to](float t) { color2 = MixColor(from, to, t); };
+  tween_->onFinished = [this, to] { color2 = to; };
   tween_->ResetToBeginning();
   tween_->PlayForward();
 }
@@ -75,14 +66,11 @@ void BackGroundChangeColor::LateUpdate() {
   constexpr int bands = 32;
   constexpr float top = 9.0f, bottom = -4.5f, width = 8.0f;
   const float h = (top - bottom) / bands;
-  // While a change fades in, the new colour is drawn (once) and faded in over the old one.
-  const engine::Color bottomColor = fadeIn_ < 1 ? curColor : color2;
-  shown_ = true;
   for (int i = 0; i < bands; ++i) {
     const float t = (static_cast<float>(i) + 0.5f) / bands;
     painter->FillRect({.center = {0, top - h * (static_cast<float>(i) + 0.5f)},
                        .size = {width * scale.x, h * 1.05f},
-                       .color = MixColor(colorTop, bottomColor, t)},
+                       .color = MixColor(colorTop, color2, t)},
                       {.space = engine::DrawSpace::World, .layer = layer});
   }
 }
@@ -97,8 +85,7 @@ void BackgroundControl::LateUpdate() {
                         .lastLayer = lastLayer,
                         .pivot = {pivot.x, pivot.y},
                         .scale = scale,
-                        .opaque = bgChangeColor != nullptr,
-                        .fadeIn = bgChangeColor ? bgChangeColor->FadeIn() : 1.0f});
+                        .opaque = bgChangeColor != nullptr});
 }
 
 void BackgroundManager::Start() {

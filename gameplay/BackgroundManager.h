@@ -28,9 +28,6 @@ class BackGroundChangeColor : public engine::Component {
   void NextColor();
   void ForceChangeColor();
   [[nodiscard]] engine::RandomStream& Random() { return random_; }
-  // How far the running change has come in over the colour shown before it (1 when none
-  // runs): the change is drawn as the new colour's picture faded in over the old one's.
-  [[nodiscard]] float FadeIn() const { return fadeIn_; }
 
  protected:
   void Start() override;
@@ -40,8 +37,6 @@ class BackGroundChangeColor : public engine::Component {
   [[nodiscard]] int RandomCount();
   engine::RandomStream random_{"background-colour"};
   engine::Ref<engine::FloatTween> tween_;
-  float fadeIn_ = 1;
-  bool shown_ = false;  // a colour has been drawn, so a change can fade in over it
 };
 
 // One background: its gradient and its art are drawn once into a texture and copied from

@@ -115,43 +115,4 @@ void BM_Shapes(benchmark::State& state) {
 }
 BENCHMARK(BM_Shapes)->Unit(benchmark::kMillisecond);
 
-// A frame of the court background's colour change: the gradient and the full-screen art in
-// a cached layer, either drawn again in a new colour every frame (range(2) == 0) or drawn once
-// in the new colour and faded in over the old picture (1); range(3) == 1 scales it as the
-// catch pulse that comes with a change does.
-void BM_BackgroundColourChange(benchmark::State& state) {
-  Scene scene(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  const bool fade = state.range(2) == 1;
-  const float scale = state.range(3) == 1 ? 1.04f : 1.0f;
-  engine::Painter& painter = scene.GetWindow().GetPainter();
-  const engine::Color from{0.97f, 0.8f, 0.85f, 1}, to{0.56f, 0.83f, 0.96f, 1};
-  int frame = 0;
-  for (auto _ : state) {
-    const float t = static_cast<float>(frame++ % 30) / 30;
-    const auto mix = [](engine::Color a, engine::Color b, float k) {
-      return engine::Color{a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, 1};
-    };
-    const engine::Color bottom = fade ? to : mix(from, to, t);
-    painter.CacheLayers({.firstLayer = -100, .lastLayer = -99, .scale = scale, .opaque = true, .fadeIn = fade ? t : 1.0f});
-    for (int i = 0; i < 32; ++i) {
-      const float k = (static_cast<float>(i) + 0.5f) / 32;
-      painter.FillRect({.center = {0, 9 - 13.5f / 32 * (static_cast<float>(i) + 0.5f)}, .size = {8, 13.5f / 32 * 1.05f},
-                        .color = mix({0.11f, 0.17f, 0.39f, 1}, bottom, k)},
-                       {.layer = -100});
-    }
-    painter.DrawSprite({.file = "art/court/bg_arena.svg", .center = {0, 0}, .size = {7.5f, 13.34f}}, {.layer = -99});
-    scene.Frame();
-  }
-}
-BENCHMARK(BM_BackgroundColourChange)
-    ->Args({750, 1334, 0, 0})
-    ->Args({750, 1334, 1, 0})
-    ->Args({750, 1334, 0, 1})
-    ->Args({750, 1334, 1, 1})
-    ->Args({1080, 1920, 0, 0})
-    ->Args({1080, 1920, 1, 0})
-    ->Args({1080, 1920, 0, 1})
-    ->Args({1080, 1920, 1, 1})
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace

@@ -43,9 +43,6 @@ struct LayerGroup {
   Vec2 pivot{};
   float scale = 1;
   bool opaque = false;
-  // Below 1, the group's picture is drawn at this alpha over the picture it showed before its
-  // draws last changed: a change faded in this way is drawn once, not once per frame.
-  float fadeIn = 1;
   [[nodiscard]] bool Holds(const DrawLayer& layer) const {
     return layer.space == space && layer.layer >= firstLayer && layer.layer <= lastLayer;
   }

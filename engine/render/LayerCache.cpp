@@ -14,7 +14,7 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   slot.lastUsed = frame_;
   if (slot.texture && slot.width == width && slot.height == height) return &slot;
   slot = Slot{};
-  slot.texture = CreateTarget(width, height);
+  slot.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
   if (!slot.texture) {
     if (!unsupportedLogged_) Log::Warning("Drawing: no texture for a background (", SDL_GetError(), "); drawn every frame");
     unsupportedLogged_ = true;
@@ -23,33 +23,12 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   slot.width = width;
   slot.height = height;
   slot.lastUsed = frame_;
-  return &slot;
-}
-
-TextureHandle LayerCache::CreateTarget(int width, int height) {
-  TextureHandle texture(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
-  if (!texture) return texture;
   // A pulse copies the whole background scaled: filtered on a graphics card, but in software
   // a filtered full-screen stretch costs several milliseconds and a plain one a fraction.
   SDL_RendererInfo info{};
   const bool software = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  SDL_SetTextureScaleMode(texture.get(), software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  return texture;
-}
-
-void LayerCache::BeginRedraw(Slot& slot, bool keep) {
-  ++redraws_;
-  slot.previousFilled = false;
-  if (!keep || !slot.filled) return;
-  if (!slot.previous) slot.previous = CreateTarget(slot.width, slot.height);
-  if (!slot.previous) return;  // no room for a second picture: the change shows at once
-  std::swap(slot.texture, slot.previous);
-  slot.previousFilled = true;
-}
-
-SDL_Texture* LayerCache::MixTarget(Slot& slot) {
-  if (!slot.mixed) slot.mixed = CreateTarget(slot.width, slot.height);
-  return slot.mixed.get();
+  SDL_SetTextureScaleMode(slot.texture.get(), software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  return &slot;
 }
 
 void LayerCache::EndFrame() {

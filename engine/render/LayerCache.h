@@ -20,12 +20,6 @@ class LayerCache {
     std::uint64_t signature = 0;
     bool filled = false;
     std::uint64_t lastUsed = 0;
-    // The picture before the last change of the draws, kept while a change fades in.
-    TextureHandle previous;
-    bool previousFilled = false;
-    // The two mixed at window size while a fading layer is drawn scaled (the pulse), so the
-    // costly scaled copy is made once, not twice.
-    TextureHandle mixed;
   };
 
   explicit LayerCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -34,26 +28,16 @@ class LayerCache {
   // empty); null when the renderer cannot draw into textures.
   [[nodiscard]] Slot* SlotFor(const LayerGroup& group, int width, int height);
   void EndFrame();
-  // Before the group's draws are drawn into its texture again: the current picture becomes
-  // the previous one when `keep` (a change fading in), else the previous one is dropped.
-  void BeginRedraw(Slot& slot, bool keep);
-  // The slot's texture for mixing its two pictures; null when there is none.
-  [[nodiscard]] SDL_Texture* MixTarget(Slot& slot);
-  // Times a group's draws were drawn into its texture.
-  [[nodiscard]] std::int64_t Redraws() const { return redraws_; }
 
   // Frames a group's texture stays without being drawn.
   static constexpr std::uint64_t kKeepFrames = 120;
 
  private:
-  [[nodiscard]] TextureHandle CreateTarget(int width, int height);
-
   using Key = std::tuple<int, int, int>;
   SDL_Renderer* renderer_;
   std::map<Key, Slot> slots_;
   std::uint64_t frame_ = 0;
   bool unsupportedLogged_ = false;
-  std::int64_t redraws_ = 0;
 };
 
 }  // namespace engine

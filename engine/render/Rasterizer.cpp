@@ -149,6 +149,7 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
     for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
     return;
   }
+  // What the pixels depend on besides the draws: the view, and which textures there are.
   // What the pixels depend on besides the draws: the view, and the textures of its pictures.
   std::uint64_t textures = 0;
   for (const DrawCommand* command : commands) {
@@ -158,9 +159,7 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
     }
   }
   const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures));
-  const bool fading = group.fadeIn < 1;
   if (!slot->filled || slot->signature != signature) {
-    layers_.BeginRedraw(*slot, fading);
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, slot->texture.get());
     SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
@@ -183,50 +182,14 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   const Vec2 pivot = map.Point(group.pivot);
   const float s = std::isfinite(group.scale) && group.scale > 0 ? group.scale : 1.0f;
   const SDL_Rect source{v.x, v.y, v.width, v.height};
-  const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
-                         static_cast<float>(v.width) * s, static_cast<float>(v.height) * s};
-  const auto copy = [&](SDL_Texture* texture, SDL_BlendMode mode, float fraction) {
-    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255));
-    if (alpha == 0) return;
-    // Fully in, an opaque picture is copied, not blended.
-    SDL_SetTextureBlendMode(texture, alpha == 255 && group.opaque ? SDL_BLENDMODE_NONE : mode);
-    SDL_SetTextureAlphaMod(texture, alpha);
-    if (s == 1) {
-      SDL_RenderCopy(renderer_, texture, &source, &source);
-    } else {
-      SDL_RenderCopyF(renderer_, texture, &source, &target);
-    }
-  };
-  const SDL_BlendMode own = group.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  // Fading in over the previous picture: both are linear in the draws' colours, so this is
-  // the picture of the colours in between, at the cost of two copies.
-  if (fading && slot->previousFilled) {
-    SDL_Texture* mixed = s == 1 ? nullptr : layers_.MixTarget(*slot);
-    if (mixed == nullptr) {
-      copy(slot->previous.get(), own, 1);
-      copy(slot->texture.get(), SDL_BLENDMODE_BLEND, group.fadeIn);
-      return;
-    }
-    // Scaled, the two are mixed unscaled first: a scaled blended copy costs several plain ones.
-    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, mixed);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(group.fadeIn, 0.0f, 1.0f) * 255));
-    SDL_SetTextureBlendMode(slot->previous.get(), SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(slot->previous.get(), 255);
-    SDL_RenderCopy(renderer_, slot->previous.get(), &source, &source);
-    if (alpha > 0) {
-      SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_BLEND);
-      SDL_SetTextureAlphaMod(slot->texture.get(), alpha);
-      SDL_RenderCopy(renderer_, slot->texture.get(), &source, &source);
-    }
-    SDL_SetRenderTarget(renderer_, screen);
-    clip_ = {-1, -1, -1, -1};
-    SetClip({}, window);
-    copy(mixed, own, 1);
+  SDL_SetTextureBlendMode(slot->texture.get(), group.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (s == 1) {
+    SDL_RenderCopy(renderer_, slot->texture.get(), &source, &source);
     return;
   }
-  copy(slot->texture.get(), own, 1);
+  const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
+                         static_cast<float>(v.width) * s, static_cast<float>(v.height) * s};
+  SDL_RenderCopyF(renderer_, slot->texture.get(), &source, &target);
 }
 
 void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {

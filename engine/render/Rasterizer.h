@@ -32,7 +32,6 @@ class Rasterizer {
   [[nodiscard]] Vec2 MeasureText(const TextDraw& text, DrawSpace space, const Camera& camera, const Letterbox& window);
   [[nodiscard]] SpriteCache& Sprites() { return sprites_; }
   [[nodiscard]] TextCache& Texts() { return texts_; }
-  [[nodiscard]] const LayerCache& Layers() const { return layers_; }
 
  private:
   // How one space maps to window pixels for the current frame.

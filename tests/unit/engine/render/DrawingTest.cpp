@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/render/Rasterizer.h"
 #include "engine/render/SdlHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
@@ -248,31 +247,6 @@ TEST_F(Drawing, DegenerateShapesDrawNothing) {
   Paint().DrawText({.text = "", .position = {375, 667}}, kCanvas);
   EXPECT_RGBA(AtReference(Frame(), 375, 667), Rgba{0, 0, 0, 255});
   EXPECT_TRUE(errors.messages.empty());
-}
-
-// A cached layer whose colour changes while it fades in over its previous picture: each
-// frame shows the colours in between, and the layer is drawn once per colour, not per frame.
-TEST_F(Drawing, ACachedLayerFadesAChangeInOverItsPreviousPictureDrawingItOnce) {
-  const engine::DrawLayer background{.space = DrawSpace::Canvas, .layer = -100};
-  const auto show = [&](Color color, float fadeIn) {
-    Paint().CacheLayers({.space = DrawSpace::Canvas, .firstLayer = -100, .lastLayer = -100, .opaque = true, .fadeIn = fadeIn});
-    Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = color}, background);
-    return AtReference(Frame(), 375, 667);
-  };
-  const engine::LayerCache& layers = GetWindow().GetRasterizer().Layers();
-  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
-  EXPECT_RGBA(show(red, 1), Rgba{255, 0, 0, 255});
-  EXPECT_RGBA(show(red, 1), Rgba{255, 0, 0, 255});
-  EXPECT_EQ(layers.Redraws(), 1);
-  for (const float fade : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
-    const auto blueShare = static_cast<std::uint8_t>(std::lround(255 * fade));
-    EXPECT_RGBA(show(blue, fade), Rgba{static_cast<std::uint8_t>(255 - blueShare), 0, blueShare, 255}) << "fade " << fade;
-  }
-  EXPECT_EQ(layers.Redraws(), 2);
-  // A second change fades in over the blue picture.
-  EXPECT_RGBA(show(red, 0.5f), Rgba{128, 0, 128, 255});
-  EXPECT_RGBA(show(red, 1), Rgba{255, 0, 0, 255});
-  EXPECT_EQ(layers.Redraws(), 3);
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, 
 
 Vec2 TextCache::Measure(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels) {
   if (text.text.empty() || pixelSize <= 0) return {};
+  ++measurements_;
   if (wrapPixels <= 0 && text.text.find('\n') == std::string::npos) {
     // One line: the font says how big it renders, and the outline font's glyphs are the
     // outlined text's size.
@@ -108,6 +109,16 @@ Vec2 TextCache::Measure(const TextDraw& text, int pixelSize, int wrapPixels, int
   }
   const TextTexture t = Get(text, pixelSize, wrapPixels, outlinePixels);
   return {static_cast<float>(t.width), static_cast<float>(t.height)};
+}
+
+std::optional<float> TextCache::FittedSize(const std::string& key) const {
+  if (const auto it = fits_.find(key); it != fits_.end()) return it->second;
+  return std::nullopt;
+}
+
+void TextCache::RememberFit(const std::string& key, float size) {
+  if (fits_.size() >= kMaxFits) fits_.clear();
+  fits_[key] = size;
 }
 
 TextCache::Entry* TextCache::StandIn(const std::string& look, int pixelSize, int wrapPixels) {

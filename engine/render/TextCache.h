@@ -8,6 +8,7 @@
 // changes every frame, such as a timer, would otherwise pile up).
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -43,6 +44,13 @@ class TextCache {
   [[nodiscard]] std::size_t Bytes() const { return bytes_; }
   // Texts rendered so far.
   [[nodiscard]] std::int64_t Renders() const { return renders_; }
+  // Measurements made so far.
+  [[nodiscard]] std::int64_t Measurements() const { return measurements_; }
+
+  // A label's best-fit size remembered under a key naming its text, look, box and scale, so a
+  // screen built again fits its labels without measuring.
+  [[nodiscard]] std::optional<float> FittedSize(const std::string& key) const;
+  void RememberFit(const std::string& key, float size);
 
   static constexpr std::uint64_t kKeepFrames = 60;
   // Frames a stand-in size is drawn in a row before it is rendered at that size.
@@ -76,6 +84,10 @@ class TextCache {
   std::unordered_map<std::string, Entry> entries_;
   std::unordered_map<std::string, Steady> steady_;
   std::int64_t renders_ = 0;
+  std::int64_t measurements_ = 0;
+  std::unordered_map<std::string, float> fits_;
+  // Fits remembered at most; a score label fits every new number, so the memo is bounded.
+  static constexpr std::size_t kMaxFits = 1024;
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 0;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/render/Painter.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/window/Window.h"
 
 namespace engine {
@@ -40,22 +42,18 @@ float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float
       fitWindowScale_ == windowScale) {
     return fitSize_ * scale;
   }
-  const auto fits = [&](float size) {
-    const Vec2 measured = context.window->MeasureText(Describe(rect, size, scale), DrawSpace::Canvas);
-    return measured.x <= rect.width + 0.5f && measured.y <= rect.height + 0.5f;
-  };
-  float best = std::min(full, minFontSize * scale);
-  if (fits(full)) {
-    best = full;
+  // Another label of the same text and look in a box of the same size (a screen built again)
+  // has found the size already.
+  TextCache& texts = context.window->GetRasterizer().Texts();
+  const std::string key = Concat(font, '\x1f', text, '\x1f', fontSize, '\x1f', minFontSize, '\x1f', outlineWidth, '\x1f',
+                                 wrap ? 1 : 0, '\x1f', std::lround(rectSize.x * 100), '\x1f', std::lround(rectSize.y * 100),
+                                 '\x1f', windowScale);
+  float best = 0;
+  if (const auto known = texts.FittedSize(key)) {
+    best = *known * scale;
   } else {
-    // Whole reference pixels are fine enough for a font size.
-    float low = best;
-    float high = full;
-    while (high - low > 0.5f) {
-      const float mid = (low + high) / 2;
-      if (fits(mid)) low = mid; else high = mid;
-    }
-    best = low;
+    best = SearchFit(context, rect, scale);
+    texts.RememberFit(key, best / scale);
   }
   fitText_ = text;
   fitRect_ = rectSize;
@@ -63,6 +61,40 @@ float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float
   fitWindowScale_ = windowScale;
   fitSize_ = best / scale;
   return best;
+}
+
+float Label::SearchFit(const UiDrawContext& context, const CanvasRect& rect, float scale) const {
+  const float full = fontSize * scale;
+  const auto measure = [&](float size) { return context.window->MeasureText(Describe(rect, size, scale), DrawSpace::Canvas); };
+  const auto fitsIn = [&](Vec2 measured) { return measured.x <= rect.width + 0.5f && measured.y <= rect.height + 0.5f; };
+  const Vec2 atFull = measure(full);
+  if (fitsIn(atFull)) return full;
+  // The largest size that fits lies between `low` (the smallest allowed, used even when it
+  // does not fit) and `high` (known not to fit).
+  float low = std::min(full, minFontSize * scale);
+  float high = full;
+  // Measures `size` (strictly between the two) and moves a bound to it; true if it fits.
+  const auto probe = [&](float size) {
+    const bool fits = fitsIn(measure(size));
+    (fits ? low : high) = size;
+    return fits;
+  };
+  // Text grows about in proportion to its size (wrapped text in area): the first guess is the
+  // size that would just fit if it grew exactly so. From there steps of half a pixel, doubling,
+  // bracket the answer, usually in two or three measurements where halving the range takes seven.
+  const float widthRatio = atFull.x > 0 ? (rect.width + 0.5f) / atFull.x : 1.0f;
+  const float heightRatio = atFull.y > 0 ? (rect.height + 0.5f) / atFull.y : 1.0f;
+  const float ratio = wrap ? std::min(widthRatio, std::sqrt(heightRatio)) : std::min(widthRatio, heightRatio);
+  const float guess = std::floor(full * ratio * 2) / 2;
+  bool upward = guess <= low;
+  if (guess > low && guess < high) upward = probe(guess);
+  for (float step = 0.5f; high - low > 0.5f; step *= 2) {
+    const float next = upward ? low + step : high - step;
+    if (next <= low || next >= high || probe(next) != upward) break;
+  }
+  // Whole reference pixels are fine enough for a font size.
+  while (high - low > 0.5f) probe((low + high) / 2);
+  return low;
 }
 
 void Label::Draw(const UiDrawContext& context) {

@@ -41,6 +41,8 @@ class Label : public Graphic {
  private:
   [[nodiscard]] TextDraw Describe(const CanvasRect& rect, float size, float scale) const;
   float FitSize(const UiDrawContext& context, const CanvasRect& rect, float scale);
+  // Searches for the largest size that fits `rect`, measuring a few sizes.
+  [[nodiscard]] float SearchFit(const UiDrawContext& context, const CanvasRect& rect, float scale) const;
 
   float drawnSize_ = 0;
   // Best fit is measured again only when what it depends on changes.

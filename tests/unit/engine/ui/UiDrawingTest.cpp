@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/render/Rasterizer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tweens.h"
@@ -129,6 +130,41 @@ TEST_F(UiDrawing, LabelsDrawOutlinedTextInsideTheirRect) {
   EXPECT_LE(GetWindow().MeasureText({.text = label.text, .size = label.DrawnFontSize(), .font = "bold"},
                                     engine::DrawSpace::Canvas).x,
             551);
+}
+
+// Best fit finds its size in a few measurements, and a label built again with the same text
+// and box (a screen shown again) measures nothing.
+TEST_F(UiDrawing, BestFitMeasuresAFewSizesAndALabelBuiltAgainNone) {
+  const engine::TextCache& texts = GetWindow().GetRasterizer().Texts();
+  struct Case {
+    const char* text;
+    bool wrap;
+    int measurements;  // at most; halving the range from 120 to 20 takes nine, plus the full size
+  };
+  for (const Case& c : {Case{"A MUCH LONGER TITLE THAN FITS", false, 4}, Case{"SIX WORDS THAT WRAP ON LINES", true, 7}}) {
+    const auto fit = [&] {
+      auto& label = Make("Fit", {100, 100}, {550, 160}).AddComponent<engine::Label>();
+      label.text = c.text;
+      label.font = "bold";
+      label.fontSize = 120;
+      label.minFontSize = 20;
+      label.wrap = c.wrap;
+      label.bestFit = true;
+      const std::int64_t before = texts.Measurements();
+      (void)Frame();
+      const std::int64_t measured = texts.Measurements() - before;
+      const engine::Vec2 drawn = GetWindow().MeasureText(
+          {.text = label.text, .size = label.DrawnFontSize(), .wrapWidth = c.wrap ? 550.0f : 0, .font = "bold"},
+          engine::DrawSpace::Canvas);
+      EXPECT_LE(drawn.x, 551) << c.text;
+      EXPECT_LE(drawn.y, 161) << c.text;
+      EXPECT_LT(label.DrawnFontSize(), 120) << c.text;
+      label.GetGameObject().SetActive(false);
+      return measured;
+    };
+    EXPECT_LE(fit(), c.measurements) << c.text;
+    EXPECT_EQ(fit(), 0) << c.text;
+  }
 }
 
 TEST_F(UiDrawing, AnAlphaTweenOnAPanelFadesEveryWidgetBelowIt) {

@@ -113,6 +113,18 @@ PictureRaster RasterisePicture(const std::string& file, int width, int height) {
     out.surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
     if (!out.surface) out.error = SDL_GetError();
   }
+  // SDL_image keeps an SVG's aspect ratio within the size asked for. The picture is drawn
+  // at the size asked for, so it is stretched to it here, once: a texture drawn at its own
+  // size is a plain copy for every renderer, where a stretched one is scaled every frame.
+  const int wantedWidth = std::min(width, kMaxRaster);
+  const int wantedHeight = std::min(height, kMaxRaster);
+  if (out.surface && IsSvgFile(file) && wantedWidth > 0 && wantedHeight > 0 &&
+      (out.surface->w != wantedWidth || out.surface->h != wantedHeight)) {
+    SurfaceHandle stretched(SDL_CreateRGBSurfaceWithFormat(0, wantedWidth, wantedHeight, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (stretched && SDL_SoftStretchLinear(out.surface.get(), nullptr, stretched.get(), nullptr) == 0) {
+      out.surface = std::move(stretched);
+    }
+  }
   if (out.surface) out.opaque = FullyOpaque(*out.surface);
   return out;
 }

@@ -32,7 +32,10 @@ constexpr float kMaxPixels = 1 << 20;
 }  // namespace
 
 Rasterizer::Rasterizer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts_), layers_(renderer) {}
+    : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts_), layers_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 Vec2 Rasterizer::Mapping::Point(Vec2 p) const {
   return space == DrawSpace::World ? camera->WorldToScreen(p, *window) : window->ToPixels(p);
@@ -396,12 +399,26 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
     batchTexture_ = texture;
   }
   const SDL_Color tint = ToSdl(sprite.tint);
-  const Vec2 center = map.Point(sprite.center);
+  Vec2 center = map.Point(sprite.center);
   // Corners in screen pixels, turned about the centre (counter-clockwise on screen).
   const float c = std::cos(sprite.rotation * kDegrees);
   const float s = std::sin(sprite.rotation * kDegrees);
   const auto corner = [&](float x, float y) { return center + Vec2{x * c + y * s, -x * s + y * c}; };
-  const Vec2 half = size * 0.5f;
+  Vec2 half = size * 0.5f;
+  const bool upright = std::fmod(sprite.rotation, 360.0f) == 0;
+  if (software_ && upright && map.space == DrawSpace::World) {
+    // A texture made for this size (not a stand-in of another) is drawn at exactly its own
+    // pixels, from a whole pixel: the renderer then blends it without scaling. (The UI's
+    // pictures cover whole pixels as the canvas does, below.)
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (std::abs(static_cast<float>(tw) - size.x) <= 1 && std::abs(static_cast<float>(th) - size.y) <= 1) {
+      const Vec2 topLeft{std::round(center.x - static_cast<float>(tw) * 0.5f), std::round(center.y - static_cast<float>(th) * 0.5f)};
+      half = {static_cast<float>(tw) * 0.5f, static_cast<float>(th) * 0.5f};
+      center = topLeft + half;
+    }
+  }
   const float u0 = sprite.flipX ? 1.0f : 0.0f;
   const float v0 = sprite.flipY ? 1.0f : 0.0f;
   const int first = static_cast<int>(batchVertices_.size());
@@ -409,7 +426,7 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   Vec2 tr = corner(half.x, -half.y);
   Vec2 br = corner(half.x, half.y);
   Vec2 bl = corner(-half.x, half.y);
-  if (map.space == DrawSpace::Canvas && std::fmod(sprite.rotation, 360.0f) == 0) {
+  if (map.space == DrawSpace::Canvas && upright) {
     // An upright picture of the UI covers whole pixels, as the canvas does (the software
     // renderer cuts fractions off: a full-canvas picture left the last column bare).
     for (Vec2* p : {&tl, &tr, &br, &bl}) *p = {std::round(p->x), std::round(p->y)};

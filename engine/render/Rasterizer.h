@@ -76,6 +76,9 @@ class Rasterizer {
                  const Mapping& canvas, const Camera& camera, const Letterbox& window);
 
   SDL_Renderer* renderer_;
+  // The software renderer copies a picture quickly only at its texture's own size and on
+  // whole pixels; anything else takes its generic per-pixel scaling path.
+  bool software_ = false;
   FontLibrary fonts_;
   SpriteCache sprites_;
   TextCache texts_;

@@ -178,6 +178,25 @@ TEST_F(Drawing, SvgSpritesAreTintedTurnedAndKeepTheirAspect) {
   EXPECT_RGBA(AtReference(image, 150, 1100), Rgba{128, 128, 128, 255}, 3);
 }
 
+TEST_F(Drawing, AWorldPictureIsCopiedAtItsTexturesOwnSizeFromAWholePixel) {
+  // 66.7 window pixels per world unit: 0.31 units are 20.7 pixels, a texture of 21. Drawn
+  // at a fraction of a pixel it still covers 21 columns and rows, not 20 squeezed.
+  Paint().FillRect({.center = {0, 0}, .size = {4, 4}, .color = {0, 0, 0, 1}});
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {0.0037f, -0.0051f}, .size = {0.31f, 0.31f}});
+  const engine::Image image = Frame();
+  const auto white = [&](int x, int y) { return image.At(x, y)[0] > 200; };
+  const int cx = 50 + 375 / 2;
+  const int cy = 667 / 2;
+  int columns = 0;
+  int rows = 0;
+  for (int d = -20; d <= 20; ++d) {
+    columns += white(cx + d, cy) ? 1 : 0;
+    rows += white(cx, cy + d) ? 1 : 0;
+  }
+  EXPECT_EQ(columns, 21);
+  EXPECT_EQ(rows, 21);
+}
+
 TEST_F(Drawing, SpritesOfOneImageKeepTheirPlaceAmongOtherDraws) {
   // Sprites of one texture are batched; a shape between two of them must stay between.
   const auto white = [](float side) {

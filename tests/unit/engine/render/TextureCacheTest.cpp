@@ -75,6 +75,23 @@ TEST_F(Caches, PreparedPicturesAreReadyBeforeTheirFirstDraw) {
   EXPECT_EQ(Cache().Rasterisations(), 3);
 }
 
+TEST(PictureRaster, AnSvgAskedForInAnotherAspectIsRasterisedStretchedToThatSize) {
+  // arrow.svg is 64 x 32: blue shaft on the left, green head on the right.
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{256, 32}, Case{40, 120}, Case{128, 64}}) {
+    const engine::PictureRaster raster = engine::RasterisePicture("art/shapes/arrow.svg", c.width, c.height);
+    ASSERT_TRUE(raster.surface) << raster.error;
+    EXPECT_EQ(raster.surface->w, c.width);
+    EXPECT_EQ(raster.surface->h, c.height);
+    // The picture fills the whole size: its shaft at the left edge's middle.
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(raster.surface->pixels) +
+                                                     raster.surface->pitch * (c.height / 2));
+    EXPECT_EQ(row[1] >> 24, 0xffu) << c.width << "x" << c.height;
+  }
+}
+
 TEST(DeclaredPictureSize, ReadsPlainPixelSizesOfTheRootElementOnly) {
   testing_support::TempDir dir;
   struct Case {

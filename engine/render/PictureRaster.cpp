@@ -126,6 +126,10 @@ PictureRaster RasterisePicture(const std::string& file, int width, int height) {
     }
   }
   if (out.surface) out.opaque = FullyOpaque(*out.surface);
+  if (out.opaque) {
+    // Without an alpha channel a fading draw of it takes the renderers' fast path.
+    if (SurfaceHandle solid{SDL_ConvertSurfaceFormat(out.surface.get(), SDL_PIXELFORMAT_RGB888, 0)}) out.surface = std::move(solid);
+  }
   return out;
 }
 

@@ -13,7 +13,7 @@ namespace engine {
 [[nodiscard]] bool IsSvgFile(const std::string& file);
 
 struct PictureRaster {
-  SurfaceHandle surface;  // ARGB8888; null on failure
+  SurfaceHandle surface;  // ARGB8888, RGB888 when opaque; null on failure
   std::string error;      // why, when there is no surface
   bool opaque = false;    // no pixel is even partly transparent
 };

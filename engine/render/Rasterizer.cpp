@@ -35,6 +35,7 @@ Rasterizer::Rasterizer(SDL_Renderer* renderer)
     : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts_), layers_(renderer) {
   SDL_RendererInfo info{};
   software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  sprites_.SetSoftwareRenderer(software_);
 }
 
 Vec2 Rasterizer::Mapping::Point(Vec2 p) const {
@@ -392,13 +393,19 @@ Rasterizer::ResolvedSprite Rasterizer::Resolve(const Mapping& map, const SpriteD
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
-  const auto [texture, size] = Resolve(map, sprite);
+  auto [texture, size] = Resolve(map, sprite);
   if (texture == nullptr) return;
+  SDL_Color tint = ToSdl(sprite.tint);
+  if (software_ && (tint.r & tint.g & tint.b & tint.a) != 255) {
+    if (SDL_Texture* tinted = sprites_.TintedCopy(texture, tint)) {
+      texture = tinted;
+      tint = {255, 255, 255, 255};
+    }
+  }
   if (texture != batchTexture_) {
     FlushSprites();
     batchTexture_ = texture;
   }
-  const SDL_Color tint = ToSdl(sprite.tint);
   Vec2 center = map.Point(sprite.center);
   // Corners in screen pixels, turned about the centre (counter-clockwise on screen).
   const float c = std::cos(sprite.rotation * kDegrees);

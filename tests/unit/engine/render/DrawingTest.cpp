@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/render/PictureRaster.h"
 #include "engine/render/SdlHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
@@ -195,6 +196,20 @@ TEST_F(Drawing, AWorldPictureIsCopiedAtItsTexturesOwnSizeFromAWholePixel) {
   }
   EXPECT_EQ(columns, 21);
   EXPECT_EQ(rows, 21);
+}
+
+TEST_F(Drawing, AnOpaquePictureHasNoAlphaChannelAndStillFades) {
+  const engine::PictureRaster raster = engine::RasterisePicture("art/shapes/square.svg", 30, 30);
+  ASSERT_TRUE(raster.surface);
+  EXPECT_TRUE(raster.opaque);
+  EXPECT_EQ(raster.surface->format->Amask, 0u);
+  // Too big for a tinted copy: the renderer fades it itself, over white.
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 1, 1, 1}}, kCanvas);
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 667}, .size = {700, 700}, .tint = {0, 0, 0.5f, 0.25f}},
+                     kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 375, 667), Rgba{191, 191, 223, 255}, 3);
+  EXPECT_RGBA(AtReference(image, 375, 1200), Rgba{255, 255, 255, 255});
 }
 
 TEST_F(Drawing, SpritesOfOneImageKeepTheirPlaceAmongOtherDraws) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/render/DrawHash.h"
@@ -82,7 +83,8 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
       size_t end = i;
       while (end < sorted.size() && group->Holds(sorted[end]->layer)) ++end;
       FlushSprites();
-      DrawGroup(*group, std::span(sorted).subspan(i, end - i), world, canvas, camera, window);
+      const int hiddenFrom = OpaqueBottomFrom(std::span(sorted).subspan(end), world, canvas, window);
+      DrawGroup(*group, std::span(sorted).subspan(i, end - i), world, canvas, camera, window, hiddenFrom);
       i = end;
       continue;
     }
@@ -138,6 +140,47 @@ size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const Dr
   return 0;
 }
 
+int Rasterizer::OpaqueBottomFrom(std::span<const DrawCommand* const> later, const Mapping& world,
+                                 const Mapping& canvas, const Letterbox& window) {
+  const PixelRect v = window.Viewport();
+  const int end = v.y + v.height;
+  // The rows each opaque, upright, unfaded picture spanning the viewport's width covers, as
+  // whole rows inside it.
+  std::vector<std::pair<int, int>> bands;
+  for (const DrawCommand* command : later) {
+    const auto* sprite = std::get_if<SpriteDraw>(&command->shape);
+    if (!sprite || ToSdl(sprite->tint).a != 255 || std::fmod(sprite->rotation, 360.0f) != 0) continue;
+    const CanvasRect& clip = command->layer.clip;
+    if (clip.width > 0 || clip.height > 0) continue;
+    const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
+    if (sprite->size.x > 0 && std::abs(sprite->size.x) * map.scale < static_cast<float>(v.width)) continue;  // too narrow
+    const ResolvedSprite resolved = Resolve(map, *sprite);
+    if (!resolved.texture || !sprites_.IsOpaque(resolved.texture)) continue;
+    const Vec2 centre = map.Point(sprite->center);
+    const Vec2 half = resolved.size * 0.5f;
+    if (centre.x - half.x > static_cast<float>(v.x) - 1 || centre.x + half.x < static_cast<float>(v.x + v.width) + 1) continue;
+    int top = static_cast<int>(std::ceil(centre.y - half.y)) + 1;  // whole rows only, wherever the edges fall
+    int bottom = static_cast<int>(std::floor(centre.y + half.y)) - 1;
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(resolved.texture, nullptr, nullptr, &tw, &th);
+    if (software_ && map.space == DrawSpace::World && std::abs(static_cast<float>(tw) - resolved.size.x) <= 1 &&
+        std::abs(static_cast<float>(th) - resolved.size.y) <= 1) {
+      top = static_cast<int>(std::round(centre.y - static_cast<float>(th) * 0.5f));  // as DrawShape places it
+      bottom = top + th - 1;
+    }
+    bands.emplace_back(top, bottom);
+  }
+  // Joined upwards from the viewport's bottom edge.
+  std::sort(bands.begin(), bands.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  int from = end;
+  for (const auto& [top, bottom] : bands) {
+    if (bottom + 1 < from) break;
+    from = std::min(from, top);
+  }
+  return std::max(from, v.y);
+}
+
 void Rasterizer::DrawOne(const Mapping& world, const Mapping& canvas, const DrawCommand& command,
                              const Letterbox& window) {
   const Mapping& map = command.layer.space == DrawSpace::World ? world : canvas;
@@ -147,7 +190,8 @@ void Rasterizer::DrawOne(const Mapping& world, const Mapping& canvas, const Draw
 }
 
 void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands,
-                           const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window) {
+                           const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window,
+                           int hiddenFrom) {
   LayerCache::Slot* slot = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight());
   if (!slot) {
     for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
@@ -162,37 +206,48 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
       textures = textures * 1099511628211ull + reinterpret_cast<std::uintptr_t>(Resolve(map, *sprite).texture);
     }
   }
-  const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures));
-  if (!slot->filled || slot->signature != signature) {
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, slot->texture.get());
-    SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    shapeBlend_ = SDL_BLENDMODE_BLEND;
-    clip_ = {-1, -1, -1, -1};
-    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
-    FlushSprites();
-    SDL_SetRenderTarget(renderer_, previous);
-    clip_ = {-1, -1, -1, -1};
-    slot->signature = signature;
-    slot->filled = true;
-  }
-  SetClip({}, window);
   const PixelRect v = window.Viewport();
   const Mapping& map = group.space == DrawSpace::World ? world : canvas;
   const Vec2 pivot = map.Point(group.pivot);
   const float s = std::isfinite(group.scale) && group.scale > 0 ? group.scale : 1.0f;
-  const SDL_Rect source{v.x, v.y, v.width, v.height};
+  // The picture's rows kept up to date: down to the hidden band, unless a shrinking copy (or a
+  // band above the pivot) would pull rows from under it into view.
+  const int kept = s >= 1 && hiddenFrom >= pivot.y ? hiddenFrom - v.y : v.height;
+  const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
+  if (!slot->filled || slot->signature != signature) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, slot->texture.get());
+    SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
+    clip_ = {-1, -1, -1, -1};
+    clipBottom_ = v.y + kept;
+    SetClip({}, window);
+    const SDL_Rect area{v.x, v.y, v.width, kept};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    shapeBlend_ = SDL_BLENDMODE_BLEND;
+    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+    FlushSprites();
+    SDL_SetRenderTarget(renderer_, previous);
+    clip_ = {-1, -1, -1, -1};
+    clipBottom_ = std::numeric_limits<int>::max();
+    slot->signature = signature;
+    slot->filled = true;
+  }
+  SetClip({}, window);
+  // The rows whose copy shows above the hidden band.
+  const float lastRow = s == 1 ? static_cast<float>(hiddenFrom) : pivot.y + (static_cast<float>(hiddenFrom) - pivot.y) / s;
+  const int rows = std::clamp(static_cast<int>(std::ceil(lastRow)) + 1 - v.y, 0, kept);
+  if (rows <= 0) return;
+  const SDL_Rect source{v.x, v.y, v.width, rows};
   SDL_SetTextureBlendMode(slot->texture.get(), group.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (s == 1) {
     SDL_RenderCopy(renderer_, slot->texture.get(), &source, &source);
     return;
   }
   const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
-                         static_cast<float>(v.width) * s, static_cast<float>(v.height) * s};
+                         static_cast<float>(v.width) * s, static_cast<float>(rows) * s};
   SDL_RenderCopyF(renderer_, slot->texture.get(), &source, &target);
 }
 
@@ -210,6 +265,7 @@ void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {
     const SDL_Rect viewport = rect;
     if (SDL_IntersectRect(&viewport, &wanted, &rect) == SDL_FALSE) rect = {v.x, v.y, 0, 0};
   }
+  if (rect.y + rect.h > clipBottom_) rect.h = std::max(0, clipBottom_ - rect.y);
   if (SDL_RectEquals(&rect, &clip_) == SDL_TRUE) return;
   FlushSprites();
   clip_ = rect;

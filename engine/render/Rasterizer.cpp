@@ -129,11 +129,17 @@ size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const Dr
       }
     } else if (const auto* sprite = std::get_if<SpriteDraw>(&command.shape)) {
       if (ToSdl(sprite->tint).a != 255 || sprite->rotation != 0) continue;
-      if (!(sprite->size.x > 0 && sprite->size.y > 0) || !covers(map.Point(sprite->center), sprite->size * map.scale)) continue;
+      // A UI picture covers whole pixels, its edges rounded (see DrawShape).
+      const auto pictureCovers = [&](Vec2 size) {
+        const Vec2 centre = map.Point(sprite->center);
+        if (map.space != DrawSpace::Canvas) return covers(centre, size);
+        const Vec2 a{std::round(centre.x - size.x / 2), std::round(centre.y - size.y / 2)};
+        const Vec2 b{std::round(centre.x + size.x / 2), std::round(centre.y + size.y / 2)};
+        return covers((a + b) * 0.5f, b - a);
+      };
+      if (!(sprite->size.x > 0 && sprite->size.y > 0) || !pictureCovers(sprite->size * map.scale)) continue;
       const ResolvedSprite resolved = Resolve(map, *sprite);
-      if (resolved.texture && sprites_.IsOpaque(resolved.texture) && covers(map.Point(sprite->center), resolved.size)) {
-        return i;
-      }
+      if (resolved.texture && sprites_.IsOpaque(resolved.texture) && pictureCovers(resolved.size)) return i;
     }
   }
   covered = false;

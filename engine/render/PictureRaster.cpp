@@ -71,7 +71,7 @@ std::optional<Vec2> ReadDeclaredSize(const std::string& file) {
 // Whether an ARGB8888 surface is a solid picture, to be drawn without its alpha: every pixel
 // has full alpha but for two kinds of rasterising seams, never meant to show through:
 // - a last row or column covered in part, when the picture's size came out a fraction of a
-//   pixel over a whole one (an edge cut straight, the same alpha all along);
+//   pixel over a whole one (an edge cut straight, about the same alpha all along);
 // - the edges where two shapes abut, each smoothed on its own (thin lines, mostly opaque).
 bool FullyOpaque(const SDL_Surface& surface) {
   const auto alpha = [&](int x, int y) {
@@ -80,13 +80,14 @@ bool FullyOpaque(const SDL_Surface& surface) {
   const auto straightCut = [&](bool row) {
     const int length = row ? surface.w - 1 : surface.h - 1;  // the corner is in both
     if (length <= 0) return false;
-    const Uint32 first = row ? alpha(0, surface.h - 1) : alpha(surface.w - 1, 0);
-    if (first == 0) return false;
+    Uint32 least = 0xff;
+    Uint32 most = 0;
     for (int i = 0; i < length; ++i) {
       const Uint32 a = row ? alpha(i, surface.h - 1) : alpha(surface.w - 1, i);
-      if (a + 2 < first || a > first + 2) return false;
+      least = std::min(least, a);
+      most = std::max(most, a);
     }
-    return true;
+    return least > 0 && most - least <= 32;
   };
   const int fullWidth = surface.w > 1 && straightCut(false) ? surface.w - 1 : surface.w;
   const int fullHeight = surface.h > 1 && straightCut(true) ? surface.h - 1 : surface.h;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
@@ -67,12 +68,37 @@ std::optional<Vec2> ReadDeclaredSize(const std::string& file) {
   return Vec2{*w, *h};
 }
 
-// Whether every pixel of an ARGB8888 surface has full alpha.
+// Whether an ARGB8888 surface is a solid picture, to be drawn without its alpha: every pixel
+// has full alpha but for two kinds of rasterising seams, never meant to show through:
+// - a last row or column covered in part, when the picture's size came out a fraction of a
+//   pixel over a whole one (an edge cut straight, about the same alpha all along);
+// - the edges where two shapes abut, each smoothed on its own (thin lines, mostly opaque).
 bool FullyOpaque(const SDL_Surface& surface) {
-  for (int y = 0; y < surface.h; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) + y * surface.pitch);
-    for (int x = 0; x < surface.w; ++x) {
-      if ((row[x] >> 24) != 0xff) return false;
+  const auto alpha = [&](int x, int y) {
+    return static_cast<const Uint32*>(surface.pixels)[y * (surface.pitch / 4) + x] >> 24;
+  };
+  const auto straightCut = [&](bool row) {
+    const int length = row ? surface.w - 1 : surface.h - 1;  // the corner is in both
+    if (length <= 0) return false;
+    Uint32 least = 0xff;
+    Uint32 most = 0;
+    for (int i = 0; i < length; ++i) {
+      const Uint32 a = row ? alpha(i, surface.h - 1) : alpha(surface.w - 1, i);
+      least = std::min(least, a);
+      most = std::max(most, a);
+    }
+    return least > 0 && most - least <= 32;
+  };
+  const int fullWidth = surface.w > 1 && straightCut(false) ? surface.w - 1 : surface.w;
+  const int fullHeight = surface.h > 1 && straightCut(true) ? surface.h - 1 : surface.h;
+  // Seams are thin lines: a few lines' worth of pixels at most.
+  const std::int64_t seamsAllowed = (std::int64_t{fullWidth} + fullHeight) * 4;
+  std::int64_t seams = 0;
+  for (int y = 0; y < fullHeight; ++y) {
+    for (int x = 0; x < fullWidth; ++x) {
+      const Uint32 a = alpha(x, y);
+      if (a == 0xff) continue;
+      if (a < 0xa0 || ++seams > seamsAllowed) return false;
     }
   }
   return true;
@@ -114,6 +140,24 @@ PictureRaster RasterisePicture(const std::string& file, int width, int height) {
     if (!out.surface) out.error = SDL_GetError();
   }
   if (out.surface) out.opaque = FullyOpaque(*out.surface);
+  if (out.opaque) {
+    // Without an alpha channel a fading draw of it takes the renderers' fast path (and its
+    // seams are drawn solid).
+    if (SurfaceHandle solid{SDL_ConvertSurfaceFormat(out.surface.get(), SDL_PIXELFORMAT_RGB888, 0)}) out.surface = std::move(solid);
+  }
+  // SDL_image keeps an SVG's aspect ratio within the size asked for. The picture is drawn
+  // at the size asked for, so it is stretched to it here, once: a texture drawn at its own
+  // size is a plain copy for every renderer, where a stretched one is scaled every frame.
+  const int wantedWidth = std::min(width, kMaxRaster);
+  const int wantedHeight = std::min(height, kMaxRaster);
+  if (out.surface && IsSvgFile(file) && wantedWidth > 0 && wantedHeight > 0 &&
+      (out.surface->w != wantedWidth || out.surface->h != wantedHeight)) {
+    SurfaceHandle stretched(
+        SDL_CreateRGBSurfaceWithFormat(0, wantedWidth, wantedHeight, 32, out.surface->format->format));
+    if (stretched && SDL_SoftStretchLinear(out.surface.get(), nullptr, stretched.get(), nullptr) == 0) {
+      out.surface = std::move(stretched);
+    }
+  }
   return out;
 }
 

@@ -13,13 +13,13 @@ namespace engine {
 [[nodiscard]] bool IsSvgFile(const std::string& file);
 
 struct PictureRaster {
-  SurfaceHandle surface;  // ARGB8888; null on failure
+  SurfaceHandle surface;  // ARGB8888, RGB888 when opaque; null on failure
   std::string error;      // why, when there is no surface
   bool opaque = false;    // no pixel is even partly transparent
 };
 
 // `width` and `height` in pixels; an SVG with a 0 side follows its own aspect ratio (both 0:
-// its own size). Other images ignore the size.
+// its own size), one with both sides is stretched to them. Other images ignore the size.
 [[nodiscard]] PictureRaster RasterisePicture(const std::string& file, int width, int height);
 
 // The picture's own size in pixels without rasterising it where the file says it (an SVG's

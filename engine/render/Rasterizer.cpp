@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/render/DrawHash.h"
@@ -32,7 +33,11 @@ constexpr float kMaxPixels = 1 << 20;
 }  // namespace
 
 Rasterizer::Rasterizer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts_), layers_(renderer) {}
+    : renderer_(renderer), sprites_(renderer), texts_(renderer, fonts_), layers_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = renderer != nullptr && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  sprites_.SetSoftwareRenderer(software_);
+}
 
 Vec2 Rasterizer::Mapping::Point(Vec2 p) const {
   return space == DrawSpace::World ? camera->WorldToScreen(p, *window) : window->ToPixels(p);
@@ -78,7 +83,8 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
       size_t end = i;
       while (end < sorted.size() && group->Holds(sorted[end]->layer)) ++end;
       FlushSprites();
-      DrawGroup(*group, std::span(sorted).subspan(i, end - i), world, canvas, camera, window);
+      const int hiddenFrom = OpaqueBottomFrom(std::span(sorted).subspan(end), world, canvas, window);
+      DrawGroup(*group, std::span(sorted).subspan(i, end - i), world, canvas, camera, window, hiddenFrom);
       i = end;
       continue;
     }
@@ -123,15 +129,62 @@ size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const Dr
       }
     } else if (const auto* sprite = std::get_if<SpriteDraw>(&command.shape)) {
       if (ToSdl(sprite->tint).a != 255 || sprite->rotation != 0) continue;
-      if (!(sprite->size.x > 0 && sprite->size.y > 0) || !covers(map.Point(sprite->center), sprite->size * map.scale)) continue;
+      // A UI picture covers whole pixels, its edges rounded (see DrawShape).
+      const auto pictureCovers = [&](Vec2 size) {
+        const Vec2 centre = map.Point(sprite->center);
+        if (map.space != DrawSpace::Canvas) return covers(centre, size);
+        const Vec2 a{std::round(centre.x - size.x / 2), std::round(centre.y - size.y / 2)};
+        const Vec2 b{std::round(centre.x + size.x / 2), std::round(centre.y + size.y / 2)};
+        return covers((a + b) * 0.5f, b - a);
+      };
+      if (!(sprite->size.x > 0 && sprite->size.y > 0) || !pictureCovers(sprite->size * map.scale)) continue;
       const ResolvedSprite resolved = Resolve(map, *sprite);
-      if (resolved.texture && sprites_.IsOpaque(resolved.texture) && covers(map.Point(sprite->center), resolved.size)) {
-        return i;
-      }
+      if (resolved.texture && sprites_.IsOpaque(resolved.texture) && pictureCovers(resolved.size)) return i;
     }
   }
   covered = false;
   return 0;
+}
+
+int Rasterizer::OpaqueBottomFrom(std::span<const DrawCommand* const> later, const Mapping& world,
+                                 const Mapping& canvas, const Letterbox& window) {
+  const PixelRect v = window.Viewport();
+  const int end = v.y + v.height;
+  // The rows each opaque, upright, unfaded picture spanning the viewport's width covers, as
+  // whole rows inside it.
+  std::vector<std::pair<int, int>> bands;
+  for (const DrawCommand* command : later) {
+    const auto* sprite = std::get_if<SpriteDraw>(&command->shape);
+    if (!sprite || ToSdl(sprite->tint).a != 255 || std::fmod(sprite->rotation, 360.0f) != 0) continue;
+    const CanvasRect& clip = command->layer.clip;
+    if (clip.width > 0 || clip.height > 0) continue;
+    const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
+    if (sprite->size.x > 0 && std::abs(sprite->size.x) * map.scale < static_cast<float>(v.width)) continue;  // too narrow
+    const ResolvedSprite resolved = Resolve(map, *sprite);
+    if (!resolved.texture || !sprites_.IsOpaque(resolved.texture)) continue;
+    const Vec2 centre = map.Point(sprite->center);
+    const Vec2 half = resolved.size * 0.5f;
+    if (centre.x - half.x > static_cast<float>(v.x) - 1 || centre.x + half.x < static_cast<float>(v.x + v.width) + 1) continue;
+    int top = static_cast<int>(std::ceil(centre.y - half.y)) + 1;  // whole rows only, wherever the edges fall
+    int bottom = static_cast<int>(std::floor(centre.y + half.y)) - 1;
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(resolved.texture, nullptr, nullptr, &tw, &th);
+    if (software_ && map.space == DrawSpace::World && std::abs(static_cast<float>(tw) - resolved.size.x) <= 1 &&
+        std::abs(static_cast<float>(th) - resolved.size.y) <= 1) {
+      top = static_cast<int>(std::round(centre.y - static_cast<float>(th) * 0.5f));  // as DrawShape places it
+      bottom = top + th - 1;
+    }
+    bands.emplace_back(top, bottom);
+  }
+  // Joined upwards from the viewport's bottom edge.
+  std::sort(bands.begin(), bands.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  int from = end;
+  for (const auto& [top, bottom] : bands) {
+    if (bottom + 1 < from) break;
+    from = std::min(from, top);
+  }
+  return std::max(from, v.y);
 }
 
 void Rasterizer::DrawOne(const Mapping& world, const Mapping& canvas, const DrawCommand& command,
@@ -143,7 +196,8 @@ void Rasterizer::DrawOne(const Mapping& world, const Mapping& canvas, const Draw
 }
 
 void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands,
-                           const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window) {
+                           const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window,
+                           int hiddenFrom) {
   LayerCache::Slot* slot = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight());
   if (!slot) {
     for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
@@ -158,37 +212,48 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
       textures = textures * 1099511628211ull + reinterpret_cast<std::uintptr_t>(Resolve(map, *sprite).texture);
     }
   }
-  const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures));
-  if (!slot->filled || slot->signature != signature) {
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, slot->texture.get());
-    SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    shapeBlend_ = SDL_BLENDMODE_BLEND;
-    clip_ = {-1, -1, -1, -1};
-    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
-    FlushSprites();
-    SDL_SetRenderTarget(renderer_, previous);
-    clip_ = {-1, -1, -1, -1};
-    slot->signature = signature;
-    slot->filled = true;
-  }
-  SetClip({}, window);
   const PixelRect v = window.Viewport();
   const Mapping& map = group.space == DrawSpace::World ? world : canvas;
   const Vec2 pivot = map.Point(group.pivot);
   const float s = std::isfinite(group.scale) && group.scale > 0 ? group.scale : 1.0f;
-  const SDL_Rect source{v.x, v.y, v.width, v.height};
+  // The picture's rows kept up to date: down to the hidden band, unless a shrinking copy (or a
+  // band above the pivot) would pull rows from under it into view.
+  const int kept = s >= 1 && hiddenFrom >= pivot.y ? hiddenFrom - v.y : v.height;
+  const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
+  if (!slot->filled || slot->signature != signature) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, slot->texture.get());
+    SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
+    clip_ = {-1, -1, -1, -1};
+    clipBottom_ = v.y + kept;
+    SetClip({}, window);
+    const SDL_Rect area{v.x, v.y, v.width, kept};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    shapeBlend_ = SDL_BLENDMODE_BLEND;
+    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+    FlushSprites();
+    SDL_SetRenderTarget(renderer_, previous);
+    clip_ = {-1, -1, -1, -1};
+    clipBottom_ = std::numeric_limits<int>::max();
+    slot->signature = signature;
+    slot->filled = true;
+  }
+  SetClip({}, window);
+  // The rows whose copy shows above the hidden band.
+  const float lastRow = s == 1 ? static_cast<float>(hiddenFrom) : pivot.y + (static_cast<float>(hiddenFrom) - pivot.y) / s;
+  const int rows = std::clamp(static_cast<int>(std::ceil(lastRow)) + 1 - v.y, 0, kept);
+  if (rows <= 0) return;
+  const SDL_Rect source{v.x, v.y, v.width, rows};
   SDL_SetTextureBlendMode(slot->texture.get(), group.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (s == 1) {
     SDL_RenderCopy(renderer_, slot->texture.get(), &source, &source);
     return;
   }
   const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
-                         static_cast<float>(v.width) * s, static_cast<float>(v.height) * s};
+                         static_cast<float>(v.width) * s, static_cast<float>(rows) * s};
   SDL_RenderCopyF(renderer_, slot->texture.get(), &source, &target);
 }
 
@@ -206,6 +271,7 @@ void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {
     const SDL_Rect viewport = rect;
     if (SDL_IntersectRect(&viewport, &wanted, &rect) == SDL_FALSE) rect = {v.x, v.y, 0, 0};
   }
+  if (rect.y + rect.h > clipBottom_) rect.h = std::max(0, clipBottom_ - rect.y);
   if (SDL_RectEquals(&rect, &clip_) == SDL_TRUE) return;
   FlushSprites();
   clip_ = rect;
@@ -389,19 +455,39 @@ Rasterizer::ResolvedSprite Rasterizer::Resolve(const Mapping& map, const SpriteD
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
-  const auto [texture, size] = Resolve(map, sprite);
+  auto [texture, size] = Resolve(map, sprite);
   if (texture == nullptr) return;
+  SDL_Color tint = ToSdl(sprite.tint);
+  if (software_ && (tint.r & tint.g & tint.b & tint.a) != 255) {
+    if (SDL_Texture* tinted = sprites_.TintedCopy(texture, tint)) {
+      texture = tinted;
+      tint = {255, 255, 255, 255};
+    }
+  }
   if (texture != batchTexture_) {
     FlushSprites();
     batchTexture_ = texture;
   }
-  const SDL_Color tint = ToSdl(sprite.tint);
-  const Vec2 center = map.Point(sprite.center);
+  Vec2 center = map.Point(sprite.center);
   // Corners in screen pixels, turned about the centre (counter-clockwise on screen).
   const float c = std::cos(sprite.rotation * kDegrees);
   const float s = std::sin(sprite.rotation * kDegrees);
   const auto corner = [&](float x, float y) { return center + Vec2{x * c + y * s, -x * s + y * c}; };
-  const Vec2 half = size * 0.5f;
+  Vec2 half = size * 0.5f;
+  const bool upright = std::fmod(sprite.rotation, 360.0f) == 0;
+  if (software_ && upright && map.space == DrawSpace::World) {
+    // A texture made for this size (not a stand-in of another) is drawn at exactly its own
+    // pixels, from a whole pixel: the renderer then blends it without scaling. (The UI's
+    // pictures cover whole pixels as the canvas does, below.)
+    int tw = 0;
+    int th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (std::abs(static_cast<float>(tw) - size.x) <= 1 && std::abs(static_cast<float>(th) - size.y) <= 1) {
+      const Vec2 topLeft{std::round(center.x - static_cast<float>(tw) * 0.5f), std::round(center.y - static_cast<float>(th) * 0.5f)};
+      half = {static_cast<float>(tw) * 0.5f, static_cast<float>(th) * 0.5f};
+      center = topLeft + half;
+    }
+  }
   const float u0 = sprite.flipX ? 1.0f : 0.0f;
   const float v0 = sprite.flipY ? 1.0f : 0.0f;
   const int first = static_cast<int>(batchVertices_.size());
@@ -409,7 +495,7 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   Vec2 tr = corner(half.x, -half.y);
   Vec2 br = corner(half.x, half.y);
   Vec2 bl = corner(-half.x, half.y);
-  if (map.space == DrawSpace::Canvas && std::fmod(sprite.rotation, 360.0f) == 0) {
+  if (map.space == DrawSpace::Canvas && upright) {
     // An upright picture of the UI covers whole pixels, as the canvas does (the software
     // renderer cuts fractions off: a full-canvas picture left the last column bare).
     for (Vec2* p : {&tl, &tr, &br, &bl}) *p = {std::round(p->x), std::round(p->y)};

@@ -2,6 +2,7 @@
 // Turns a frame's draw list into SDL_Renderer calls (engine-internal): maps each space to
 // window pixels (world through the camera, canvas through the letterbox), builds the shapes'
 // triangles for SDL_RenderGeometry, and draws sprites and text from their caches.
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -71,11 +72,19 @@ class Rasterizer {
   void SetClip(const CanvasRect& clip, const Letterbox& window);
   void DrawOne(const Mapping& world, const Mapping& canvas, const DrawCommand& command,
                    const Letterbox& window);
-  // Draws a cached layer group: its texture, redrawn first when its draws changed.
+  // Draws a cached layer group: its texture, redrawn first when its draws changed. Rows from
+  // `hiddenFrom` down are covered by later draws: neither redrawn nor copied.
   void DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands, const Mapping& world,
-                 const Mapping& canvas, const Camera& camera, const Letterbox& window);
+                 const Mapping& canvas, const Camera& camera, const Letterbox& window, int hiddenFrom);
+  // The first window row of the bottom band that opaque pictures drawn from `from` on cover
+  // across the whole viewport (a court's floor and boards); the viewport's end without one.
+  [[nodiscard]] int OpaqueBottomFrom(std::span<const DrawCommand* const> later, const Mapping& world,
+                                     const Mapping& canvas, const Letterbox& window);
 
   SDL_Renderer* renderer_;
+  // The software renderer copies a picture quickly only at its texture's own size and on
+  // whole pixels; anything else takes its generic per-pixel scaling path.
+  bool software_ = false;
   FontLibrary fonts_;
   SpriteCache sprites_;
   TextCache texts_;
@@ -84,6 +93,7 @@ class Rasterizer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   SDL_Rect clip_{};
+  int clipBottom_ = std::numeric_limits<int>::max();  // while a cached group is redrawn: its last kept row
   SDL_BlendMode shapeBlend_ = SDL_BLENDMODE_BLEND;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;

@@ -273,7 +273,13 @@ SDL_Texture* SpriteCache::RasteriseNow(const Key& key) {
 
 SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque) {
   const std::string& file = std::get<0>(key);
-  TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  TextureHandle texture;
+  if (software_) {
+    texture.reset(SDL_CreateTexture(renderer_, surface->format->format, SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+    if (texture && SDL_UpdateTexture(texture.get(), nullptr, surface->pixels, surface->pitch) != 0) texture.reset();
+  } else {
+    texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+  }
   if (!texture) {
     Failed(file, SDL_GetError());
     return nullptr;
@@ -281,19 +287,108 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  const bool keep = software_ && bytes <= kTintablePixelBytes &&
+                    tintBytes_ + bytes <= kTintBudget / 2;
   bytes_ += bytes;
+  if (keep) tintBytes_ += bytes;
   SDL_Texture* raw = texture.get();
-  textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
+  const auto [it, added] = textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
+  if (keep && added) {
+    it->second.pixels = std::move(surface);
+    withPixels_[raw] = &it->second;
+  }
   if (opaque) opaque_.insert(raw);
   return raw;
+}
+
+SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
+  const auto found = withPixels_.find(texture);
+  if (found == withPixels_.end()) return nullptr;
+  Entry& entry = *found->second;
+  const std::uint32_t exact = std::uint32_t{tint.r} << 24 | std::uint32_t{tint.g} << 16 | std::uint32_t{tint.b} << 8 | tint.a;
+  if (const auto it = entry.tinted.find(exact); it != entry.tinted.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+  }
+  if (entry.tintFrame != frame_) {
+    entry.tintsBefore = entry.tintFrame + 1 == frame_ ? std::move(entry.tintsNow) : std::vector<std::uint32_t>{};
+    entry.tintsNow.clear();
+    entry.tintFrame = frame_;
+  }
+  entry.tintsNow.push_back(exact);
+  const bool steady = std::find(entry.tintsBefore.begin(), entry.tintsBefore.end(), exact) != entry.tintsBefore.end();
+  // A rounded tint: each channel to the nearest of 16 levels; marked apart from exact ones.
+  const auto round = [](Uint8 v) { return static_cast<std::uint32_t>((v * kTintLevels + 127) / 255 * 255 / kTintLevels); };
+  const std::uint64_t key = steady || entry.tinted.size() < kExactTints ? exact
+                                   : (std::uint64_t{1} << 32 | round(tint.r) << 24 | round(tint.g) << 16 | round(tint.b) << 8 |
+                                      round(tint.a));
+  if (const auto it = entry.tinted.find(key); it != entry.tinted.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture.get();
+  }
+  if (entry.tinted.size() >= kTintsPerPicture) DropOldTints(entry);
+  const SDL_Surface& source = *entry.pixels;
+  const std::size_t bytes = static_cast<std::size_t>(source.w) * static_cast<std::size_t>(source.h) * 4;
+  if (tintBytes_ + bytes > kTintBudget) return nullptr;  // drawn tinted by the renderer until copies go
+  SurfaceHandle copy(SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!copy) return nullptr;
+  // The tint's factors in 1/65536ths (a byte times 257 reaches 65535).
+  const std::uint32_t fr = (key >> 24 & 0xff) * 257;
+  const std::uint32_t fg = (key >> 16 & 0xff) * 257;
+  const std::uint32_t fb = (key >> 8 & 0xff) * 257;
+  const std::uint32_t fa = (key & 0xff) * 257;
+  const Uint32 opaque = source.format->Amask == 0 ? 0xff000000u : 0;  // an opaque picture keeps no alpha
+  for (int y = 0; y < source.h; ++y) {
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + y * source.pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+    for (int x = 0; x < source.w; ++x) {
+      const Uint32 p = from[x] | opaque;
+      const std::uint32_t a = ((p >> 24) * fa + 32768) >> 16;
+      const std::uint32_t r = ((p >> 16 & 0xff) * fr + 32768) >> 16;
+      const std::uint32_t g = ((p >> 8 & 0xff) * fg + 32768) >> 16;
+      const std::uint32_t b = ((p & 0xff) * fb + 32768) >> 16;
+      to[x] = a << 24 | r << 16 | g << 8 | b;
+    }
+  }
+  TextureHandle made;
+  made.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
+  if (!made || SDL_UpdateTexture(made.get(), nullptr, copy->pixels, copy->pitch) != 0) return nullptr;
+  SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
+  tintBytes_ += bytes;
+  ++tintedMade_;
+  SDL_Texture* raw = made.get();
+  entry.tinted.emplace(key, Tinted{std::move(made), frame_});
+  return raw;
+}
+
+void SpriteCache::DropOldTints(Entry& entry) {
+  const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
+  const std::size_t before = entry.tinted.size();
+  std::erase_if(entry.tinted, [this](const auto& item) { return item.second.lastUsed + kTintKeepFrames < frame_; });
+  if (entry.tinted.size() == before && entry.tinted.size() >= kTintsPerPicture) {
+    auto oldest = entry.tinted.begin();
+    for (auto it = entry.tinted.begin(); it != entry.tinted.end(); ++it) {
+      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+    }
+    entry.tinted.erase(oldest);
+  }
+  tintBytes_ -= each * (before - entry.tinted.size());
 }
 
 void SpriteCache::EndFrame() {
   const auto drop = [this](std::map<Key, Entry>::iterator it) {
     bytes_ -= it->second.bytes;
     opaque_.erase(it->second.texture.get());
+    if (Entry& entry = it->second; entry.pixels) {
+      tintBytes_ -= static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4 * (1 + entry.tinted.size());
+      withPixels_.erase(entry.texture.get());
+    }
     return textures_.erase(it);
   };
+  if (frame_ % kTintKeepFrames == 0) {
+    for (auto& [texture, entry] : withPixels_) DropOldTints(*entry);
+  }
   for (auto it = textures_.begin(); it != textures_.end();) {
     const Entry& entry = it->second;
     it = !entry.prepared && entry.lastUsed + kKeepFrames < frame_ ? drop(it) : std::next(it);

@@ -20,6 +20,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -66,6 +67,29 @@ class SpriteCache {
 
   [[nodiscard]] std::size_t TextureCount() const { return textures_.size(); }
   [[nodiscard]] std::size_t Bytes() const { return bytes_; }
+  // For the software renderer, which blends on the CPU: small pictures keep their pixels, so
+  // that TintedCopy can make tinted copies of them, and opaque ones are never run-length
+  // encoded (encoding a big picture at its first draw, and decoding it again at its first
+  // fade, would stall those frames).
+  void SetSoftwareRenderer(bool software) { software_ = software; }
+  // A copy of `texture` (one of this cache's) with `tint` multiplied in, drawn untinted: the
+  // software renderer blends a plain copy several times faster than it tints. Each tint gets
+  // a copy of its own, except on a picture drawn in many changing tints (fading particles):
+  // once it has kExactTints copies, a tint not drawn in the frame before is rounded to 16
+  // levels per channel, so that copies are shared. Null when the picture kept no pixels (too big, or not asked for).
+  [[nodiscard]] SDL_Texture* TintedCopy(SDL_Texture* texture, SDL_Color tint);
+  // Tinted copies made so far.
+  [[nodiscard]] std::int64_t TintedCopiesMade() const { return tintedMade_; }
+  // The kept pixels and the tinted copies, which have a budget of their own.
+  [[nodiscard]] std::size_t TintBytes() const { return tintBytes_; }
+  static constexpr std::size_t kTintBudget = std::size_t{32} << 20;
+  static constexpr std::size_t kTintablePixelBytes = std::size_t{256} << 10;
+  static constexpr int kTintLevels = 15;
+  // Copies of exact tints a picture has before its changing tints are rounded.
+  static constexpr std::size_t kExactTints = 8;
+  static constexpr std::uint64_t kTintKeepFrames = 240;
+  static constexpr std::size_t kTintsPerPicture = 128;
+
   // Whether a texture of this cache has no transparent pixel (it may be copied unblended).
   [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
   // Every picture rasterised so far, on the worker or not.
@@ -84,11 +108,21 @@ class SpriteCache {
 
  private:
   using Key = std::tuple<std::string, int, int>;
+  struct Tinted {
+    TextureHandle texture;
+    std::uint64_t lastUsed = 0;
+  };
   struct Entry {
     TextureHandle texture;
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
     bool prepared = false;
+    SurfaceHandle pixels;  // kept for tinted copies; they and the copies count in tintBytes_
+    std::unordered_map<std::uint64_t, Tinted> tinted;  // by exact or rounded tint
+    // The exact tints asked for this frame and the one before.
+    std::uint64_t tintFrame = 0;
+    std::vector<std::uint32_t> tintsNow;
+    std::vector<std::uint32_t> tintsBefore;
   };
   struct Steady {
     std::uint64_t lastFrame = 0;
@@ -110,6 +144,8 @@ class SpriteCache {
   SDL_Texture* RasteriseNow(const Key& key);
   SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque);
   void NoteSteady(const Key& key);
+  // Drops the tinted copies not drawn lately (the oldest one too when there are too many).
+  void DropOldTints(Entry& entry);
   void Failed(const std::string& file, const std::string& reason);
 
   SDL_Renderer* renderer_;
@@ -127,6 +163,10 @@ class SpriteCache {
   std::set<Key> preparedKeys_;
   std::map<Key, Steady> steady_;
   std::set<const SDL_Texture*> opaque_;
+  bool software_ = false;
+  std::unordered_map<const SDL_Texture*, Entry*> withPixels_;
+  std::int64_t tintedMade_ = 0;
+  std::size_t tintBytes_ = 0;
   std::int64_t rasterisations_ = 0;
   std::int64_t drawRasterisations_ = 0;
   std::int64_t waitedDraws_ = 0;

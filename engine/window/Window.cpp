@@ -105,7 +105,8 @@ Window::~Window() {
     const SpriteCache& sprites = sdl_->rasterizer->Sprites();
     Log::Info("Pictures: ", sprites.Rasterisations(), " rasterised, ", sprites.DrawRasterisations(),
               " of them while drawing; ", sprites.WaitedDraws(), " draws waited for one, ", sprites.StandInDraws(),
-              " drew another size; ", sprites.Bytes() >> 20, " MiB in ", sprites.TextureCount(), " textures, text ", sdl_->rasterizer->Texts().Bytes() >> 20, " MiB");
+              " drew another size; ", sprites.TintedCopiesMade(), " tinted copies made; ", sprites.Bytes() >> 20, " MiB in ",
+              sprites.TextureCount(), " textures, text ", sdl_->rasterizer->Texts().Bytes() >> 20, " MiB");
   }
   sdl_.reset();
   if (ttfStarted_) TTF_Quit();

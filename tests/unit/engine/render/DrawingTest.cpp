@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
+#include "engine/render/PictureRaster.h"
 #include "engine/render/SdlHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
@@ -176,6 +178,75 @@ TEST_F(Drawing, SvgSpritesAreTintedTurnedAndKeepTheirAspect) {
   EXPECT_RGBA(AtReference(image, 300, 400), Rgba{0, 255, 0, 255}, 24);
   EXPECT_RGBA(AtReference(image, 450, 400), Rgba{0, 0, 255, 255}, 24);
   EXPECT_RGBA(AtReference(image, 150, 1100), Rgba{128, 128, 128, 255}, 3);
+}
+
+TEST_F(Drawing, AWorldPictureIsCopiedAtItsTexturesOwnSizeFromAWholePixel) {
+  // 66.7 window pixels per world unit: 0.31 units are 20.7 pixels, a texture of 21. Drawn
+  // at a fraction of a pixel it still covers 21 columns and rows, not 20 squeezed.
+  Paint().FillRect({.center = {0, 0}, .size = {4, 4}, .color = {0, 0, 0, 1}});
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {0.0037f, -0.0051f}, .size = {0.31f, 0.31f}});
+  const engine::Image image = Frame();
+  const auto white = [&](int x, int y) { return image.At(x, y)[0] > 200; };
+  const int cx = 50 + 375 / 2;
+  const int cy = 667 / 2;
+  int columns = 0;
+  int rows = 0;
+  for (int d = -20; d <= 20; ++d) {
+    columns += white(cx + d, cy) ? 1 : 0;
+    rows += white(cx, cy + d) ? 1 : 0;
+  }
+  EXPECT_EQ(columns, 21);
+  EXPECT_EQ(rows, 21);
+}
+
+TEST_F(Drawing, AnOpaquePictureHasNoAlphaChannelAndStillFades) {
+  const engine::PictureRaster raster = engine::RasterisePicture("art/shapes/square.svg", 30, 30);
+  ASSERT_TRUE(raster.surface);
+  EXPECT_TRUE(raster.opaque);
+  EXPECT_EQ(raster.surface->format->Amask, 0u);
+  // Abutting stripes rasterised at a fraction of their size leave faint seams and a part-covered
+  // last row: still solid. A hole is not.
+  testing_support::TempDir dir;
+  const std::string stripes = (dir / "stripes.svg").string();
+  const std::string holed = (dir / "holed.svg").string();
+  {
+    std::ofstream(stripes) << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16'>"
+                              "<rect x='0' y='0' width='8' height='16' fill='#d39556'/><rect x='8' y='0' width='56' height='16' fill='#c98a4b'/></svg>";
+    std::ofstream(holed) << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16'>"
+                            "<rect x='0' y='0' width='30' height='16' fill='#d39556'/><rect x='34' y='0' width='30' height='16' fill='#c98a4b'/></svg>";
+  }
+  EXPECT_TRUE(engine::RasterisePicture(stripes, 123, 31).opaque);
+  EXPECT_FALSE(engine::RasterisePicture(holed, 123, 31).opaque);
+  // Too big for a tinted copy: the renderer fades it itself, over white.
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 1, 1, 1}}, kCanvas);
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 667}, .size = {700, 700}, .tint = {0, 0, 0.5f, 0.25f}},
+                     kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 375, 667), Rgba{191, 191, 223, 255}, 3);
+  EXPECT_RGBA(AtReference(image, 375, 1200), Rgba{255, 255, 255, 255});
+}
+
+TEST_F(Drawing, ACachedLayerUnderAnOpaqueBandIsWholeAgainWhenTheBandGoes) {
+  // A cached background (a green field) and, over its lower half, an opaque picture across
+  // the whole width: the rows under it are neither redrawn nor copied.
+  const auto frame = [&](bool band, float pulse) {
+    Paint().CacheLayers({.space = DrawSpace::World, .firstLayer = 0, .lastLayer = 1, .scale = pulse, .opaque = true});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = {0, 1, 0, 1}}, {.space = DrawSpace::World, .layer = 0});
+    if (band) {
+      Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {375, 1000}, .size = {760, 668}},
+                         {.space = DrawSpace::Canvas, .layer = 5});
+    }
+    return Frame();
+  };
+  for (const float pulse : {1.03f, 1.0f}) {
+    const engine::Image image = frame(true, pulse);
+    EXPECT_RGBA(AtReference(image, 375, 600), Rgba{0, 255, 0, 255}) << pulse;
+    EXPECT_RGBA(AtReference(image, 375, 664), Rgba{0, 255, 0, 255}) << "just above the band, " << pulse;
+    EXPECT_RGBA(AtReference(image, 375, 1100), Rgba{255, 255, 255, 255}) << pulse;
+  }
+  const engine::Image after = frame(false, 1);
+  EXPECT_RGBA(AtReference(after, 375, 1100), Rgba{0, 255, 0, 255});
+  EXPECT_RGBA(AtReference(after, 375, 1330), Rgba{0, 255, 0, 255});
 }
 
 TEST_F(Drawing, SpritesOfOneImageKeepTheirPlaceAmongOtherDraws) {

@@ -75,6 +75,58 @@ TEST_F(Caches, PreparedPicturesAreReadyBeforeTheirFirstDraw) {
   EXPECT_EQ(Cache().Rasterisations(), 3);
 }
 
+TEST_F(Caches, AnSvgAskedForInAnotherAspectIsRasterisedStretchedToThatSize) {
+  // arrow.svg is 64 x 32: blue shaft on the left, green head on the right.
+  struct Case {
+    int width, height;
+  };
+  for (const Case c : {Case{256, 32}, Case{40, 120}, Case{128, 64}}) {
+    const engine::PictureRaster raster = engine::RasterisePicture("art/shapes/arrow.svg", c.width, c.height);
+    ASSERT_TRUE(raster.surface) << raster.error;
+    EXPECT_EQ(raster.surface->w, c.width);
+    EXPECT_EQ(raster.surface->h, c.height);
+    // The picture fills the whole size: its shaft at the left edge's middle.
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(raster.surface->pixels) +
+                                                     raster.surface->pitch * (c.height / 2));
+    EXPECT_EQ(row[1] >> 24, 0xffu) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(Caches, SmallPicturesGetTintedCopiesExactWhenSteadyAndSharedWhenTheTintKeepsChanging) {
+  // The fixture draws with the software renderer, for which the cache keeps small pictures'
+  // pixels.
+  SDL_Texture* square = Cache().Get("art/shapes/square.svg", 20, 20);
+  ASSERT_NE(square, nullptr);
+  const auto centre = [](SDL_Texture* texture) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return Uint32{0};
+    const Uint32 pixel = static_cast<const Uint32*>(pixels)[10 * pitch / 4 + 10];
+    SDL_UnlockTexture(texture);
+    return pixel;
+  };
+  const std::int64_t before = Cache().TintedCopiesMade();
+  // A fade: a new alpha every frame.
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_NE(Cache().TintedCopy(square, {255, 128, 0, static_cast<Uint8>(255 - i)}), nullptr);
+    Cache().EndFrame();
+  }
+  EXPECT_LE(Cache().TintedCopiesMade() - before, static_cast<std::int64_t>(engine::SpriteCache::kExactTints) + 16);
+
+  // A steady tint is exact from its second frame on, and keeps its copy.
+  (void)Cache().TintedCopy(square, {10, 200, 30, 255});
+  Cache().EndFrame();
+  SDL_Texture* steady = Cache().TintedCopy(square, {10, 200, 30, 255});
+  Cache().EndFrame();
+  EXPECT_EQ(Cache().TintedCopy(square, {10, 200, 30, 255}), steady);
+  EXPECT_EQ(centre(steady), 0xff0ac81eu);
+
+  // Big pictures keep no pixels: the renderer tints them itself.
+  SDL_Texture* big = Cache().Get("art/shapes/arrow.svg", 400, 200);
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(Cache().TintedCopy(big, {10, 200, 30, 255}), nullptr);
+}
+
 TEST(DeclaredPictureSize, ReadsPlainPixelSizesOfTheRootElementOnly) {
   testing_support::TempDir dir;
   struct Case {

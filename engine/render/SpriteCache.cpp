@@ -290,12 +290,12 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   const bool keep = software_ && bytes <= kTintablePixelBytes &&
                     tintBytes_ + bytes <= kTintBudget / 2;
   bytes_ += bytes;
-  if (keep) tintBytes_ += bytes;
   SDL_Texture* raw = texture.get();
   const auto [it, added] = textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
   if (keep && added) {
     it->second.pixels = std::move(surface);
     withPixels_[raw] = &it->second;
+    tintBytes_ += bytes;
   }
   if (opaque) opaque_.insert(raw);
   return raw;

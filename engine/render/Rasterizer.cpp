@@ -499,6 +499,30 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
     // An upright picture of the UI covers whole pixels, as the canvas does (the software
     // renderer cuts fractions off: a full-canvas picture left the last column bare).
     for (Vec2* p : {&tl, &tr, &br, &bl}) *p = {std::round(p->x), std::round(p->y)};
+    if (software_) {
+      // Edges rounded apart can make the rect a pixel off its texture: drawn at the texture's
+      // size instead, so it is not rescaled, unless the rect spans the window edge to edge.
+      int tw = 0;
+      int th = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      const PixelRect v = map.window->Viewport();
+      const auto fit = [](float& low, float& high, int size, int viewLow, int viewHigh) {
+        const float have = high - low;
+        if (have == static_cast<float>(size) || std::abs(have - static_cast<float>(size)) > 1) return;
+        const bool atLow = low <= static_cast<float>(viewLow);
+        const bool atHigh = high >= static_cast<float>(viewHigh);
+        if (atLow && atHigh) return;
+        if (atHigh) {
+          low = high - static_cast<float>(size);
+        } else {
+          high = low + static_cast<float>(size);
+        }
+      };
+      fit(tl.x, br.x, tw, v.x, v.x + v.width);
+      fit(tl.y, br.y, th, v.y, v.y + v.height);
+      tr = {br.x, tl.y};
+      bl = {tl.x, br.y};
+    }
   }
   batchVertices_.push_back({{tl.x, tl.y}, tint, {u0, v0}});
   batchVertices_.push_back({{tr.x, tr.y}, tint, {1 - u0, v0}});

@@ -12,9 +12,11 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   }
   Slot& slot = slots_[{static_cast<int>(group.space), group.firstLayer, group.lastLayer}];
   slot.lastUsed = frame_;
-  if (slot.texture && slot.width == width && slot.height == height) return &slot;
+  if (slot.texture && slot.width == width && slot.height == height && slot.opaque == group.opaque) return &slot;
   slot = Slot{};
-  slot.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height));
+  // An opaque group keeps no alpha, as the frame it is copied onto.
+  slot.texture.reset(SDL_CreateTexture(renderer_, group.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, width, height));
   if (!slot.texture) {
     if (!unsupportedLogged_) Log::Warning("Drawing: no texture for a background (", SDL_GetError(), "); drawn every frame");
     unsupportedLogged_ = true;
@@ -22,6 +24,7 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   }
   slot.width = width;
   slot.height = height;
+  slot.opaque = group.opaque;
   slot.lastUsed = frame_;
   // A pulse copies the whole background scaled: filtered on a graphics card, but in software
   // a filtered full-screen stretch costs several milliseconds and a plain one a fraction.

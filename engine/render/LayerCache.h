@@ -17,6 +17,7 @@ class LayerCache {
     TextureHandle texture;
     int width = 0;
     int height = 0;
+    bool opaque = false;  // made without an alpha channel
     std::uint64_t signature = 0;
     bool filled = false;
     std::uint64_t lastUsed = 0;

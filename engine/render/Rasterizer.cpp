@@ -1,6 +1,7 @@
 #include "engine/render/Rasterizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -490,7 +491,13 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   }
   const float u0 = sprite.flipX ? 1.0f : 0.0f;
   const float v0 = sprite.flipY ? 1.0f : 0.0f;
-  const int first = static_cast<int>(batchVertices_.size());
+  // A UI picture's edge column or row drawn again (see below).
+  struct Strip {
+    Vec2 a, b;
+    float ua, va, ub, vb;
+  };
+  std::array<Strip, 2> strips{};
+  std::size_t stripCount = 0;
   Vec2 tl = corner(-half.x, -half.y);
   Vec2 tr = corner(half.x, -half.y);
   Vec2 br = corner(half.x, half.y);
@@ -499,12 +506,60 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
     // An upright picture of the UI covers whole pixels, as the canvas does (the software
     // renderer cuts fractions off: a full-canvas picture left the last column bare).
     for (Vec2* p : {&tl, &tr, &br, &bl}) *p = {std::round(p->x), std::round(p->y)};
+    if (software_) {
+      // Edges rounded apart can make the rect a pixel off its texture: drawn at the texture's
+      // size instead, so it is not rescaled. One spanning the window edge to edge and a pixel
+      // short of it gets its last column (or row) again in that pixel.
+      int tw = 0;
+      int th = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      const PixelRect v = map.window->Viewport();
+      const auto fit = [](float& low, float& high, int size, int viewLow, int viewHigh) {
+        const float have = high - low;
+        if (have == static_cast<float>(size) || std::abs(have - static_cast<float>(size)) > 1) return false;
+        const bool atLow = low <= static_cast<float>(viewLow);
+        const bool atHigh = high >= static_cast<float>(viewHigh);
+        if (atHigh && !atLow) {
+          low = high - static_cast<float>(size);
+        } else {
+          high = low + static_cast<float>(size);
+        }
+        return atLow && atHigh && have > static_cast<float>(size);
+      };
+      const bool columnAgain = fit(tl.x, br.x, tw, v.x, v.x + v.width);
+      const bool rowAgain = fit(tl.y, br.y, th, v.y, v.y + v.height);
+      tr = {br.x, tl.y};
+      bl = {tl.x, br.y};
+      const auto strip = [&](Vec2 a, Vec2 b, float ua, float va, float ub, float vb) {
+        strips[stripCount++] = {a, b, ua, va, ub, vb};
+      };
+      // The texture's edge column (row) as drawn: its last one, or its first when mirrored.
+      const float lastU = sprite.flipX ? 0.0f : 1.0f;
+      const float lastV = sprite.flipY ? 0.0f : 1.0f;
+      const float du = 1.0f / static_cast<float>(std::max(tw, 1));
+      const float dv = 1.0f / static_cast<float>(std::max(th, 1));
+      if (columnAgain) {
+        strip({br.x, tl.y}, {br.x + 1, br.y}, sprite.flipX ? du : 1 - du, v0, lastU, 1 - v0);
+      }
+      if (rowAgain) {
+        strip({tl.x, br.y}, {br.x, br.y + 1}, u0, sprite.flipY ? dv : 1 - dv, 1 - u0, lastV);
+      }
+    }
   }
+  const int first = static_cast<int>(batchVertices_.size());
   batchVertices_.push_back({{tl.x, tl.y}, tint, {u0, v0}});
   batchVertices_.push_back({{tr.x, tr.y}, tint, {1 - u0, v0}});
   batchVertices_.push_back({{br.x, br.y}, tint, {1 - u0, 1 - v0}});
   batchVertices_.push_back({{bl.x, bl.y}, tint, {u0, 1 - v0}});
   batchIndices_.insert(batchIndices_.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  for (const Strip& extra : std::span(strips).first(stripCount)) {
+    const int at = static_cast<int>(batchVertices_.size());
+    batchVertices_.push_back({{extra.a.x, extra.a.y}, tint, {extra.ua, extra.va}});
+    batchVertices_.push_back({{extra.b.x, extra.a.y}, tint, {extra.ub, extra.va}});
+    batchVertices_.push_back({{extra.b.x, extra.b.y}, tint, {extra.ub, extra.vb}});
+    batchVertices_.push_back({{extra.a.x, extra.b.y}, tint, {extra.ua, extra.vb}});
+    batchIndices_.insert(batchIndices_.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+  }
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const TextDraw& text) {

@@ -290,12 +290,12 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   const bool keep = software_ && bytes <= kTintablePixelBytes &&
                     tintBytes_ + bytes <= kTintBudget / 2;
   bytes_ += bytes;
-  if (keep) tintBytes_ += bytes;
   SDL_Texture* raw = texture.get();
   const auto [it, added] = textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
   if (keep && added) {
     it->second.pixels = std::move(surface);
     withPixels_[raw] = &it->second;
+    tintBytes_ += bytes;
   }
   if (opaque) opaque_.insert(raw);
   return raw;
@@ -326,10 +326,15 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
-  if (entry.tinted.size() >= kTintsPerPicture) DropOldTints(entry);
+  if (entry.tinted.size() >= kTintsPerPicture) DropOldTints(entry, kTintKeepFrames);
   const SDL_Surface& source = *entry.pixels;
   const std::size_t bytes = static_cast<std::size_t>(source.w) * static_cast<std::size_t>(source.h) * 4;
-  if (tintBytes_ + bytes > kTintBudget) return nullptr;  // drawn tinted by the renderer until copies go
+  if (tintBytes_ + bytes > kTintBudget && tintsFullFrame_ != frame_) {
+    // Over the budget the copies not drawn in the last few frames go first (once a frame).
+    for (auto& [texture, other] : withPixels_) DropOldTints(*other, 2);
+    if (tintBytes_ + bytes > kTintBudget) tintsFullFrame_ = frame_;
+  }
+  if (tintBytes_ + bytes > kTintBudget) return nullptr;  // drawn tinted by the renderer meanwhile
   SurfaceHandle copy(SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
   if (!copy) return nullptr;
   // The tint's factors in 1/65536ths (a byte times 257 reaches 65535).
@@ -362,10 +367,10 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
   return raw;
 }
 
-void SpriteCache::DropOldTints(Entry& entry) {
+void SpriteCache::DropOldTints(Entry& entry, std::uint64_t keepFrames) {
   const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
   const std::size_t before = entry.tinted.size();
-  std::erase_if(entry.tinted, [this](const auto& item) { return item.second.lastUsed + kTintKeepFrames < frame_; });
+  std::erase_if(entry.tinted, [&](const auto& item) { return item.second.lastUsed + keepFrames < frame_; });
   if (entry.tinted.size() == before && entry.tinted.size() >= kTintsPerPicture) {
     auto oldest = entry.tinted.begin();
     for (auto it = entry.tinted.begin(); it != entry.tinted.end(); ++it) {
@@ -387,7 +392,7 @@ void SpriteCache::EndFrame() {
     return textures_.erase(it);
   };
   if (frame_ % kTintKeepFrames == 0) {
-    for (auto& [texture, entry] : withPixels_) DropOldTints(*entry);
+    for (auto& [texture, entry] : withPixels_) DropOldTints(*entry, kTintKeepFrames);
   }
   for (auto it = textures_.begin(); it != textures_.end();) {
     const Entry& entry = it->second;

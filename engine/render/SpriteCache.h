@@ -83,7 +83,7 @@ class SpriteCache {
   // The kept pixels and the tinted copies, which have a budget of their own.
   [[nodiscard]] std::size_t TintBytes() const { return tintBytes_; }
   static constexpr std::size_t kTintBudget = std::size_t{32} << 20;
-  static constexpr std::size_t kTintablePixelBytes = std::size_t{256} << 10;
+  static constexpr std::size_t kTintablePixelBytes = std::size_t{96} << 10;
   static constexpr int kTintLevels = 15;
   // Copies of exact tints a picture has before its changing tints are rounded.
   static constexpr std::size_t kExactTints = 8;
@@ -144,8 +144,9 @@ class SpriteCache {
   SDL_Texture* RasteriseNow(const Key& key);
   SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque);
   void NoteSteady(const Key& key);
-  // Drops the tinted copies not drawn lately (the oldest one too when there are too many).
-  void DropOldTints(Entry& entry);
+  // Drops the tinted copies not drawn for `keepFrames` (the oldest one too when there are too
+  // many).
+  void DropOldTints(Entry& entry, std::uint64_t keepFrames);
   void Failed(const std::string& file, const std::string& reason);
 
   SDL_Renderer* renderer_;
@@ -167,6 +168,7 @@ class SpriteCache {
   std::unordered_map<const SDL_Texture*, Entry*> withPixels_;
   std::int64_t tintedMade_ = 0;
   std::size_t tintBytes_ = 0;
+  std::uint64_t tintsFullFrame_ = ~std::uint64_t{0};  // the frame the budget stayed full in
   std::int64_t rasterisations_ = 0;
   std::int64_t drawRasterisations_ = 0;
   std::int64_t waitedDraws_ = 0;

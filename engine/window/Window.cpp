@@ -140,7 +140,9 @@ bool Window::Open() {
   if (settings_.offscreen) {
     const int width = settings_.width > 0 ? settings_.width : static_cast<int>(kReferenceSize.x);
     const int height = settings_.height > 0 ? settings_.height : static_cast<int>(kReferenceSize.y);
-    sdl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    // The frame is opaque: without an alpha channel, solid pictures are copied onto it as
+    // they are (with one, each copied pixel has its alpha set on the way).
+    sdl_->surface.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
     if (!sdl_->surface) {
       Log::Error("Could not make a ", width, "x", height, " off-screen surface: ", SDL_GetError());
       return false;

@@ -199,6 +199,16 @@ TEST_F(Drawing, AWorldPictureIsCopiedAtItsTexturesOwnSizeFromAWholePixel) {
   EXPECT_EQ(rows, 21);
 }
 
+TEST_F(Drawing, AUiPictureAPixelOffItsTextureAfterRoundingIsDrawnAtTheTexturesSize) {
+  // 41.2 reference pixels are 20.6 window pixels, a texture of 21; centred on window pixel
+  // 100 its edges round to 90 and 110, 20 columns. It is drawn 21 wide, not squeezed.
+  Paint().DrawSprite({.file = "art/shapes/square.svg", .center = {100, 400}, .size = {41.2f, 41.2f}}, kCanvas);
+  const engine::Image image = Frame();
+  int columns = 0;
+  for (int x = 80; x < 120; ++x) columns += image.At(x, 200)[0] > 200 ? 1 : 0;
+  EXPECT_EQ(columns, 21);
+}
+
 TEST_F(Drawing, AnOpaquePictureHasNoAlphaChannelAndStillFades) {
   const engine::PictureRaster raster = engine::RasterisePicture("art/shapes/square.svg", 30, 30);
   ASSERT_TRUE(raster.surface);

@@ -62,6 +62,7 @@ class Hasher {
     Add(s.tint);
     Add(s.flipX);
     Add(s.flipY);
+    Add(s.approximateSize);
   }
   void Add(const TextDraw& t) {
     Add(t.text);

@@ -28,6 +28,15 @@ int Segments(float radiusPixels, float radians, int least, int most) {
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// The size on a ladder of twelve steps per doubling (each under 6% from the next) whose
+// longer side is nearest `size`'s: drawn from few textures, each at its own size.
+Vec2 SizeStep(Vec2 size) {
+  const float side = std::max(size.x, size.y);
+  if (side < 8) return size;  // a few pixels: every size is a step
+  const float step = std::round(std::exp2(std::round(std::log2(side) * 12) / 12));
+  return size * (step / side);
+}
+
 // A shape drawn this many pixels wide or more is off any sane screen: skip it.
 constexpr float kMaxPixels = 1 << 20;
 
@@ -452,6 +461,7 @@ Rasterizer::ResolvedSprite Rasterizer::Resolve(const Mapping& map, const SpriteD
     }
   }
   if (!(size.x >= 0.5f && size.y >= 0.5f) || std::max(size.x, size.y) > kMaxPixels) return {};
+  if (software_ && sprite.approximateSize) size = SizeStep(size);
   return {sprites_.Get(sprite.file, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))), size};
 }
 

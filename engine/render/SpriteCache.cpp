@@ -287,8 +287,9 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-  const bool keep = software_ && bytes <= kTintablePixelBytes &&
-                    tintBytes_ + bytes <= kTintBudget / 2;
+  // Kept pixels have half the budget to themselves, so copies made early (and dropped later)
+  // cannot leave the pictures made meanwhile without pixels for good.
+  const bool keep = software_ && bytes <= kTintablePixelBytes && keptPixelBytes_ + bytes <= kTintBudget / 2;
   bytes_ += bytes;
   SDL_Texture* raw = texture.get();
   const auto [it, added] = textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
@@ -296,6 +297,7 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
     it->second.pixels = std::move(surface);
     withPixels_[raw] = &it->second;
     tintBytes_ += bytes;
+    keptPixelBytes_ += bytes;
   }
   if (opaque) opaque_.insert(raw);
   return raw;
@@ -386,7 +388,9 @@ void SpriteCache::EndFrame() {
     bytes_ -= it->second.bytes;
     opaque_.erase(it->second.texture.get());
     if (Entry& entry = it->second; entry.pixels) {
-      tintBytes_ -= static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4 * (1 + entry.tinted.size());
+      const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
+      tintBytes_ -= each * (1 + entry.tinted.size());
+      keptPixelBytes_ -= each;
       withPixels_.erase(entry.texture.get());
     }
     return textures_.erase(it);

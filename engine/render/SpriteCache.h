@@ -80,7 +80,8 @@ class SpriteCache {
   [[nodiscard]] SDL_Texture* TintedCopy(SDL_Texture* texture, SDL_Color tint);
   // Tinted copies made so far.
   [[nodiscard]] std::int64_t TintedCopiesMade() const { return tintedMade_; }
-  // The kept pixels and the tinted copies, which have a budget of their own.
+  // The kept pixels and the tinted copies, which have a budget of their own (the pixels at
+  // most half of it).
   [[nodiscard]] std::size_t TintBytes() const { return tintBytes_; }
   static constexpr std::size_t kTintBudget = std::size_t{32} << 20;
   static constexpr std::size_t kTintablePixelBytes = std::size_t{96} << 10;
@@ -168,6 +169,7 @@ class SpriteCache {
   std::unordered_map<const SDL_Texture*, Entry*> withPixels_;
   std::int64_t tintedMade_ = 0;
   std::size_t tintBytes_ = 0;
+  std::size_t keptPixelBytes_ = 0;  // the part of tintBytes_ that is kept pixels
   std::uint64_t tintsFullFrame_ = ~std::uint64_t{0};  // the frame the budget stayed full in
   std::int64_t rasterisations_ = 0;
   std::int64_t drawRasterisations_ = 0;

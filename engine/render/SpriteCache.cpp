@@ -328,6 +328,9 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
+  // A burst of new tints (a streak's first flames) is spread over a few frames.
+  if (copiesThisFrame_ >= kCopiesPerFrame) return nullptr;
+  ++copiesThisFrame_;
   if (entry.tinted.size() >= kTintsPerPicture) DropOldTints(entry, kTintKeepFrames);
   const SDL_Surface& source = *entry.pixels;
   const std::size_t bytes = static_cast<std::size_t>(source.w) * static_cast<std::size_t>(source.h) * 4;
@@ -337,8 +340,11 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
     if (tintBytes_ + bytes > kTintBudget) tintsFullFrame_ = frame_;
   }
   if (tintBytes_ + bytes > kTintBudget) return nullptr;  // drawn tinted by the renderer meanwhile
-  SurfaceHandle copy(SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!copy) return nullptr;
+  TextureHandle made;
+  made.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!made || SDL_LockTexture(made.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
   // The tint's factors in 1/65536ths (a byte times 257 reaches 65535).
   const std::uint32_t fr = (key >> 24 & 0xff) * 257;
   const std::uint32_t fg = (key >> 16 & 0xff) * 257;
@@ -347,7 +353,7 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
   const Uint32 opaque = source.format->Amask == 0 ? 0xff000000u : 0;  // an opaque picture keeps no alpha
   for (int y = 0; y < source.h; ++y) {
     const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + y * source.pitch);
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
     for (int x = 0; x < source.w; ++x) {
       const Uint32 p = from[x] | opaque;
       const std::uint32_t a = ((p >> 24) * fa + 32768) >> 16;
@@ -357,9 +363,7 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
       to[x] = a << 24 | r << 16 | g << 8 | b;
     }
   }
-  TextureHandle made;
-  made.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
-  if (!made || SDL_UpdateTexture(made.get(), nullptr, copy->pixels, copy->pitch) != 0) return nullptr;
+  SDL_UnlockTexture(made.get());
   SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
   tintBytes_ += bytes;
@@ -384,6 +388,7 @@ void SpriteCache::DropOldTints(Entry& entry, std::uint64_t keepFrames) {
 }
 
 void SpriteCache::EndFrame() {
+  copiesThisFrame_ = 0;
   const auto drop = [this](std::map<Key, Entry>::iterator it) {
     bytes_ -= it->second.bytes;
     opaque_.erase(it->second.texture.get());

@@ -88,7 +88,9 @@ class SpriteCache {
   static constexpr int kTintLevels = 15;
   // Copies of exact tints a picture has before its changing tints are rounded.
   static constexpr std::size_t kExactTints = 8;
-  static constexpr std::uint64_t kTintKeepFrames = 240;
+  static constexpr std::uint64_t kTintKeepFrames = 1200;
+  // Copies made in one frame at most: the others are drawn tinted by the renderer meanwhile.
+  static constexpr int kCopiesPerFrame = 24;
   static constexpr std::size_t kTintsPerPicture = 128;
 
   // Whether a texture of this cache has no transparent pixel (it may be copied unblended).
@@ -168,6 +170,7 @@ class SpriteCache {
   bool software_ = false;
   std::unordered_map<const SDL_Texture*, Entry*> withPixels_;
   std::int64_t tintedMade_ = 0;
+  int copiesThisFrame_ = 0;
   std::size_t tintBytes_ = 0;
   std::size_t keptPixelBytes_ = 0;  // the part of tintBytes_ that is kept pixels
   std::uint64_t tintsFullFrame_ = ~std::uint64_t{0};  // the frame the budget stayed full in

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteCache.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -331,15 +332,11 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
   // A burst of new tints (a streak's first flames) is spread over a few frames.
   if (copiesThisFrame_ >= kCopiesPerFrame) return nullptr;
   ++copiesThisFrame_;
-  if (entry.tinted.size() >= kTintsPerPicture) DropOldTints(entry, kTintKeepFrames);
+  if (entry.tinted.size() >= kTintsPerPicture) DropOldestTint(entry);
   const SDL_Surface& source = *entry.pixels;
   const std::size_t bytes = static_cast<std::size_t>(source.w) * static_cast<std::size_t>(source.h) * 4;
-  if (tintBytes_ + bytes > kTintBudget && tintsFullFrame_ != frame_) {
-    // Over the budget the copies not drawn in the last few frames go first (once a frame).
-    for (auto& [texture, other] : withPixels_) DropOldTints(*other, 2);
-    if (tintBytes_ + bytes > kTintBudget) tintsFullFrame_ = frame_;
-  }
-  if (tintBytes_ + bytes > kTintBudget) return nullptr;  // drawn tinted by the renderer meanwhile
+  // Over the budget it is drawn tinted by the renderer until TrimTints makes room.
+  if (tintBytes_ + bytes > kTintBudget) return nullptr;
   TextureHandle made;
   made.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
   void* pixels = nullptr;
@@ -373,18 +370,38 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
   return raw;
 }
 
-void SpriteCache::DropOldTints(Entry& entry, std::uint64_t keepFrames) {
-  const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
-  const std::size_t before = entry.tinted.size();
-  std::erase_if(entry.tinted, [&](const auto& item) { return item.second.lastUsed + keepFrames < frame_; });
-  if (entry.tinted.size() == before && entry.tinted.size() >= kTintsPerPicture) {
-    auto oldest = entry.tinted.begin();
-    for (auto it = entry.tinted.begin(); it != entry.tinted.end(); ++it) {
-      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+void SpriteCache::DropOldestTint(Entry& entry) {
+  const auto oldest = std::min_element(entry.tinted.begin(), entry.tinted.end(),
+                                       [](const auto& x, const auto& y) { return x.second.lastUsed < y.second.lastUsed; });
+  if (oldest == entry.tinted.end()) return;
+  entry.tinted.erase(oldest);
+  tintBytes_ -= static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
+}
+
+void SpriteCache::TrimTints() {
+  // Near the budget, copies not drawn lately make room; else, once a second, the long unused
+  // go. A few each frame: destroying hundreds of textures at once stalls a frame.
+  const bool full = tintBytes_ > kTintBudget - kTintBudget / 8;
+  if (!full && frame_ % 60 != 0) return;
+  const std::uint64_t unusedFor = full ? 2 : kTintKeepFrames;
+  struct Old {
+    std::uint64_t lastUsed;
+    Entry* entry;
+    std::uint64_t key;
+  };
+  std::vector<Old> old;
+  for (auto& [texture, entry] : withPixels_) {
+    for (const auto& [key, copy] : entry->tinted) {
+      if (copy.lastUsed + unusedFor < frame_) old.push_back({copy.lastUsed, entry, key});
     }
-    entry.tinted.erase(oldest);
   }
-  tintBytes_ -= each * (before - entry.tinted.size());
+  const std::size_t drop = std::min(old.size(), kTintDropsPerFrame);
+  std::partial_sort(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(drop), old.end(),
+                    [](const Old& x, const Old& y) { return x.lastUsed < y.lastUsed; });
+  for (const Old& o : std::span(old).first(drop)) {
+    o.entry->tinted.erase(o.key);
+    tintBytes_ -= static_cast<std::size_t>(o.entry->pixels->w) * static_cast<std::size_t>(o.entry->pixels->h) * 4;
+  }
 }
 
 void SpriteCache::EndFrame() {
@@ -400,9 +417,7 @@ void SpriteCache::EndFrame() {
     }
     return textures_.erase(it);
   };
-  if (frame_ % kTintKeepFrames == 0) {
-    for (auto& [texture, entry] : withPixels_) DropOldTints(*entry, kTintKeepFrames);
-  }
+  TrimTints();
   for (auto it = textures_.begin(); it != textures_.end();) {
     const Entry& entry = it->second;
     it = !entry.prepared && entry.lastUsed + kKeepFrames < frame_ ? drop(it) : std::next(it);

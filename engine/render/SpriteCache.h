@@ -91,6 +91,8 @@ class SpriteCache {
   static constexpr std::uint64_t kTintKeepFrames = 1200;
   // Copies made in one frame at most: the others are drawn tinted by the renderer meanwhile.
   static constexpr int kCopiesPerFrame = 24;
+  // Copies destroyed in one frame at most.
+  static constexpr std::size_t kTintDropsPerFrame = 16;
   static constexpr std::size_t kTintsPerPicture = 128;
 
   // Whether a texture of this cache has no transparent pixel (it may be copied unblended).
@@ -149,7 +151,8 @@ class SpriteCache {
   void NoteSteady(const Key& key);
   // Drops the tinted copies not drawn for `keepFrames` (the oldest one too when there are too
   // many).
-  void DropOldTints(Entry& entry, std::uint64_t keepFrames);
+  void DropOldestTint(Entry& entry);
+  void TrimTints();
   void Failed(const std::string& file, const std::string& reason);
 
   SDL_Renderer* renderer_;
@@ -173,7 +176,6 @@ class SpriteCache {
   int copiesThisFrame_ = 0;
   std::size_t tintBytes_ = 0;
   std::size_t keptPixelBytes_ = 0;  // the part of tintBytes_ that is kept pixels
-  std::uint64_t tintsFullFrame_ = ~std::uint64_t{0};  // the frame the budget stayed full in
   std::int64_t rasterisations_ = 0;
   std::int64_t drawRasterisations_ = 0;
   std::int64_t waitedDraws_ = 0;

@@ -215,17 +215,21 @@ TEST_F(Drawing, AnOpaquePictureHasNoAlphaChannelAndStillFades) {
   EXPECT_TRUE(raster.opaque);
   EXPECT_EQ(raster.surface->format->Amask, 0u);
   // Abutting stripes rasterised at a fraction of their size leave faint seams and a part-covered
-  // last row: still solid. A hole is not.
+  // last row: still solid, as is a last column covered unevenly by overlapping shapes. A hole is not.
   testing_support::TempDir dir;
   const std::string stripes = (dir / "stripes.svg").string();
   const std::string holed = (dir / "holed.svg").string();
+  const std::string layered = (dir / "layered.svg").string();
   {
+    std::ofstream(layered) << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16'>"
+                              "<rect x='0' y='0' width='63.5' height='16' fill='#d39556'/><rect x='0' y='0' width='63.5' height='8' fill='#c98a4b'/></svg>";
     std::ofstream(stripes) << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16'>"
                               "<rect x='0' y='0' width='8' height='16' fill='#d39556'/><rect x='8' y='0' width='56' height='16' fill='#c98a4b'/></svg>";
     std::ofstream(holed) << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16'>"
                             "<rect x='0' y='0' width='30' height='16' fill='#d39556'/><rect x='34' y='0' width='30' height='16' fill='#c98a4b'/></svg>";
   }
   EXPECT_TRUE(engine::RasterisePicture(stripes, 123, 31).opaque);
+  EXPECT_TRUE(engine::RasterisePicture(layered, 0, 0).opaque);
   EXPECT_FALSE(engine::RasterisePicture(holed, 123, 31).opaque);
   // Too big for a tinted copy: the renderer fades it itself, over white.
   Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 1, 1, 1}}, kCanvas);

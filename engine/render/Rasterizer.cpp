@@ -556,6 +556,18 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
       }
     }
   }
+  if (software_ && upright && !sprite.flipX && !sprite.flipY && stripCount == 0 && (tint.r & tint.g & tint.b) == 255) {
+    if (const std::vector<PictureSpan>* spans = sprites_.Spans(texture)) {
+      int tw = 0;
+      int th = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      if (br.x - tl.x == static_cast<float>(tw) && br.y - tl.y == static_cast<float>(th) && tl.x == std::round(tl.x) &&
+          tl.y == std::round(tl.y)) {
+        DrawSpans(texture, *spans, tl, tint.a);
+        return;
+      }
+    }
+  }
   const int first = static_cast<int>(batchVertices_.size());
   batchVertices_.push_back({{tl.x, tl.y}, tint, {u0, v0}});
   batchVertices_.push_back({{tr.x, tr.y}, tint, {1 - u0, v0}});
@@ -570,6 +582,24 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
     batchVertices_.push_back({{extra.a.x, extra.b.y}, tint, {extra.ua, extra.vb}});
     batchIndices_.insert(batchIndices_.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
   }
+}
+
+void Rasterizer::DrawSpans(SDL_Texture* texture, const std::vector<PictureSpan>& spans, Vec2 topLeft, Uint8 alpha) {
+  FlushSprites();
+  batchTexture_ = nullptr;
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, alpha);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(texture, mode);
+  const int x = static_cast<int>(topLeft.x);
+  const int y = static_cast<int>(topLeft.y);
+  for (const PictureSpan& span : spans) {
+    const SDL_BlendMode wanted = span.solid && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (wanted != mode) SDL_SetTextureBlendMode(texture, mode = wanted);
+    const SDL_Rect to{x + span.rect.x, y + span.rect.y, span.rect.w, span.rect.h};
+    SDL_RenderCopy(renderer_, texture, &span.rect, &to);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const TextDraw& text) {

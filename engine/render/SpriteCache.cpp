@@ -218,7 +218,7 @@ void SpriteCache::Insert(PictureWorker::Result result) {
     it->second.prepared = it->second.prepared || prepared;
     return;
   }
-  (void)MakeTexture(key, std::move(result.surface), prepared, result.opaque);
+  (void)MakeTexture(key, std::move(result.surface), prepared, result.opaque, std::move(result.spans));
 }
 
 SpriteCache::Key SpriteCache::MadeKey(const Key& asked, const SDL_Surface& surface) {
@@ -269,10 +269,11 @@ SDL_Texture* SpriteCache::RasteriseNow(const Key& key) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
-  return MakeTexture(made, std::move(raster.surface), false, raster.opaque);
+  return MakeTexture(made, std::move(raster.surface), false, raster.opaque, std::move(raster.spans));
 }
 
-SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque) {
+SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque,
+                                      std::vector<PictureSpan> spans) {
   const std::string& file = std::get<0>(key);
   TextureHandle texture;
   if (software_) {
@@ -301,6 +302,7 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
     keptPixelBytes_ += bytes;
   }
   if (opaque) opaque_.insert(raw);
+  if (software_ && !spans.empty()) spans_[raw] = std::move(spans);
   return raw;
 }
 
@@ -409,6 +411,7 @@ void SpriteCache::EndFrame() {
   const auto drop = [this](std::map<Key, Entry>::iterator it) {
     bytes_ -= it->second.bytes;
     opaque_.erase(it->second.texture.get());
+    spans_.erase(it->second.texture.get());
     if (Entry& entry = it->second; entry.pixels) {
       const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
       tintBytes_ -= each * (1 + entry.tinted.size());

@@ -97,6 +97,12 @@ class SpriteCache {
 
   // Whether a texture of this cache has no transparent pixel (it may be copied unblended).
   [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
+  // With the software renderer, a big picture's parts to draw apart (see PictureSpans); null
+  // when it is drawn whole.
+  [[nodiscard]] const std::vector<PictureSpan>* Spans(const SDL_Texture* texture) const {
+    const auto it = spans_.find(texture);
+    return it == spans_.end() ? nullptr : &it->second;
+  }
   // Every picture rasterised so far, on the worker or not.
   [[nodiscard]] std::int64_t Rasterisations() const { return rasterisations_; }
   // Pictures rasterised on the main thread because nothing had prepared them.
@@ -147,7 +153,8 @@ class SpriteCache {
   void Insert(PictureWorker::Result result);
   SDL_Texture* Nearest(const std::string& file, int width, int height);
   SDL_Texture* RasteriseNow(const Key& key);
-  SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque);
+  SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque,
+                           std::vector<PictureSpan> spans = {});
   void NoteSteady(const Key& key);
   // Drops the tinted copies not drawn for `keepFrames` (the oldest one too when there are too
   // many).
@@ -170,6 +177,7 @@ class SpriteCache {
   std::set<Key> preparedKeys_;
   std::map<Key, Steady> steady_;
   std::set<const SDL_Texture*> opaque_;
+  std::unordered_map<const SDL_Texture*, std::vector<PictureSpan>> spans_;
   bool software_ = false;
   std::unordered_map<const SDL_Texture*, Entry*> withPixels_;
   std::int64_t tintedMade_ = 0;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/render/PictureRaster.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/SdlHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
@@ -238,6 +239,29 @@ TEST_F(Drawing, AnOpaquePictureHasNoAlphaChannelAndStillFades) {
   const engine::Image image = Frame();
   EXPECT_RGBA(AtReference(image, 375, 667), Rgba{191, 191, 223, 255}, 3);
   EXPECT_RGBA(AtReference(image, 375, 1200), Rgba{255, 255, 255, 255});
+}
+
+TEST_F(Drawing, ABigPictureIsDrawnByItsPartsWithItsClearOnesLeftOutAndItsSolidOnesCopied) {
+  // 256 x 256 pixels at this window's scale: a clear top-left quarter, a solid red top-right
+  // one and a half-transparent blue bottom half, drawn over green.
+  testing_support::TempDir dir;
+  const std::string file = (dir / "quarters.svg").string();
+  std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='512' height='512'>"
+                         "<rect x='256' y='0' width='256' height='256' fill='#ff0000'/>"
+                         "<rect x='0' y='256' width='512' height='256' fill='#0000ff' fill-opacity='0.5'/></svg>";
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 1, 0, 1}}, kCanvas);
+  Paint().DrawSprite({.file = file, .center = {375, 667}, .size = {512, 512}, .tint = {1, 1, 1, 1}}, kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_NE(GetWindow().GetRasterizer().Sprites().Spans(GetWindow().GetRasterizer().Sprites().Get(file, 256, 256)), nullptr);
+  EXPECT_RGBA(AtReference(image, 375 - 128, 667 - 128), Rgba{0, 255, 0, 255});
+  EXPECT_RGBA(AtReference(image, 375 + 128, 667 - 128), Rgba{255, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 375 + 250, 667 - 250), Rgba{255, 0, 0, 255});  // its corner
+  EXPECT_RGBA(AtReference(image, 375, 667 + 128), Rgba{0, 128, 127, 255}, 3);
+  EXPECT_RGBA(AtReference(image, 375, 667 + 270), Rgba{0, 255, 0, 255});  // below it
+  // Faded, the solid part is blended too.
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 1, 0, 1}}, kCanvas);
+  Paint().DrawSprite({.file = file, .center = {375, 667}, .size = {512, 512}, .tint = {1, 1, 1, 0.5f}}, kCanvas);
+  EXPECT_RGBA(AtReference(Frame(), 375 + 128, 667 - 128), Rgba{128, 127, 0, 255}, 3);
 }
 
 TEST_F(Drawing, ACachedLayerUnderAnOpaqueBandIsWholeAgainWhenTheBandGoes) {

@@ -231,6 +231,7 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   const int kept = s >= 1 && hiddenFrom >= pivot.y ? hiddenFrom - v.y : v.height;
   const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
   if (!slot->filled || slot->signature != signature) {
+    ++layerRedraws_;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, slot->texture.get());
     SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);

@@ -33,6 +33,8 @@ class Rasterizer {
   [[nodiscard]] Vec2 MeasureText(const TextDraw& text, DrawSpace space, const Camera& camera, const Letterbox& window);
   [[nodiscard]] SpriteCache& Sprites() { return sprites_; }
   [[nodiscard]] TextCache& Texts() { return texts_; }
+  // Cached layer groups drawn afresh so far.
+  [[nodiscard]] std::int64_t LayerRedraws() const { return layerRedraws_; }
 
  private:
   // How one space maps to window pixels for the current frame.
@@ -98,6 +100,7 @@ class Rasterizer {
   SDL_Rect clip_{};
   int clipBottom_ = std::numeric_limits<int>::max();  // while a cached group is redrawn: its last kept row
   SDL_BlendMode shapeBlend_ = SDL_BLENDMODE_BLEND;
+  std::int64_t layerRedraws_ = 0;
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;

@@ -287,6 +287,21 @@ TEST_F(Drawing, ACachedLayerUnderAnOpaqueBandIsWholeAgainWhenTheBandGoes) {
   EXPECT_RGBA(AtReference(after, 375, 1330), Rgba{0, 255, 0, 255});
 }
 
+TEST_F(Drawing, ACachedLayerIsDrawnAgainOnlyWhenAColourChangesByAStepThatShows) {
+  const auto frame = [&](float green) {
+    Paint().CacheLayers({.space = DrawSpace::World, .firstLayer = 0, .lastLayer = 1, .opaque = true});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = {0, green, 0, 1}}, {.space = DrawSpace::World, .layer = 0});
+    return Frame();
+  };
+  const engine::Rasterizer& rasterizer = GetWindow().GetRasterizer();
+  (void)frame(0.5f);
+  const std::int64_t first = rasterizer.LayerRedraws();
+  EXPECT_RGBA(AtReference(frame(0.5f + 0.4f / 255), 375, 667), Rgba{0, 128, 0, 255});  // the same byte
+  EXPECT_EQ(rasterizer.LayerRedraws(), first);
+  EXPECT_RGBA(AtReference(frame(0.5f + 1.5f / 255), 375, 667), Rgba{0, 129, 0, 255});
+  EXPECT_EQ(rasterizer.LayerRedraws(), first + 1);
+}
+
 TEST_F(Drawing, SpritesOfOneImageKeepTheirPlaceAmongOtherDraws) {
   // Sprites of one texture are batched; a shape between two of them must stay between.
   const auto white = [](float side) {

@@ -232,6 +232,7 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
   if (!slot->filled || slot->signature != signature) {
     ++layerRedraws_;
+    intoClearLayer_ = !group.opaque;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, slot->texture.get());
     SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
@@ -249,6 +250,7 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
     SDL_SetRenderTarget(renderer_, previous);
     clip_ = {-1, -1, -1, -1};
     clipBottom_ = std::numeric_limits<int>::max();
+    intoClearLayer_ = false;
     slot->signature = signature;
     slot->filled = true;
   }
@@ -369,6 +371,7 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
     const int top = edge(center.y - extent.y / 2);
     const SDL_Rect box{left, top, edge(center.x + extent.x / 2) - left, edge(center.y + extent.y / 2) - top};
     if (box.w <= 0 || box.h <= 0) return;
+    if (software_ && c.a != 255 && !intoClearLayer_ && box.w * box.h >= kStripFillPixels && FillThroughStrip(box, c)) return;
     SDL_RenderFillRect(renderer_, &box);
     return;
   }
@@ -400,6 +403,36 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
     }
   }
   FillFan(center, rect.color);
+}
+
+bool Rasterizer::FillThroughStrip(const SDL_Rect& box, SDL_Color color) {
+  if (!fillStrip_ || fillStripWidth_ < box.w || fillStripColor_.r != color.r || fillStripColor_.g != color.g ||
+      fillStripColor_.b != color.b) {
+    fillStrip_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, box.w, kStripRows));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!fillStrip_ || SDL_LockTexture(fillStrip_.get(), nullptr, &pixels, &pitch) != 0) {
+      fillStrip_.reset();
+      return false;
+    }
+    const Uint32 value = 0xff000000u | Uint32{color.r} << 16 | Uint32{color.g} << 8 | color.b;
+    for (int y = 0; y < kStripRows; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+      std::fill(row, row + box.w, value);
+    }
+    SDL_UnlockTexture(fillStrip_.get());
+    fillStripWidth_ = box.w;
+    fillStripColor_ = color;
+  }
+  SDL_SetTextureBlendMode(fillStrip_.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(fillStrip_.get(), color.a);
+  for (int y = box.y; y < box.y + box.h; y += kStripRows) {
+    const int rows = std::min(kStripRows, box.y + box.h - y);
+    const SDL_Rect from{0, 0, box.w, rows};
+    const SDL_Rect to{box.x, y, box.w, rows};
+    SDL_RenderCopy(renderer_, fillStrip_.get(), &from, &to);
+  }
+  return true;
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const CircleDraw& circle) {

@@ -302,6 +302,21 @@ TEST_F(Drawing, ACachedLayerIsDrawnAgainOnlyWhenAColourChangesByAStepThatShows) 
   EXPECT_EQ(rasterizer.LayerRedraws(), first + 1);
 }
 
+TEST_F(Drawing, ABigTranslucentFillBlendsAsASmallOneDoes) {
+  // A dimming cover over the whole canvas, a small translucent rect and a full-width band in
+  // another colour, over red.
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 0, 0, 0.5f}}, kCanvas);
+  Paint().FillRect({.center = {100, 100}, .size = {40, 40}, .color = {0, 0, 0, 0.5f}}, kCanvas);
+  Paint().FillRect({.center = {375, 1100}, .size = {750, 400}, .color = {0, 0, 1, 0.25f}}, kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 375, 300), Rgba{128, 0, 0, 255}, 2);
+  EXPECT_RGBA(AtReference(image, 100, 100), Rgba{64, 0, 0, 255}, 2);
+  EXPECT_RGBA(AtReference(image, 375, 903), Rgba{96, 0, 64, 255}, 2);
+  EXPECT_RGBA(AtReference(image, 375, 1297), Rgba{96, 0, 64, 255}, 2);  // its last rows
+  EXPECT_RGBA(AtReference(image, 375, 1304), Rgba{128, 0, 0, 255}, 2);
+}
+
 TEST_F(Drawing, SpritesOfOneImageKeepTheirPlaceAmongOtherDraws) {
   // Sprites of one texture are batched; a shape between two of them must stay between.
   const auto white = [](float side) {

@@ -642,7 +642,8 @@ void Rasterizer::DrawShape(const Mapping& map, const TextDraw& text) {
   if (!(pixelSize >= 1) || pixelSize > 2048) return;
   const int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * map.scale))) : 0;
   const int wrap = text.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * map.scale))) : 0;
-  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline, false);
+  // Text a quarter visible or less may wait a frame or two for its rendering.
+  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline, false, text.color.a <= 0.25f);
   if (t.texture == nullptr) return;
   const SDL_Color color = ToSdl(t.tinted ? text.color : Color{1, 1, 1, text.color.a});
   SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);

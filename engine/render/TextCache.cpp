@@ -101,6 +101,7 @@ TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, 
 Vec2 TextCache::Measure(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels) {
   if (text.text.empty() || pixelSize <= 0) return {};
   ++measurements_;
+  ++measurementsThisFrame_;
   if (wrapPixels <= 0 && text.text.find('\n') == std::string::npos) {
     // One line: the font says how big it renders, and the outline font's glyphs are the
     // outlined text's size.
@@ -149,6 +150,7 @@ bool TextCache::Steadied(const std::string& key) {
 
 void TextCache::EndFrame() {
   renderedPixelsThisFrame_ = 0;
+  measurementsThisFrame_ = 0;
   std::erase_if(steady_, [this](const auto& item) { return item.second.lastFrame + 1 < frame_; });
   std::erase_if(entries_, [this](const auto& item) {
     if (item.second.lastUsed + kKeepFrames >= frame_) return false;

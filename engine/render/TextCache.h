@@ -49,6 +49,10 @@ class TextCache {
   [[nodiscard]] std::int64_t Renders() const { return renders_; }
   // Measurements made so far.
   [[nodiscard]] std::int64_t Measurements() const { return measurements_; }
+  // Whether text too faint to notice may still be measured this frame (see Get's `mayWait`):
+  // fitting a whole screen's labels at once stalls its first frame.
+  [[nodiscard]] bool MayMeasureFaintText() const { return measurementsThisFrame_ < kWaitingMeasurementsPerFrame; }
+  static constexpr int kWaitingMeasurementsPerFrame = 12;
 
   // A label's best-fit size remembered under a key naming its text, look, box and scale, so a
   // screen built again fits its labels without measuring.
@@ -79,6 +83,7 @@ class TextCache {
 
   SurfaceHandle Render(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels);
   std::size_t renderedPixelsThisFrame_ = 0;
+  int measurementsThisFrame_ = 0;
   // The nearest other size of the same look whose lines break the same way; null if none.
   Entry* StandIn(const std::string& look, int pixelSize, int wrapPixels);
   // Whether `key` has now been asked for kSteadyFrames frames in a row.

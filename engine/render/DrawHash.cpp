@@ -1,5 +1,6 @@
 #include "engine/render/DrawHash.h"
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -21,11 +22,11 @@ class Hasher {
     Add(v.x);
     Add(v.y);
   }
+  // A colour as it is drawn, in bytes: a change too small to show (the last frames of a slow
+  // colour tween) leaves a cached layer as it is.
   void Add(Color c) {
-    Add(c.r);
-    Add(c.g);
-    Add(c.b);
-    Add(c.a);
+    const auto byte = [](float v) { return static_cast<int>(std::lround(Clamp01(v) * 255)); };
+    Add(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
   }
   void Add(const std::string& s) {
     Add(static_cast<int>(s.size()));
@@ -62,6 +63,7 @@ class Hasher {
     Add(s.tint);
     Add(s.flipX);
     Add(s.flipY);
+    Add(s.approximateSize);
   }
   void Add(const TextDraw& t) {
     Add(t.text);

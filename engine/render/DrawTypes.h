@@ -87,6 +87,9 @@ struct SpriteDraw {
   Color tint{};  // multiplies the image's colours; tint.a is the alpha
   bool flipX = false;
   bool flipY = false;
+  // May be drawn up to 3% off its size where that spares scaling it (the software renderer
+  // then draws particles, whose sizes keep changing, from a few textures at their own size).
+  bool approximateSize = false;
 };
 
 enum class TextAlign { Left, Center, Right };

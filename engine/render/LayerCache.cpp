@@ -14,9 +14,23 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   slot.lastUsed = frame_;
   if (slot.texture && slot.width == width && slot.height == height && slot.opaque == group.opaque) return &slot;
   slot = Slot{};
+  // A texture of the same kind that no group drew in the last frame is taken over (a scene's
+  // background following another's): making a window-sized one costs a few milliseconds.
+  for (auto it = slots_.begin(); it != slots_.end(); ++it) {
+    Slot& idle = it->second;
+    if (&idle == &slot || !idle.texture || idle.lastUsed + 1 >= frame_ || idle.width != width || idle.height != height ||
+        idle.opaque != group.opaque) {
+      continue;
+    }
+    slot.texture = std::move(idle.texture);
+    slots_.erase(it);
+    break;
+  }
   // An opaque group keeps no alpha, as the frame it is copied onto.
-  slot.texture.reset(SDL_CreateTexture(renderer_, group.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, width, height));
+  if (!slot.texture) {
+    slot.texture.reset(SDL_CreateTexture(renderer_, group.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_TARGET, width, height));
+  }
   if (!slot.texture) {
     if (!unsupportedLogged_) Log::Warning("Drawing: no texture for a background (", SDL_GetError(), "); drawn every frame");
     unsupportedLogged_ = true;

@@ -213,7 +213,8 @@ void ParticleEmitter::Draw(Painter& painter) const {
     if (settings_.sprite.empty()) {
       painter.FillCircle({.center = WorldPosition(p), .radius = size / 2, .color = color}, settings_.layer);
     } else {
-      painter.DrawSprite({.file = settings_.sprite, .center = WorldPosition(p), .size = {size, 0}, .tint = color},
+      painter.DrawSprite({.file = settings_.sprite, .center = WorldPosition(p), .size = {size, 0}, .tint = color,
+                          .approximateSize = true},
                          settings_.layer);
     }
   }

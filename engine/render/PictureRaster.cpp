@@ -80,14 +80,11 @@ bool FullyOpaque(const SDL_Surface& surface) {
   const auto straightCut = [&](bool row) {
     const int length = row ? surface.w - 1 : surface.h - 1;  // the corner is in both
     if (length <= 0) return false;
+    // Part-covered all along, unevenly where shapes overlap at the edge (a background
+    // rasterised a fraction of a pixel narrower than the window).
     Uint32 least = 0xff;
-    Uint32 most = 0;
-    for (int i = 0; i < length; ++i) {
-      const Uint32 a = row ? alpha(i, surface.h - 1) : alpha(surface.w - 1, i);
-      least = std::min(least, a);
-      most = std::max(most, a);
-    }
-    return least > 0 && most - least <= 32;
+    for (int i = 0; i < length; ++i) least = std::min(least, row ? alpha(i, surface.h - 1) : alpha(surface.w - 1, i));
+    return least >= 0x40;
   };
   const int fullWidth = surface.w > 1 && straightCut(false) ? surface.w - 1 : surface.w;
   const int fullHeight = surface.h > 1 && straightCut(true) ? surface.h - 1 : surface.h;
@@ -157,6 +154,9 @@ PictureRaster RasterisePicture(const std::string& file, int width, int height) {
     if (stretched && SDL_SoftStretchLinear(out.surface.get(), nullptr, stretched.get(), nullptr) == 0) {
       out.surface = std::move(stretched);
     }
+  }
+  if (out.surface && !out.opaque && out.surface->w * out.surface->h >= kSpanBlock * kSpanBlock * 4) {
+    out.spans = PictureSpans(*out.surface);
   }
   return out;
 }

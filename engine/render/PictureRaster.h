@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/PictureSpans.h"
 #include "engine/render/SdlHandles.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ struct PictureRaster {
   SurfaceHandle surface;  // ARGB8888, RGB888 when opaque; null on failure
   std::string error;      // why, when there is no surface
   bool opaque = false;    // no pixel is even partly transparent
+  std::vector<PictureSpan> spans;  // a big picture's clear and solid parts (see PictureSpans)
 };
 
 // `width` and `height` in pixels; an SVG with a 0 side follows its own aspect ratio (both 0:

@@ -89,6 +89,7 @@ void PictureWorker::Run(std::stop_token stop) {
     result.job = std::move(job);
     result.surface = std::move(raster.surface);
     result.opaque = raster.opaque;
+    result.spans = std::move(raster.spans);
     result.error = std::move(raster.error);
     {
       std::lock_guard lock(mutex_);

@@ -13,6 +13,7 @@
 
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Math.h"
+#include "engine/render/PictureSpans.h"
 #include "engine/render/SdlHandles.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ class PictureWorker {
     Job job;
     SurfaceHandle surface;  // null on failure
     bool opaque = false;
+    std::vector<PictureSpan> spans;
     std::string error;
     std::optional<Vec2> naturalSize;  // the picture's own size, when it could be learnt
   };

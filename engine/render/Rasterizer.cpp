@@ -28,6 +28,15 @@ int Segments(float radiusPixels, float radians, int least, int most) {
 
 bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
+// The size on a ladder of twelve steps per doubling (each under 6% from the next) whose
+// longer side is nearest `size`'s: drawn from few textures, each at its own size.
+Vec2 SizeStep(Vec2 size) {
+  const float side = std::max(size.x, size.y);
+  if (side < 8) return size;  // a few pixels: every size is a step
+  const float step = std::round(std::exp2(std::round(std::log2(side) * 12) / 12));
+  return size * (step / side);
+}
+
 // A shape drawn this many pixels wide or more is off any sane screen: skip it.
 constexpr float kMaxPixels = 1 << 20;
 
@@ -222,6 +231,8 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   const int kept = s >= 1 && hiddenFrom >= pivot.y ? hiddenFrom - v.y : v.height;
   const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
   if (!slot->filled || slot->signature != signature) {
+    ++layerRedraws_;
+    intoClearLayer_ = !group.opaque;
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, slot->texture.get());
     SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
@@ -239,6 +250,7 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
     SDL_SetRenderTarget(renderer_, previous);
     clip_ = {-1, -1, -1, -1};
     clipBottom_ = std::numeric_limits<int>::max();
+    intoClearLayer_ = false;
     slot->signature = signature;
     slot->filled = true;
   }
@@ -359,6 +371,7 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
     const int top = edge(center.y - extent.y / 2);
     const SDL_Rect box{left, top, edge(center.x + extent.x / 2) - left, edge(center.y + extent.y / 2) - top};
     if (box.w <= 0 || box.h <= 0) return;
+    if (software_ && c.a != 255 && !intoClearLayer_ && box.w * box.h >= kStripFillPixels && FillThroughStrip(box, c)) return;
     SDL_RenderFillRect(renderer_, &box);
     return;
   }
@@ -390,6 +403,36 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
     }
   }
   FillFan(center, rect.color);
+}
+
+bool Rasterizer::FillThroughStrip(const SDL_Rect& box, SDL_Color color) {
+  if (!fillStrip_ || fillStripWidth_ < box.w || fillStripColor_.r != color.r || fillStripColor_.g != color.g ||
+      fillStripColor_.b != color.b) {
+    fillStrip_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, box.w, kStripRows));
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!fillStrip_ || SDL_LockTexture(fillStrip_.get(), nullptr, &pixels, &pitch) != 0) {
+      fillStrip_.reset();
+      return false;
+    }
+    const Uint32 value = 0xff000000u | Uint32{color.r} << 16 | Uint32{color.g} << 8 | color.b;
+    for (int y = 0; y < kStripRows; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+      std::fill(row, row + box.w, value);
+    }
+    SDL_UnlockTexture(fillStrip_.get());
+    fillStripWidth_ = box.w;
+    fillStripColor_ = color;
+  }
+  SDL_SetTextureBlendMode(fillStrip_.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(fillStrip_.get(), color.a);
+  for (int y = box.y; y < box.y + box.h; y += kStripRows) {
+    const int rows = std::min(kStripRows, box.y + box.h - y);
+    const SDL_Rect from{0, 0, box.w, rows};
+    const SDL_Rect to{box.x, y, box.w, rows};
+    SDL_RenderCopy(renderer_, fillStrip_.get(), &from, &to);
+  }
+  return true;
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const CircleDraw& circle) {
@@ -452,6 +495,7 @@ Rasterizer::ResolvedSprite Rasterizer::Resolve(const Mapping& map, const SpriteD
     }
   }
   if (!(size.x >= 0.5f && size.y >= 0.5f) || std::max(size.x, size.y) > kMaxPixels) return {};
+  if (software_ && sprite.approximateSize) size = SizeStep(size);
   return {sprites_.Get(sprite.file, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y))), size};
 }
 
@@ -546,6 +590,18 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
       }
     }
   }
+  if (software_ && upright && !sprite.flipX && !sprite.flipY && stripCount == 0 && (tint.r & tint.g & tint.b) == 255) {
+    if (const std::vector<PictureSpan>* spans = sprites_.Spans(texture)) {
+      int tw = 0;
+      int th = 0;
+      SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+      if (br.x - tl.x == static_cast<float>(tw) && br.y - tl.y == static_cast<float>(th) && tl.x == std::round(tl.x) &&
+          tl.y == std::round(tl.y)) {
+        DrawSpans(texture, *spans, tl, tint.a);
+        return;
+      }
+    }
+  }
   const int first = static_cast<int>(batchVertices_.size());
   batchVertices_.push_back({{tl.x, tl.y}, tint, {u0, v0}});
   batchVertices_.push_back({{tr.x, tr.y}, tint, {1 - u0, v0}});
@@ -562,13 +618,32 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   }
 }
 
+void Rasterizer::DrawSpans(SDL_Texture* texture, const std::vector<PictureSpan>& spans, Vec2 topLeft, Uint8 alpha) {
+  FlushSprites();
+  batchTexture_ = nullptr;
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, alpha);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_SetTextureBlendMode(texture, mode);
+  const int x = static_cast<int>(topLeft.x);
+  const int y = static_cast<int>(topLeft.y);
+  for (const PictureSpan& span : spans) {
+    const SDL_BlendMode wanted = span.solid && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (wanted != mode) SDL_SetTextureBlendMode(texture, mode = wanted);
+    const SDL_Rect to{x + span.rect.x, y + span.rect.y, span.rect.w, span.rect.h};
+    SDL_RenderCopy(renderer_, texture, &span.rect, &to);
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
 void Rasterizer::DrawShape(const Mapping& map, const TextDraw& text) {
   if (text.color.a <= 0 || !Finite(text.position)) return;
   const float pixelSize = text.size * map.scale;
   if (!(pixelSize >= 1) || pixelSize > 2048) return;
   const int outline = text.outline > 0 ? std::max(1, static_cast<int>(std::lround(text.outline * map.scale))) : 0;
   const int wrap = text.wrapWidth > 0 ? std::max(1, static_cast<int>(std::lround(text.wrapWidth * map.scale))) : 0;
-  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline, false);
+  // Text a quarter visible or less may wait a frame or two for its rendering.
+  const TextTexture t = texts_.Get(text, static_cast<int>(std::lround(pixelSize)), wrap, outline, false, text.color.a <= 0.25f);
   if (t.texture == nullptr) return;
   const SDL_Color color = ToSdl(t.tinted ? text.color : Color{1, 1, 1, text.color.a});
   SDL_SetTextureColorMod(t.texture, color.r, color.g, color.b);

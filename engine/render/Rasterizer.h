@@ -33,6 +33,8 @@ class Rasterizer {
   [[nodiscard]] Vec2 MeasureText(const TextDraw& text, DrawSpace space, const Camera& camera, const Letterbox& window);
   [[nodiscard]] SpriteCache& Sprites() { return sprites_; }
   [[nodiscard]] TextCache& Texts() { return texts_; }
+  // Cached layer groups drawn afresh so far.
+  [[nodiscard]] std::int64_t LayerRedraws() const { return layerRedraws_; }
 
  private:
   // How one space maps to window pixels for the current frame.
@@ -68,6 +70,15 @@ class Rasterizer {
   void Submit(int indexCount);
   // Consecutive sprites of one texture go to the renderer as one batch of textured quads.
   void FlushSprites();
+  // A big translucent fill with the software renderer, as copies of a strip of its colour
+  // faded (the renderer blends a faded opaque copy several times faster than it blends a fill
+  // of the same colour). False when no strip could be made.
+  bool FillThroughStrip(const SDL_Rect& box, SDL_Color color);
+  static constexpr int kStripRows = 32;
+  static constexpr int kStripFillPixels = 256 * 256;
+  // A big picture at its texture's own pixels, drawn by its parts: the clear ones left out,
+  // the solid ones copied (software renderer).
+  void DrawSpans(SDL_Texture* texture, const std::vector<PictureSpan>& spans, Vec2 topLeft, Uint8 alpha);
   // Restricts drawing to the viewport, or to `clip` within it when it has a size.
   void SetClip(const CanvasRect& clip, const Letterbox& window);
   void DrawOne(const Mapping& world, const Mapping& canvas, const DrawCommand& command,
@@ -95,6 +106,12 @@ class Rasterizer {
   SDL_Rect clip_{};
   int clipBottom_ = std::numeric_limits<int>::max();  // while a cached group is redrawn: its last kept row
   SDL_BlendMode shapeBlend_ = SDL_BLENDMODE_BLEND;
+  std::int64_t layerRedraws_ = 0;
+  // Drawing into a layer with an alpha channel, which the strip fills would make opaque.
+  bool intoClearLayer_ = false;
+  TextureHandle fillStrip_;
+  int fillStripWidth_ = 0;
+  SDL_Color fillStripColor_{};
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;

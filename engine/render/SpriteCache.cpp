@@ -1,6 +1,7 @@
 #include "engine/render/SpriteCache.h"
 
 #include <algorithm>
+#include <span>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -217,7 +218,7 @@ void SpriteCache::Insert(PictureWorker::Result result) {
     it->second.prepared = it->second.prepared || prepared;
     return;
   }
-  (void)MakeTexture(key, std::move(result.surface), prepared, result.opaque);
+  (void)MakeTexture(key, std::move(result.surface), prepared, result.opaque, std::move(result.spans));
 }
 
 SpriteCache::Key SpriteCache::MadeKey(const Key& asked, const SDL_Surface& surface) {
@@ -268,10 +269,11 @@ SDL_Texture* SpriteCache::RasteriseNow(const Key& key) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
-  return MakeTexture(made, std::move(raster.surface), false, raster.opaque);
+  return MakeTexture(made, std::move(raster.surface), false, raster.opaque, std::move(raster.spans));
 }
 
-SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque) {
+SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque,
+                                      std::vector<PictureSpan> spans) {
   const std::string& file = std::get<0>(key);
   TextureHandle texture;
   if (software_) {
@@ -287,8 +289,9 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
   const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
-  const bool keep = software_ && bytes <= kTintablePixelBytes &&
-                    tintBytes_ + bytes <= kTintBudget / 2;
+  // Kept pixels have half the budget to themselves, so copies made early (and dropped later)
+  // cannot leave the pictures made meanwhile without pixels for good.
+  const bool keep = software_ && bytes <= kTintablePixelBytes && keptPixelBytes_ + bytes <= kTintBudget / 2;
   bytes_ += bytes;
   SDL_Texture* raw = texture.get();
   const auto [it, added] = textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
@@ -296,8 +299,10 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
     it->second.pixels = std::move(surface);
     withPixels_[raw] = &it->second;
     tintBytes_ += bytes;
+    keptPixelBytes_ += bytes;
   }
   if (opaque) opaque_.insert(raw);
+  if (software_ && !spans.empty()) spans_[raw] = std::move(spans);
   return raw;
 }
 
@@ -326,17 +331,19 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
-  if (entry.tinted.size() >= kTintsPerPicture) DropOldTints(entry, kTintKeepFrames);
+  // A burst of new tints (a streak's first flames) is spread over a few frames.
+  if (copiesThisFrame_ >= kCopiesPerFrame) return nullptr;
+  ++copiesThisFrame_;
+  if (entry.tinted.size() >= kTintsPerPicture) DropOldestTint(entry);
   const SDL_Surface& source = *entry.pixels;
   const std::size_t bytes = static_cast<std::size_t>(source.w) * static_cast<std::size_t>(source.h) * 4;
-  if (tintBytes_ + bytes > kTintBudget && tintsFullFrame_ != frame_) {
-    // Over the budget the copies not drawn in the last few frames go first (once a frame).
-    for (auto& [texture, other] : withPixels_) DropOldTints(*other, 2);
-    if (tintBytes_ + bytes > kTintBudget) tintsFullFrame_ = frame_;
-  }
-  if (tintBytes_ + bytes > kTintBudget) return nullptr;  // drawn tinted by the renderer meanwhile
-  SurfaceHandle copy(SDL_CreateRGBSurfaceWithFormat(0, source.w, source.h, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!copy) return nullptr;
+  // Over the budget it is drawn tinted by the renderer until TrimTints makes room.
+  if (tintBytes_ + bytes > kTintBudget) return nullptr;
+  TextureHandle made;
+  made.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!made || SDL_LockTexture(made.get(), nullptr, &pixels, &pitch) != 0) return nullptr;
   // The tint's factors in 1/65536ths (a byte times 257 reaches 65535).
   const std::uint32_t fr = (key >> 24 & 0xff) * 257;
   const std::uint32_t fg = (key >> 16 & 0xff) * 257;
@@ -345,7 +352,7 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
   const Uint32 opaque = source.format->Amask == 0 ? 0xff000000u : 0;  // an opaque picture keeps no alpha
   for (int y = 0; y < source.h; ++y) {
     const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source.pixels) + y * source.pitch);
-    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
     for (int x = 0; x < source.w; ++x) {
       const Uint32 p = from[x] | opaque;
       const std::uint32_t a = ((p >> 24) * fa + 32768) >> 16;
@@ -355,9 +362,7 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
       to[x] = a << 24 | r << 16 | g << 8 | b;
     }
   }
-  TextureHandle made;
-  made.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, source.w, source.h));
-  if (!made || SDL_UpdateTexture(made.get(), nullptr, copy->pixels, copy->pitch) != 0) return nullptr;
+  SDL_UnlockTexture(made.get());
   SDL_SetTextureBlendMode(made.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made.get(), SDL_ScaleModeLinear);
   tintBytes_ += bytes;
@@ -367,33 +372,55 @@ SDL_Texture* SpriteCache::TintedCopy(SDL_Texture* texture, SDL_Color tint) {
   return raw;
 }
 
-void SpriteCache::DropOldTints(Entry& entry, std::uint64_t keepFrames) {
-  const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
-  const std::size_t before = entry.tinted.size();
-  std::erase_if(entry.tinted, [&](const auto& item) { return item.second.lastUsed + keepFrames < frame_; });
-  if (entry.tinted.size() == before && entry.tinted.size() >= kTintsPerPicture) {
-    auto oldest = entry.tinted.begin();
-    for (auto it = entry.tinted.begin(); it != entry.tinted.end(); ++it) {
-      if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+void SpriteCache::DropOldestTint(Entry& entry) {
+  const auto oldest = std::min_element(entry.tinted.begin(), entry.tinted.end(),
+                                       [](const auto& x, const auto& y) { return x.second.lastUsed < y.second.lastUsed; });
+  if (oldest == entry.tinted.end()) return;
+  entry.tinted.erase(oldest);
+  tintBytes_ -= static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
+}
+
+void SpriteCache::TrimTints() {
+  // Near the budget, copies not drawn lately make room; else, once a second, the long unused
+  // go. A few each frame: destroying hundreds of textures at once stalls a frame.
+  const bool full = tintBytes_ > kTintBudget - kTintBudget / 8;
+  if (!full && frame_ % 60 != 0) return;
+  const std::uint64_t unusedFor = full ? 2 : kTintKeepFrames;
+  struct Old {
+    std::uint64_t lastUsed;
+    Entry* entry;
+    std::uint64_t key;
+  };
+  std::vector<Old> old;
+  for (auto& [texture, entry] : withPixels_) {
+    for (const auto& [key, copy] : entry->tinted) {
+      if (copy.lastUsed + unusedFor < frame_) old.push_back({copy.lastUsed, entry, key});
     }
-    entry.tinted.erase(oldest);
   }
-  tintBytes_ -= each * (before - entry.tinted.size());
+  const std::size_t drop = std::min(old.size(), kTintDropsPerFrame);
+  std::partial_sort(old.begin(), old.begin() + static_cast<std::ptrdiff_t>(drop), old.end(),
+                    [](const Old& x, const Old& y) { return x.lastUsed < y.lastUsed; });
+  for (const Old& o : std::span(old).first(drop)) {
+    o.entry->tinted.erase(o.key);
+    tintBytes_ -= static_cast<std::size_t>(o.entry->pixels->w) * static_cast<std::size_t>(o.entry->pixels->h) * 4;
+  }
 }
 
 void SpriteCache::EndFrame() {
+  copiesThisFrame_ = 0;
   const auto drop = [this](std::map<Key, Entry>::iterator it) {
     bytes_ -= it->second.bytes;
     opaque_.erase(it->second.texture.get());
+    spans_.erase(it->second.texture.get());
     if (Entry& entry = it->second; entry.pixels) {
-      tintBytes_ -= static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4 * (1 + entry.tinted.size());
+      const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
+      tintBytes_ -= each * (1 + entry.tinted.size());
+      keptPixelBytes_ -= each;
       withPixels_.erase(entry.texture.get());
     }
     return textures_.erase(it);
   };
-  if (frame_ % kTintKeepFrames == 0) {
-    for (auto& [texture, entry] : withPixels_) DropOldTints(*entry, kTintKeepFrames);
-  }
+  TrimTints();
   for (auto it = textures_.begin(); it != textures_.end();) {
     const Entry& entry = it->second;
     it = !entry.prepared && entry.lastUsed + kKeepFrames < frame_ ? drop(it) : std::next(it);

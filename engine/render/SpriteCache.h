@@ -80,18 +80,29 @@ class SpriteCache {
   [[nodiscard]] SDL_Texture* TintedCopy(SDL_Texture* texture, SDL_Color tint);
   // Tinted copies made so far.
   [[nodiscard]] std::int64_t TintedCopiesMade() const { return tintedMade_; }
-  // The kept pixels and the tinted copies, which have a budget of their own.
+  // The kept pixels and the tinted copies, which have a budget of their own (the pixels at
+  // most half of it).
   [[nodiscard]] std::size_t TintBytes() const { return tintBytes_; }
   static constexpr std::size_t kTintBudget = std::size_t{32} << 20;
   static constexpr std::size_t kTintablePixelBytes = std::size_t{96} << 10;
   static constexpr int kTintLevels = 15;
   // Copies of exact tints a picture has before its changing tints are rounded.
   static constexpr std::size_t kExactTints = 8;
-  static constexpr std::uint64_t kTintKeepFrames = 240;
+  static constexpr std::uint64_t kTintKeepFrames = 1200;
+  // Copies made in one frame at most: the others are drawn tinted by the renderer meanwhile.
+  static constexpr int kCopiesPerFrame = 24;
+  // Copies destroyed in one frame at most.
+  static constexpr std::size_t kTintDropsPerFrame = 16;
   static constexpr std::size_t kTintsPerPicture = 128;
 
   // Whether a texture of this cache has no transparent pixel (it may be copied unblended).
   [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
+  // With the software renderer, a big picture's parts to draw apart (see PictureSpans); null
+  // when it is drawn whole.
+  [[nodiscard]] const std::vector<PictureSpan>* Spans(const SDL_Texture* texture) const {
+    const auto it = spans_.find(texture);
+    return it == spans_.end() ? nullptr : &it->second;
+  }
   // Every picture rasterised so far, on the worker or not.
   [[nodiscard]] std::int64_t Rasterisations() const { return rasterisations_; }
   // Pictures rasterised on the main thread because nothing had prepared them.
@@ -142,11 +153,13 @@ class SpriteCache {
   void Insert(PictureWorker::Result result);
   SDL_Texture* Nearest(const std::string& file, int width, int height);
   SDL_Texture* RasteriseNow(const Key& key);
-  SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque);
+  SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque,
+                           std::vector<PictureSpan> spans = {});
   void NoteSteady(const Key& key);
   // Drops the tinted copies not drawn for `keepFrames` (the oldest one too when there are too
   // many).
-  void DropOldTints(Entry& entry, std::uint64_t keepFrames);
+  void DropOldestTint(Entry& entry);
+  void TrimTints();
   void Failed(const std::string& file, const std::string& reason);
 
   SDL_Renderer* renderer_;
@@ -164,11 +177,13 @@ class SpriteCache {
   std::set<Key> preparedKeys_;
   std::map<Key, Steady> steady_;
   std::set<const SDL_Texture*> opaque_;
+  std::unordered_map<const SDL_Texture*, std::vector<PictureSpan>> spans_;
   bool software_ = false;
   std::unordered_map<const SDL_Texture*, Entry*> withPixels_;
   std::int64_t tintedMade_ = 0;
+  int copiesThisFrame_ = 0;
   std::size_t tintBytes_ = 0;
-  std::uint64_t tintsFullFrame_ = ~std::uint64_t{0};  // the frame the budget stayed full in
+  std::size_t keptPixelBytes_ = 0;  // the part of tintBytes_ that is kept pixels
   std::int64_t rasterisations_ = 0;
   std::int64_t drawRasterisations_ = 0;
   std::int64_t waitedDraws_ = 0;

@@ -54,7 +54,8 @@ SurfaceHandle TextCache::Render(const TextDraw& text, int pixelSize, int wrapPix
   return back;
 }
 
-TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels, bool exact) {
+TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels, bool exact,
+                           bool mayWait) {
   if (text.text.empty() || pixelSize <= 0) return {};
   std::string look = Concat(text.font, '|', static_cast<int>(text.align), '|', outlinePixels > 0 ? 1 : 0);
   if (outlinePixels > 0) {
@@ -76,8 +77,10 @@ TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, 
               static_cast<float>(pixelSize) / static_cast<float>(near->pixelSize)};
     }
   }
+  if (mayWait && renderedPixelsThisFrame_ >= kWaitingRenderPixels) return {};
   const SurfaceHandle surface = Render(text, pixelSize, wrapPixels, outlinePixels);
   if (!surface) return {};
+  renderedPixelsThisFrame_ += static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
   TextureHandle texture(SDL_CreateTextureFromSurface(renderer_, surface.get()));
   if (!texture) {
     Log::Warning("Could not make a texture for the text '", text.text, "': ", SDL_GetError());
@@ -98,6 +101,7 @@ TextTexture TextCache::Get(const TextDraw& text, int pixelSize, int wrapPixels, 
 Vec2 TextCache::Measure(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels) {
   if (text.text.empty() || pixelSize <= 0) return {};
   ++measurements_;
+  ++measurementsThisFrame_;
   if (wrapPixels <= 0 && text.text.find('\n') == std::string::npos) {
     // One line: the font says how big it renders, and the outline font's glyphs are the
     // outlined text's size.
@@ -145,6 +149,8 @@ bool TextCache::Steadied(const std::string& key) {
 }
 
 void TextCache::EndFrame() {
+  renderedPixelsThisFrame_ = 0;
+  measurementsThisFrame_ = 0;
   std::erase_if(steady_, [this](const auto& item) { return item.second.lastFrame + 1 < frame_; });
   std::erase_if(entries_, [this](const auto& item) {
     if (item.second.lastUsed + kKeepFrames >= frame_) return false;

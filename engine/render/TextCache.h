@@ -33,9 +33,12 @@ class TextCache {
       : renderer_(renderer), fonts_(&fonts), budget_(byteBudget) {}
 
   // `text` with its sizes already in pixels. With `exact` false another size of the same
-  // text may stand in (see TextTexture::scale).
+  // text may stand in (see TextTexture::scale). With `mayWait` (text too faint to notice, as a
+  // screen starts fading in) nothing is rendered once this frame has rendered
+  // kWaitingRenderPixels: the texture is empty, and the text is rendered in a later frame, so a
+  // screen's texts are spread over the first frames of its fade.
   [[nodiscard]] TextTexture Get(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels,
-                                bool exact = true);
+                                bool exact = true, bool mayWait = false);
   // The size in pixels Get's texture has, without rendering single lines (layout measures
   // many sizes while it fits a label).
   [[nodiscard]] Vec2 Measure(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels);
@@ -46,6 +49,10 @@ class TextCache {
   [[nodiscard]] std::int64_t Renders() const { return renders_; }
   // Measurements made so far.
   [[nodiscard]] std::int64_t Measurements() const { return measurements_; }
+  // Whether text too faint to notice may still be measured this frame (see Get's `mayWait`):
+  // fitting a whole screen's labels at once stalls its first frame.
+  [[nodiscard]] bool MayMeasureFaintText() const { return measurementsThisFrame_ < kWaitingMeasurementsPerFrame; }
+  static constexpr int kWaitingMeasurementsPerFrame = 12;
 
   // A label's best-fit size remembered under a key naming its text, look, box and scale, so a
   // screen built again fits its labels without measuring.
@@ -53,6 +60,7 @@ class TextCache {
   void RememberFit(const std::string& key, float size);
 
   static constexpr std::uint64_t kKeepFrames = 60;
+  static constexpr std::size_t kWaitingRenderPixels = 128 * 1024;
   // Frames a stand-in size is drawn in a row before it is rendered at that size.
   static constexpr int kSteadyFrames = 12;
 
@@ -74,6 +82,8 @@ class TextCache {
   };
 
   SurfaceHandle Render(const TextDraw& text, int pixelSize, int wrapPixels, int outlinePixels);
+  std::size_t renderedPixelsThisFrame_ = 0;
+  int measurementsThisFrame_ = 0;
   // The nearest other size of the same look whose lines break the same way; null if none.
   Entry* StandIn(const std::string& look, int pixelSize, int wrapPixels);
   // Whether `key` has now been asked for kSteadyFrames frames in a row.

@@ -29,7 +29,7 @@ TextDraw Label::Describe(const CanvasRect& rect, float size, float scale) const 
           .font = font};
 }
 
-float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float scale) {
+std::optional<float> Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float scale, bool mayWait) {
   const float full = fontSize * scale;
   if (!bestFit || !context.window || !context.window->Ok()) return full;
   // Kept in the label's own units: a scale tween on a panel scales the fit with it, so it is
@@ -52,6 +52,7 @@ float Label::FitSize(const UiDrawContext& context, const CanvasRect& rect, float
   if (const auto known = texts.FittedSize(key)) {
     best = *known * scale;
   } else {
+    if (mayWait && !texts.MayMeasureFaintText()) return std::nullopt;
     best = SearchFit(context, rect, scale);
     texts.RememberFit(key, best / scale);
   }
@@ -102,7 +103,10 @@ void Label::Draw(const UiDrawContext& context) {
   const CanvasRect rect = context.frame.CanvasRectangle();
   const float scale = std::abs(context.frame.scale.y);
   if (scale <= 0) return;
-  drawnSize_ = FitSize(context, rect, scale);
+  // A quarter visible or less (a screen fading in), it may wait a frame for its fitting.
+  const std::optional<float> size = FitSize(context, rect, scale, DrawnColor().a <= 0.25f);
+  if (!size) return;
+  drawnSize_ = *size;
   context.painter.DrawText(Describe(rect, drawnSize_, scale), context.layer);
 }
 

@@ -7,6 +7,7 @@
 //
 // Sizes are reference pixels and follow the scales above the label. The outline fades with
 // the text: its alpha is multiplied by the text's.
+#include <optional>
 #include <string>
 
 #include "engine/render/DrawTypes.h"
@@ -40,7 +41,9 @@ class Label : public Graphic {
 
  private:
   [[nodiscard]] TextDraw Describe(const CanvasRect& rect, float size, float scale) const;
-  float FitSize(const UiDrawContext& context, const CanvasRect& rect, float scale);
+  // Empty when the size is yet to be found and the label, too faint to notice, waits for a
+  // frame with time to measure it.
+  std::optional<float> FitSize(const UiDrawContext& context, const CanvasRect& rect, float scale, bool mayWait);
   // Searches for the largest size that fits `rect`, measuring a few sizes.
   [[nodiscard]] float SearchFit(const UiDrawContext& context, const CanvasRect& rect, float scale) const;
 

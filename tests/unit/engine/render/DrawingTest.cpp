@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/render/PictureRaster.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/SdlHandles.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/engine/render/RenderFixture.h"
@@ -215,17 +216,21 @@ TEST_F(Drawing, AnOpaquePictureHasNoAlphaChannelAndStillFades) {
   EXPECT_TRUE(raster.opaque);
   EXPECT_EQ(raster.surface->format->Amask, 0u);
   // Abutting stripes rasterised at a fraction of their size leave faint seams and a part-covered
-  // last row: still solid. A hole is not.
+  // last row: still solid, as is a last column covered unevenly by overlapping shapes. A hole is not.
   testing_support::TempDir dir;
   const std::string stripes = (dir / "stripes.svg").string();
   const std::string holed = (dir / "holed.svg").string();
+  const std::string layered = (dir / "layered.svg").string();
   {
+    std::ofstream(layered) << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16'>"
+                              "<rect x='0' y='0' width='63.5' height='16' fill='#d39556'/><rect x='0' y='0' width='63.5' height='8' fill='#c98a4b'/></svg>";
     std::ofstream(stripes) << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16'>"
                               "<rect x='0' y='0' width='8' height='16' fill='#d39556'/><rect x='8' y='0' width='56' height='16' fill='#c98a4b'/></svg>";
     std::ofstream(holed) << "<svg xmlns='http://www.w3.org/2000/svg' width='64' height='16'>"
                             "<rect x='0' y='0' width='30' height='16' fill='#d39556'/><rect x='34' y='0' width='30' height='16' fill='#c98a4b'/></svg>";
   }
   EXPECT_TRUE(engine::RasterisePicture(stripes, 123, 31).opaque);
+  EXPECT_TRUE(engine::RasterisePicture(layered, 0, 0).opaque);
   EXPECT_FALSE(engine::RasterisePicture(holed, 123, 31).opaque);
   // Too big for a tinted copy: the renderer fades it itself, over white.
   Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 1, 1, 1}}, kCanvas);
@@ -234,6 +239,29 @@ TEST_F(Drawing, AnOpaquePictureHasNoAlphaChannelAndStillFades) {
   const engine::Image image = Frame();
   EXPECT_RGBA(AtReference(image, 375, 667), Rgba{191, 191, 223, 255}, 3);
   EXPECT_RGBA(AtReference(image, 375, 1200), Rgba{255, 255, 255, 255});
+}
+
+TEST_F(Drawing, ABigPictureIsDrawnByItsPartsWithItsClearOnesLeftOutAndItsSolidOnesCopied) {
+  // 256 x 256 pixels at this window's scale: a clear top-left quarter, a solid red top-right
+  // one and a half-transparent blue bottom half, drawn over green.
+  testing_support::TempDir dir;
+  const std::string file = (dir / "quarters.svg").string();
+  std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='512' height='512'>"
+                         "<rect x='256' y='0' width='256' height='256' fill='#ff0000'/>"
+                         "<rect x='0' y='256' width='512' height='256' fill='#0000ff' fill-opacity='0.5'/></svg>";
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 1, 0, 1}}, kCanvas);
+  Paint().DrawSprite({.file = file, .center = {375, 667}, .size = {512, 512}, .tint = {1, 1, 1, 1}}, kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_NE(GetWindow().GetRasterizer().Sprites().Spans(GetWindow().GetRasterizer().Sprites().Get(file, 256, 256)), nullptr);
+  EXPECT_RGBA(AtReference(image, 375 - 128, 667 - 128), Rgba{0, 255, 0, 255});
+  EXPECT_RGBA(AtReference(image, 375 + 128, 667 - 128), Rgba{255, 0, 0, 255});
+  EXPECT_RGBA(AtReference(image, 375 + 250, 667 - 250), Rgba{255, 0, 0, 255});  // its corner
+  EXPECT_RGBA(AtReference(image, 375, 667 + 128), Rgba{0, 128, 127, 255}, 3);
+  EXPECT_RGBA(AtReference(image, 375, 667 + 270), Rgba{0, 255, 0, 255});  // below it
+  // Faded, the solid part is blended too.
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 1, 0, 1}}, kCanvas);
+  Paint().DrawSprite({.file = file, .center = {375, 667}, .size = {512, 512}, .tint = {1, 1, 1, 0.5f}}, kCanvas);
+  EXPECT_RGBA(AtReference(Frame(), 375 + 128, 667 - 128), Rgba{128, 127, 0, 255}, 3);
 }
 
 TEST_F(Drawing, ACachedLayerUnderAnOpaqueBandIsWholeAgainWhenTheBandGoes) {
@@ -257,6 +285,36 @@ TEST_F(Drawing, ACachedLayerUnderAnOpaqueBandIsWholeAgainWhenTheBandGoes) {
   const engine::Image after = frame(false, 1);
   EXPECT_RGBA(AtReference(after, 375, 1100), Rgba{0, 255, 0, 255});
   EXPECT_RGBA(AtReference(after, 375, 1330), Rgba{0, 255, 0, 255});
+}
+
+TEST_F(Drawing, ACachedLayerIsDrawnAgainOnlyWhenAColourChangesByAStepThatShows) {
+  const auto frame = [&](float green) {
+    Paint().CacheLayers({.space = DrawSpace::World, .firstLayer = 0, .lastLayer = 1, .opaque = true});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = {0, green, 0, 1}}, {.space = DrawSpace::World, .layer = 0});
+    return Frame();
+  };
+  const engine::Rasterizer& rasterizer = GetWindow().GetRasterizer();
+  (void)frame(0.5f);
+  const std::int64_t first = rasterizer.LayerRedraws();
+  EXPECT_RGBA(AtReference(frame(0.5f + 0.4f / 255), 375, 667), Rgba{0, 128, 0, 255});  // the same byte
+  EXPECT_EQ(rasterizer.LayerRedraws(), first);
+  EXPECT_RGBA(AtReference(frame(0.5f + 1.5f / 255), 375, 667), Rgba{0, 129, 0, 255});
+  EXPECT_EQ(rasterizer.LayerRedraws(), first + 1);
+}
+
+TEST_F(Drawing, ABigTranslucentFillBlendsAsASmallOneDoes) {
+  // A dimming cover over the whole canvas, a small translucent rect and a full-width band in
+  // another colour, over red.
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 0, 0, 1}}, kCanvas);
+  Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 0, 0, 0.5f}}, kCanvas);
+  Paint().FillRect({.center = {100, 100}, .size = {40, 40}, .color = {0, 0, 0, 0.5f}}, kCanvas);
+  Paint().FillRect({.center = {375, 1100}, .size = {750, 400}, .color = {0, 0, 1, 0.25f}}, kCanvas);
+  const engine::Image image = Frame();
+  EXPECT_RGBA(AtReference(image, 375, 300), Rgba{128, 0, 0, 255}, 2);
+  EXPECT_RGBA(AtReference(image, 100, 100), Rgba{64, 0, 0, 255}, 2);
+  EXPECT_RGBA(AtReference(image, 375, 903), Rgba{96, 0, 64, 255}, 2);
+  EXPECT_RGBA(AtReference(image, 375, 1297), Rgba{96, 0, 64, 255}, 2);  // its last rows
+  EXPECT_RGBA(AtReference(image, 375, 1304), Rgba{128, 0, 0, 255}, 2);
 }
 
 TEST_F(Drawing, SpritesOfOneImageKeepTheirPlaceAmongOtherDraws) {

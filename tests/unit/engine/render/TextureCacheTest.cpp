@@ -253,6 +253,28 @@ TEST_F(TextCaches, MeasuringWithoutRenderingGivesTheRenderedSize) {
   }
 }
 
+TEST_F(TextCaches, FaintTextWaitsForALaterFrameOnceAFrameHasRenderedItsShare) {
+  // A screen fading in: its texts are faint, and more than a frame's share together.
+  std::vector<engine::TextDraw> texts;
+  for (int i = 0; i < 12; ++i) texts.push_back({.text = "Label number " + std::to_string(i), .color = {1, 1, 1, 0.1f}});
+  int frames = 0;
+  std::size_t drawn = 0;
+  while (drawn < texts.size() && frames < 20) {
+    drawn = 0;
+    for (const engine::TextDraw& text : texts) drawn += texts_.Get(text, 120, 0, 0, false, true).texture != nullptr ? 1 : 0;
+    texts_.EndFrame();
+    ++frames;
+  }
+  EXPECT_EQ(drawn, texts.size());
+  EXPECT_GT(frames, 1);
+  EXPECT_EQ(texts_.Renders(), static_cast<std::int64_t>(texts.size()));  // each rendered once
+  // Text that is seen does not wait, whatever was rendered this frame.
+  for (int i = 0; i < 12; ++i) {
+    const engine::TextDraw text{.text = "Shown " + std::to_string(i), .color = {1, 1, 1, 1}};
+    EXPECT_NE(texts_.Get(text, 120, 0, 0, false, false).texture, nullptr) << i;
+  }
+}
+
 TEST_F(TextCaches, APulsingSizeDrawsTheTextureScaledAndASteadySizeRendersOnce) {
   const engine::TextDraw score{.text = "12345"};
   ASSERT_NE(texts_.Get(score, 40, 0, 0, false).texture, nullptr);

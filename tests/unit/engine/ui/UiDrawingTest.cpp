@@ -3,6 +3,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -165,6 +169,38 @@ TEST_F(UiDrawing, BestFitMeasuresAFewSizesAndALabelBuiltAgainNone) {
     EXPECT_LE(fit(), c.measurements) << c.text;
     EXPECT_EQ(fit(), 0) << c.text;
   }
+}
+
+// A screen of best-fit labels starting to fade in: the faint labels' fitting is spread over
+// its first frames; a label that is seen is fitted in its first frame.
+TEST_F(UiDrawing, FaintLabelsSpreadTheirFittingOverTheFirstFrames) {
+  const engine::TextCache& texts = GetWindow().GetRasterizer().Texts();
+  std::vector<engine::Label*> labels;
+  for (int i = 0; i < 10; ++i) {
+    auto& label = Make("Faint", {100, 100.0f + 110 * static_cast<float>(i)}, {550, 100}).AddComponent<engine::Label>();
+    label.text = "A TITLE TOO LONG TO FIT " + std::to_string(i);
+    label.font = "bold";
+    label.fontSize = 120;
+    label.minFontSize = 20;
+    label.bestFit = true;
+    label.color = {1, 1, 1, 0.1f};
+    labels.push_back(&label);
+  }
+  const std::int64_t before = texts.Measurements();
+  (void)Frame();
+  EXPECT_LE(texts.Measurements() - before, engine::TextCache::kWaitingMeasurementsPerFrame + 4);
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [](const engine::Label* l) { return l->DrawnFontSize() == 0; }));
+  for (int frame = 0; frame < 10; ++frame) (void)Frame();
+  for (const engine::Label* label : labels) EXPECT_GT(label->DrawnFontSize(), 0) << label->text;
+  auto& seen = Make("Seen", {100, 100}, {550, 100}).AddComponent<engine::Label>();
+  seen.text = "ANOTHER TITLE TOO LONG TO FIT";
+  seen.font = "bold";
+  seen.fontSize = 120;
+  seen.minFontSize = 20;
+  seen.bestFit = true;
+  for (engine::Label* label : labels) label->text += " again";  // all to fit afresh
+  (void)Frame();
+  EXPECT_GT(seen.DrawnFontSize(), 0);
 }
 
 TEST_F(UiDrawing, AnAlphaTweenOnAPanelFadesEveryWidgetBelowIt) {

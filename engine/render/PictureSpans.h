@@ -1,0 +1,24 @@
+#pragma once
+// The parts of a big picture worth drawing apart with the software renderer (engine-internal):
+// blocks with no visible pixel are left out, and fully opaque ones are copied without blending,
+// which the renderer does several times faster than it blends.
+#include <SDL.h>
+
+#include <vector>
+
+namespace engine {
+
+struct PictureSpan {
+  SDL_Rect rect;  // in the picture's pixels
+  bool solid;     // every pixel opaque: copied as it is
+};
+
+// Block side, in pixels, of the grid the picture is cut into.
+inline constexpr int kSpanBlock = 64;
+
+// The visible blocks of an ARGB8888 picture, merged into rectangles along rows and then down
+// (rectangles of the same columns in consecutive rows become one). Empty for a picture under
+// 4 blocks or with nothing to leave out or copy: it is drawn whole.
+[[nodiscard]] std::vector<PictureSpan> PictureSpans(const SDL_Surface& picture);
+
+}  // namespace engine

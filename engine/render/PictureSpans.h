@@ -13,8 +13,11 @@ struct PictureSpan {
   bool solid;     // every pixel opaque: copied as it is
 };
 
-// Block side, in pixels, of the grid the picture is cut into.
-inline constexpr int kSpanBlock = 64;
+// Block side, in pixels, of the grid the picture is cut into: fine enough that the rounded
+// edges of a panel leave few pixels to blend.
+inline constexpr int kSpanBlock = 16;
+// Pictures smaller than this (in pixels) are drawn whole.
+inline constexpr int kSpanPicturePixels = 128 * 128;
 
 // The visible blocks of an ARGB8888 picture, merged into rectangles along rows and then down
 // (rectangles of the same columns in consecutive rows become one). Empty for a picture under

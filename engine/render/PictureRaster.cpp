@@ -155,7 +155,7 @@ PictureRaster RasterisePicture(const std::string& file, int width, int height) {
       out.surface = std::move(stretched);
     }
   }
-  if (out.surface && !out.opaque && out.surface->w * out.surface->h >= kSpanBlock * kSpanBlock * 4) {
+  if (out.surface && !out.opaque && out.surface->w * out.surface->h >= kSpanPicturePixels) {
     out.spans = PictureSpans(*out.surface);
   }
   return out;

@@ -13,12 +13,17 @@ struct PictureSpan {
   bool solid;     // every pixel opaque: copied as it is
 };
 
-// Block side, in pixels, of the grid the picture is cut into.
-inline constexpr int kSpanBlock = 64;
+// Block side, in pixels, of the finest grid the picture is cut into: fine enough that the
+// rounded edges of a panel leave few pixels to blend. Grids of twice and four times the side
+// are tried too, for pictures that would make many small parts.
+inline constexpr int kSpanBlock = 16;
+inline constexpr int kSpanLevels = 3;
+// Pictures smaller than this (in pixels) are drawn whole.
+inline constexpr int kSpanPicturePixels = 128 * 128;
 
 // The visible blocks of an ARGB8888 picture, merged into rectangles along rows and then down
-// (rectangles of the same columns in consecutive rows become one). Empty for a picture under
-// 4 blocks or with nothing to leave out or copy: it is drawn whole.
+// (rectangles of the same columns in consecutive rows become one), on the grid that makes them
+// cheapest to draw. Empty for a picture under 4 blocks, or when drawing it whole is as cheap.
 [[nodiscard]] std::vector<PictureSpan> PictureSpans(const SDL_Surface& picture);
 
 }  // namespace engine

@@ -591,13 +591,13 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
     }
   }
   if (software_ && upright && !sprite.flipX && !sprite.flipY && stripCount == 0 && (tint.r & tint.g & tint.b) == 255) {
-    if (const std::vector<PictureSpan>* spans = sprites_.Spans(texture)) {
+    if (const SpriteCache::Parts* parts = sprites_.PartsOf(texture)) {
       int tw = 0;
       int th = 0;
       SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
       if (br.x - tl.x == static_cast<float>(tw) && br.y - tl.y == static_cast<float>(th) && tl.x == std::round(tl.x) &&
           tl.y == std::round(tl.y)) {
-        DrawSpans(texture, *spans, tl, tint.a);
+        DrawSpans(texture, *parts, tl, tint.a);
         return;
       }
     }
@@ -618,7 +618,7 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   }
 }
 
-void Rasterizer::DrawSpans(SDL_Texture* texture, const std::vector<PictureSpan>& spans, Vec2 topLeft, Uint8 alpha) {
+void Rasterizer::DrawSpans(SDL_Texture* texture, const SpriteCache::Parts& parts, Vec2 topLeft, Uint8 alpha) {
   FlushSprites();
   batchTexture_ = nullptr;
   SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -627,10 +627,17 @@ void Rasterizer::DrawSpans(SDL_Texture* texture, const std::vector<PictureSpan>&
   SDL_SetTextureBlendMode(texture, mode);
   const int x = static_cast<int>(topLeft.x);
   const int y = static_cast<int>(topLeft.y);
-  for (const PictureSpan& span : spans) {
+  for (std::size_t i = 0; i < parts.spans.size(); ++i) {
+    const PictureSpan& span = parts.spans[i];
+    const SDL_Rect to{x + span.rect.x, y + span.rect.y, span.rect.w, span.rect.h};
+    if (SDL_Texture* solid = i < parts.solids.size() ? parts.solids[i].get() : nullptr) {
+      SDL_SetTextureAlphaMod(solid, alpha);
+      SDL_SetTextureBlendMode(solid, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, solid, nullptr, &to);
+      continue;
+    }
     const SDL_BlendMode wanted = span.solid && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
     if (wanted != mode) SDL_SetTextureBlendMode(texture, mode = wanted);
-    const SDL_Rect to{x + span.rect.x, y + span.rect.y, span.rect.w, span.rect.h};
     SDL_RenderCopy(renderer_, texture, &span.rect, &to);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

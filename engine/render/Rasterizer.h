@@ -78,7 +78,7 @@ class Rasterizer {
   static constexpr int kStripFillPixels = 256 * 256;
   // A big picture at its texture's own pixels, drawn by its parts: the clear ones left out,
   // the solid ones copied (software renderer).
-  void DrawSpans(SDL_Texture* texture, const std::vector<PictureSpan>& spans, Vec2 topLeft, Uint8 alpha);
+  void DrawSpans(SDL_Texture* texture, const SpriteCache::Parts& parts, Vec2 topLeft, Uint8 alpha);
   // Restricts drawing to the viewport, or to `clip` within it when it has a size.
   void SetClip(const CanvasRect& clip, const Letterbox& window);
   void DrawOne(const Mapping& world, const Mapping& canvas, const DrawCommand& command,

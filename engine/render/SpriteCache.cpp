@@ -288,7 +288,23 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  const std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  Parts parts;
+  if (software_ && !spans.empty()) {
+    // Each solid part gets a texture without alpha of its own: copied, or faded with the
+    // renderer's fast path for a whole-surface alpha.
+    for (const PictureSpan& span : spans) {
+      TextureHandle solid;
+      if (span.solid) {
+        solid.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, span.rect.w, span.rect.h));
+        const auto* from = static_cast<const Uint8*>(surface->pixels) + span.rect.y * surface->pitch + span.rect.x * 4;
+        if (solid && SDL_UpdateTexture(solid.get(), nullptr, from, surface->pitch) != 0) solid.reset();
+        if (solid) bytes += static_cast<std::size_t>(span.rect.w) * static_cast<std::size_t>(span.rect.h) * 4;
+      }
+      parts.solids.push_back(std::move(solid));
+    }
+    parts.spans = std::move(spans);
+  }
   // Kept pixels have half the budget to themselves, so copies made early (and dropped later)
   // cannot leave the pictures made meanwhile without pixels for good.
   const bool keep = software_ && bytes <= kTintablePixelBytes && keptPixelBytes_ + bytes <= kTintBudget / 2;
@@ -302,7 +318,7 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
     keptPixelBytes_ += bytes;
   }
   if (opaque) opaque_.insert(raw);
-  if (software_ && !spans.empty()) spans_[raw] = std::move(spans);
+  if (!parts.spans.empty()) parts_[raw] = std::move(parts);
   return raw;
 }
 
@@ -411,7 +427,7 @@ void SpriteCache::EndFrame() {
   const auto drop = [this](std::map<Key, Entry>::iterator it) {
     bytes_ -= it->second.bytes;
     opaque_.erase(it->second.texture.get());
-    spans_.erase(it->second.texture.get());
+    parts_.erase(it->second.texture.get());
     if (Entry& entry = it->second; entry.pixels) {
       const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
       tintBytes_ -= each * (1 + entry.tinted.size());

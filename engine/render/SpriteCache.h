@@ -97,11 +97,16 @@ class SpriteCache {
 
   // Whether a texture of this cache has no transparent pixel (it may be copied unblended).
   [[nodiscard]] bool IsOpaque(const SDL_Texture* texture) const { return opaque_.contains(texture); }
-  // With the software renderer, a big picture's parts to draw apart (see PictureSpans); null
-  // when it is drawn whole.
-  [[nodiscard]] const std::vector<PictureSpan>* Spans(const SDL_Texture* texture) const {
-    const auto it = spans_.find(texture);
-    return it == spans_.end() ? nullptr : &it->second;
+  // With the software renderer, a big picture's parts to draw apart (see PictureSpans), its
+  // solid ones with a texture of their own without alpha (null where it could not be made).
+  struct Parts {
+    std::vector<PictureSpan> spans;
+    std::vector<TextureHandle> solids;  // one per span; null for the blended ones
+  };
+  // Null when the picture is drawn whole.
+  [[nodiscard]] const Parts* PartsOf(const SDL_Texture* texture) const {
+    const auto it = parts_.find(texture);
+    return it == parts_.end() ? nullptr : &it->second;
   }
   // Every picture rasterised so far, on the worker or not.
   [[nodiscard]] std::int64_t Rasterisations() const { return rasterisations_; }
@@ -177,7 +182,7 @@ class SpriteCache {
   std::set<Key> preparedKeys_;
   std::map<Key, Steady> steady_;
   std::set<const SDL_Texture*> opaque_;
-  std::unordered_map<const SDL_Texture*, std::vector<PictureSpan>> spans_;
+  std::unordered_map<const SDL_Texture*, Parts> parts_;
   bool software_ = false;
   std::unordered_map<const SDL_Texture*, Entry*> withPixels_;
   std::int64_t tintedMade_ = 0;

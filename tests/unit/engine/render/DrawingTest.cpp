@@ -252,7 +252,10 @@ TEST_F(Drawing, ABigPictureIsDrawnByItsPartsWithItsClearOnesLeftOutAndItsSolidOn
   Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 1, 0, 1}}, kCanvas);
   Paint().DrawSprite({.file = file, .center = {375, 667}, .size = {512, 512}, .tint = {1, 1, 1, 1}}, kCanvas);
   const engine::Image image = Frame();
-  EXPECT_NE(GetWindow().GetRasterizer().Sprites().Spans(GetWindow().GetRasterizer().Sprites().Get(file, 256, 256)), nullptr);
+  engine::SpriteCache& sprites = GetWindow().GetRasterizer().Sprites();
+  const engine::SpriteCache::Parts* parts = sprites.PartsOf(sprites.Get(file, 256, 256));
+  ASSERT_NE(parts, nullptr);
+  EXPECT_TRUE(std::any_of(parts->solids.begin(), parts->solids.end(), [](const auto& solid) { return solid != nullptr; }));
   EXPECT_RGBA(AtReference(image, 375 - 128, 667 - 128), Rgba{0, 255, 0, 255});
   EXPECT_RGBA(AtReference(image, 375 + 128, 667 - 128), Rgba{255, 0, 0, 255});
   EXPECT_RGBA(AtReference(image, 375 + 250, 667 - 250), Rgba{255, 0, 0, 255});  // its corner

@@ -1,8 +1,8 @@
 #include "engine/render/SpriteCache.h"
 
 #include <algorithm>
-#include <span>
 #include <cmath>
+#include <span>
 
 #include "engine/core/Log.h"
 #include "engine/render/PictureRaster.h"
@@ -288,7 +288,8 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   }
   SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
-  std::size_t bytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  const std::size_t pixelBytes = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) * 4;
+  std::size_t bytes = pixelBytes;  // with the solid parts' textures
   Parts parts;
   if (software_ && !spans.empty()) {
     // Each solid part gets a texture without alpha of its own: copied, or faded with the
@@ -307,15 +308,15 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   }
   // Kept pixels have half the budget to themselves, so copies made early (and dropped later)
   // cannot leave the pictures made meanwhile without pixels for good.
-  const bool keep = software_ && bytes <= kTintablePixelBytes && keptPixelBytes_ + bytes <= kTintBudget / 2;
+  const bool keep = software_ && pixelBytes <= kTintablePixelBytes && keptPixelBytes_ + pixelBytes <= kTintBudget / 2;
   bytes_ += bytes;
   SDL_Texture* raw = texture.get();
   const auto [it, added] = textures_.emplace(key, Entry{std::move(texture), bytes, frame_, prepared});
   if (keep && added) {
     it->second.pixels = std::move(surface);
     withPixels_[raw] = &it->second;
-    tintBytes_ += bytes;
-    keptPixelBytes_ += bytes;
+    tintBytes_ += pixelBytes;
+    keptPixelBytes_ += pixelBytes;
   }
   if (opaque) opaque_.insert(raw);
   if (!parts.spans.empty()) parts_[raw] = std::move(parts);

@@ -161,9 +161,10 @@ class SpriteCache {
   SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque,
                            std::vector<PictureSpan> spans = {});
   void NoteSteady(const Key& key);
-  // Drops the tinted copies not drawn for `keepFrames` (the oldest one too when there are too
-  // many).
+  // Drops the picture's copy drawn longest ago.
   void DropOldestTint(Entry& entry);
+  // At the end of a frame, drops a few copies: the least recently drawn when the budget is
+  // nearly full, else those not drawn for kTintKeepFrames.
   void TrimTints();
   void Failed(const std::string& file, const std::string& reason);
 

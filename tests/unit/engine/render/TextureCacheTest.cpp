@@ -127,6 +127,23 @@ TEST_F(Caches, SmallPicturesGetTintedCopiesExactWhenSteadyAndSharedWhenTheTintKe
   EXPECT_EQ(Cache().TintedCopy(big, {10, 200, 30, 255}), nullptr);
 }
 
+// A picture with both kept pixels and parts drawn apart gives all its bytes back when it goes.
+TEST_F(Caches, APictureDrawnByItsPartsGivesItsBytesBackWhenItGoes) {
+  testing_support::TempDir dir;
+  const std::string half = (dir / "half.svg").string();
+  std::ofstream(half) << "<svg xmlns='http://www.w3.org/2000/svg' width='150' height='150'>"
+                         "<rect x='80' y='0' width='70' height='150' fill='#c98a4b'/></svg>";
+  const std::size_t tintBytes = Cache().TintBytes();
+  const std::size_t bytes = Cache().Bytes();
+  SDL_Texture* picture = Cache().Get(half, 150, 150);  // 88 KiB: its pixels are kept
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(Cache().PartsOf(picture), nullptr);
+  EXPECT_NE(Cache().TintedCopy(picture, {10, 200, 30, 255}), nullptr);
+  for (std::uint64_t frame = 0; frame <= engine::SpriteCache::kKeepFrames + 1; ++frame) Cache().EndFrame();
+  EXPECT_EQ(Cache().TintBytes(), tintBytes);
+  EXPECT_EQ(Cache().Bytes(), bytes);
+}
+
 TEST(DeclaredPictureSize, ReadsPlainPixelSizesOfTheRootElementOnly) {
   testing_support::TempDir dir;
   struct Case {

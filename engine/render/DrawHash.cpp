@@ -1,8 +1,9 @@
 #include "engine/render/DrawHash.h"
 
-#include <cmath>
 #include <cstring>
 #include <string>
+
+#include "engine/render/SdlColor.h"
 
 namespace engine {
 namespace {
@@ -25,8 +26,8 @@ class Hasher {
   // A colour as it is drawn, in bytes: a change too small to show (the last frames of a slow
   // colour tween) leaves a cached layer as it is.
   void Add(Color c) {
-    const auto byte = [](float v) { return static_cast<int>(std::lround(Clamp01(v) * 255)); };
-    Add(byte(c.r) << 24 | byte(c.g) << 16 | byte(c.b) << 8 | byte(c.a));
+    const SDL_Color b = ToSdl(c);
+    Add(static_cast<int>(std::uint32_t{b.r} << 24 | std::uint32_t{b.g} << 16 | std::uint32_t{b.b} << 8 | b.a));
   }
   void Add(const std::string& s) {
     Add(static_cast<int>(s.size()));

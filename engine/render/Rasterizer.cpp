@@ -7,17 +7,13 @@
 #include <numbers>
 
 #include "engine/render/DrawHash.h"
+#include "engine/render/SdlColor.h"
 #include "engine/render/Triangulate.h"
 
 namespace engine {
 namespace {
 
 constexpr float kDegrees = std::numbers::pi_v<float> / 180;
-
-SDL_Color ToSdl(Color c) {
-  const auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
-  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
 
 SDL_Vertex Vertex(Vec2 p, SDL_Color color) { return {{p.x, p.y}, color, {0, 0}}; }
 

@@ -5,14 +5,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/SdlColor.h"
 
 namespace engine {
 namespace {
-
-SDL_Color ToSdl(Color c) {
-  const auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
-  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
 
 int WrapAlign(TextAlign align) {
   switch (align) {

@@ -12,6 +12,7 @@
 #include "engine/render/PngEncoder.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/ScenePictures.h"
+#include "engine/render/SdlColor.h"
 #include "engine/render/SdlHandles.h"
 #include "engine/storage/DataFiles.h"
 #include "engine/window/EventTranslator.h"
@@ -31,11 +32,6 @@ struct Window::Sdl {
 };
 
 namespace {
-
-SDL_Color ToSdl(Color c) {
-  const auto byte = [](float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255)); };
-  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
-}
 
 void SetDrawColor(SDL_Renderer* renderer, Color color) {
   const SDL_Color c = ToSdl(color);

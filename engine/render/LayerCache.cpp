@@ -4,13 +4,13 @@
 
 namespace engine {
 
-LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int height) {
+LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int height, Look look) {
   if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
     if (!unsupportedLogged_) Log::Warning("Drawing: the renderer cannot draw into textures; backgrounds are drawn every frame");
     unsupportedLogged_ = true;
     return nullptr;
   }
-  Slot& slot = slots_[{static_cast<int>(group.space), group.firstLayer, group.lastLayer}];
+  Slot& slot = slots_[{static_cast<int>(group.space), group.firstLayer, group.lastLayer, static_cast<int>(look)}];
   slot.lastUsed = frame_;
   if (slot.texture && slot.width == width && slot.height == height && slot.opaque == group.opaque) return &slot;
   slot = Slot{};

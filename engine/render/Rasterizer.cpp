@@ -209,7 +209,70 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
     for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
     return;
   }
-  // What the pixels depend on besides the draws: the view, and which textures there are.
+  const PixelRect v = window.Viewport();
+  const Mapping& map = group.space == DrawSpace::World ? world : canvas;
+  const Vec2 pivot = map.Point(group.pivot);
+  const float s = std::isfinite(group.scale) && group.scale > 0 ? group.scale : 1.0f;
+  // The picture's rows kept up to date: down to the hidden band, unless a shrinking copy (or a
+  // band above the pivot) would pull rows from under it into view.
+  const int kept = s >= 1 && hiddenFrom >= pivot.y ? hiddenFrom - v.y : v.height;
+  // The draws are in layer order: those of the look fading in come last.
+  const auto fadeFrom = std::find_if(commands.begin(), commands.end(), [&](const DrawCommand* command) {
+    return command->layer.layer >= group.fadeInFirstLayer;
+  });
+  const auto fadingOut = commands.first(static_cast<std::size_t>(fadeFrom - commands.begin()));
+  const auto fadingIn = commands.subspan(fadingOut.size());
+  const float fade = std::isfinite(group.fadeIn) ? std::clamp(group.fadeIn, 0.0f, 1.0f) : 0.0f;
+  const Uint8 alpha = fadingIn.empty() ? 0 : static_cast<Uint8>(std::lround(fade * 255));
+  LayerCache::Slot* picture = slot;
+  if (alpha == 0 || alpha == 255) {
+    // One look shows alone: it is the group's picture.
+    if (alpha == 255) picture = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::FadingIn);
+    if (!picture) picture = slot;
+    Refresh(*picture, group, alpha == 255 ? fadingIn : fadingOut, world, canvas, camera, window, kept);
+  } else {
+    LayerCache::Slot* in = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::FadingIn);
+    if (!in) {
+      for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+      return;
+    }
+    Refresh(*slot, group, fadingOut, world, canvas, camera, window, kept);
+    Refresh(*in, group, fadingIn, world, canvas, camera, window, kept);
+    const SDL_Rect area{v.x, v.y, v.width, kept};
+    if (s == 1) {
+      // Unscaled, the two looks go straight onto the frame.
+      CopyGroup(*slot, group, 255, pivot, s, hiddenFrom, kept, window);
+      CopyGroup(*in, group, alpha, pivot, s, hiddenFrom, kept, window);
+      return;
+    }
+    // Scaled, the blend is made first, so the frame gets one scaled copy.
+    picture = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::Blended);
+    if (!picture) return;
+    const std::uint64_t signature = (slot->signature * 1099511628211ull ^ in->signature) * 31 + alpha;
+    if (!picture->filled || picture->signature != signature) {
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, picture->texture.get());
+      clip_ = {-1, -1, -1, -1};
+      SetClip({}, window);
+      SDL_SetTextureAlphaMod(slot->texture.get(), 255);
+      SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, slot->texture.get(), &area, &area);
+      SDL_SetTextureAlphaMod(in->texture.get(), alpha);
+      SDL_SetTextureBlendMode(in->texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, in->texture.get(), &area, &area);
+      SDL_SetTextureAlphaMod(in->texture.get(), 255);
+      SDL_SetRenderTarget(renderer_, previous);
+      clip_ = {-1, -1, -1, -1};
+      picture->signature = signature;
+      picture->filled = true;
+    }
+  }
+  CopyGroup(*picture, group, 255, pivot, s, hiddenFrom, kept, window);
+}
+
+void Rasterizer::Refresh(LayerCache::Slot& slot, const LayerGroup& group, std::span<const DrawCommand* const> commands,
+                         const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window,
+                         int kept) {
   // What the pixels depend on besides the draws: the view, and the textures of its pictures.
   std::uint64_t textures = 0;
   for (const DrawCommand* command : commands) {
@@ -218,52 +281,53 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
       textures = textures * 1099511628211ull + reinterpret_cast<std::uintptr_t>(Resolve(map, *sprite).texture);
     }
   }
-  const PixelRect v = window.Viewport();
-  const Mapping& map = group.space == DrawSpace::World ? world : canvas;
-  const Vec2 pivot = map.Point(group.pivot);
-  const float s = std::isfinite(group.scale) && group.scale > 0 ? group.scale : 1.0f;
-  // The picture's rows kept up to date: down to the hidden band, unless a shrinking copy (or a
-  // band above the pivot) would pull rows from under it into view.
-  const int kept = s >= 1 && hiddenFrom >= pivot.y ? hiddenFrom - v.y : v.height;
   const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
-  if (!slot->filled || slot->signature != signature) {
-    ++layerRedraws_;
-    intoClearLayer_ = !group.opaque;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, slot->texture.get());
-    SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
-    clip_ = {-1, -1, -1, -1};
-    clipBottom_ = v.y + kept;
-    SetClip({}, window);
-    const SDL_Rect area{v.x, v.y, v.width, kept};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
-    SDL_RenderFillRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    shapeBlend_ = SDL_BLENDMODE_BLEND;
-    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
-    FlushSprites();
-    SDL_SetRenderTarget(renderer_, previous);
-    clip_ = {-1, -1, -1, -1};
-    clipBottom_ = std::numeric_limits<int>::max();
-    intoClearLayer_ = false;
-    slot->signature = signature;
-    slot->filled = true;
-  }
+  if (slot.filled && slot.signature == signature) return;
+  ++layerRedraws_;
+  const PixelRect v = window.Viewport();
+  intoClearLayer_ = !group.opaque;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, slot.texture.get());
+  SDL_SetTextureBlendMode(slot.texture.get(), SDL_BLENDMODE_NONE);
+  clip_ = {-1, -1, -1, -1};
+  clipBottom_ = v.y + kept;
+  SetClip({}, window);
+  const SDL_Rect area{v.x, v.y, v.width, kept};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
+  SDL_RenderFillRect(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  shapeBlend_ = SDL_BLENDMODE_BLEND;
+  for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+  FlushSprites();
+  SDL_SetRenderTarget(renderer_, previous);
+  clip_ = {-1, -1, -1, -1};
+  clipBottom_ = std::numeric_limits<int>::max();
+  intoClearLayer_ = false;
+  slot.signature = signature;
+  slot.filled = true;
+}
+
+void Rasterizer::CopyGroup(const LayerCache::Slot& slot, const LayerGroup& group, Uint8 alpha, Vec2 pivot, float s,
+                           int hiddenFrom, int kept, const Letterbox& window) {
+  const PixelRect v = window.Viewport();
   SetClip({}, window);
   // The rows whose copy shows above the hidden band.
   const float lastRow = s == 1 ? static_cast<float>(hiddenFrom) : pivot.y + (static_cast<float>(hiddenFrom) - pivot.y) / s;
   const int rows = std::clamp(static_cast<int>(std::ceil(lastRow)) + 1 - v.y, 0, kept);
   if (rows <= 0) return;
   const SDL_Rect source{v.x, v.y, v.width, rows};
-  SDL_SetTextureBlendMode(slot->texture.get(), group.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_Texture* texture = slot.texture.get();
+  SDL_SetTextureAlphaMod(texture, alpha);
+  SDL_SetTextureBlendMode(texture, group.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (s == 1) {
-    SDL_RenderCopy(renderer_, slot->texture.get(), &source, &source);
-    return;
+    SDL_RenderCopy(renderer_, texture, &source, &source);
+  } else {
+    const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
+                           static_cast<float>(v.width) * s, static_cast<float>(rows) * s};
+    SDL_RenderCopyF(renderer_, texture, &source, &target);
   }
-  const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
-                         static_cast<float>(v.width) * s, static_cast<float>(rows) * s};
-  SDL_RenderCopyF(renderer_, slot->texture.get(), &source, &target);
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {

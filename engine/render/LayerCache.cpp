@@ -28,6 +28,7 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   }
   // An opaque group keeps no alpha, as the frame it is copied onto.
   if (!slot.texture) {
+    madeThisFrame_ = true;
     slot.texture.reset(SDL_CreateTexture(renderer_, group.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_TARGET, width, height));
   }
@@ -48,7 +49,18 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   return &slot;
 }
 
+void LayerCache::Prepare(const LayerGroup& group, int width, int height, Look look) {
+  const auto it = slots_.find({static_cast<int>(group.space), group.firstLayer, group.lastLayer, static_cast<int>(look)});
+  if (it != slots_.end() && it->second.texture && it->second.width == width && it->second.height == height &&
+      it->second.opaque == group.opaque) {
+    it->second.lastUsed = frame_;
+    return;
+  }
+  if (!madeThisFrame_) (void)SlotFor(group, width, height, look);
+}
+
 void LayerCache::EndFrame() {
+  madeThisFrame_ = false;
   std::erase_if(slots_, [this](const auto& item) { return item.second.lastUsed + kKeepFrames < frame_; });
   ++frame_;
 }

@@ -32,6 +32,9 @@ class LayerCache {
   // The slot of the group's `look` with a target texture of `width` x `height` (a new or
   // resized one is empty); null when the renderer cannot draw into textures.
   [[nodiscard]] Slot* SlotFor(const LayerGroup& group, int width, int height, Look look = Look::Whole);
+  // Keeps the slot of a look the group may need (a cross-fade's), making its texture ahead of
+  // time: at most one a frame, since a window-sized one costs a few milliseconds.
+  void Prepare(const LayerGroup& group, int width, int height, Look look);
   void EndFrame();
 
   // Frames a group's texture stays without being drawn.
@@ -42,6 +45,7 @@ class LayerCache {
   SDL_Renderer* renderer_;
   std::map<Key, Slot> slots_;
   std::uint64_t frame_ = 0;
+  bool madeThisFrame_ = false;
   bool unsupportedLogged_ = false;
 };
 

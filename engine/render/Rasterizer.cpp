@@ -225,6 +225,11 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   const float fade = std::isfinite(group.fadeIn) ? std::clamp(group.fadeIn, 0.0f, 1.0f) : 0.0f;
   const Uint8 alpha = fadingIn.empty() ? 0 : static_cast<Uint8>(std::lround(fade * 255));
   LayerCache::Slot* picture = slot;
+  if (group.fadeInFirstLayer > group.firstLayer && group.fadeInFirstLayer <= group.lastLayer && alpha == 0) {
+    // Ready for a cross-fade before it starts.
+    for (const auto look : {LayerCache::Look::FadingIn, LayerCache::Look::Blended})
+      layers_.Prepare(group, window.WindowWidth(), window.WindowHeight(), look);
+  }
   if (alpha == 0 || alpha == 255) {
     // One look shows alone: it is the group's picture.
     if (alpha == 255) picture = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::FadingIn);

@@ -204,9 +204,20 @@ void Rasterizer::DrawOne(const Mapping& world, const Mapping& canvas, const Draw
 void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands,
                            const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window,
                            int hiddenFrom) {
-  LayerCache::Slot* slot = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight());
+  // The draws are in layer order: those of the look fading in come last.
+  const auto fadeFrom = std::find_if(commands.begin(), commands.end(), [&](const DrawCommand* command) {
+    return command->layer.layer >= group.fadeInFirstLayer;
+  });
+  const auto fadingOut = commands.first(static_cast<std::size_t>(fadeFrom - commands.begin()));
+  const auto fadingIn = commands.subspan(fadingOut.size());
+  const float fade = std::isfinite(group.fadeIn) ? std::clamp(group.fadeIn, 0.0f, 1.0f) : 0.0f;
+  const Uint8 alpha = fadingIn.empty() ? 0 : static_cast<Uint8>(std::lround(fade * 255));
+  const int width = window.WindowWidth();
+  const int height = window.WindowHeight();
+  LayerCache::Slot* slot = layers_.SlotFor(group, width, height);
   if (!slot) {
-    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+    // Drawn as it is, without a fade: the nearer look.
+    for (const DrawCommand* command : alpha >= 128 ? fadingIn : fadingOut) DrawOne(world, canvas, *command, window);
     return;
   }
   const PixelRect v = window.Viewport();
@@ -216,33 +227,27 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   // The picture's rows kept up to date: down to the hidden band, unless a shrinking copy (or a
   // band above the pivot) would pull rows from under it into view.
   const int kept = s >= 1 && hiddenFrom >= pivot.y ? hiddenFrom - v.y : v.height;
-  // The draws are in layer order: those of the look fading in come last.
-  const auto fadeFrom = std::find_if(commands.begin(), commands.end(), [&](const DrawCommand* command) {
-    return command->layer.layer >= group.fadeInFirstLayer;
-  });
-  const auto fadingOut = commands.first(static_cast<std::size_t>(fadeFrom - commands.begin()));
-  const auto fadingIn = commands.subspan(fadingOut.size());
-  const float fade = std::isfinite(group.fadeIn) ? std::clamp(group.fadeIn, 0.0f, 1.0f) : 0.0f;
-  const Uint8 alpha = fadingIn.empty() ? 0 : static_cast<Uint8>(std::lround(fade * 255));
   LayerCache::Slot* picture = slot;
-  if (group.fadeInFirstLayer > group.firstLayer && group.fadeInFirstLayer <= group.lastLayer && alpha == 0) {
-    // Ready for a cross-fade before it starts.
-    for (const auto look : {LayerCache::Look::FadingIn, LayerCache::Look::Blended})
-      layers_.Prepare(group, window.WindowWidth(), window.WindowHeight(), look);
-  }
-  if (alpha == 0 || alpha == 255) {
-    // One look shows alone: it is the group's picture.
-    if (alpha == 255) picture = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::FadingIn);
-    if (!picture) picture = slot;
-    Refresh(*picture, group, alpha == 255 ? fadingIn : fadingOut, world, canvas, camera, window, kept);
-  } else {
-    LayerCache::Slot* in = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::FadingIn);
-    if (!in) {
-      for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
-      return;
+  LayerCache::Slot* in = alpha == 0 ? nullptr : layers_.SlotFor(group, width, height, LayerCache::Look::FadingIn);
+  const std::uint64_t outSignature = Signature(fadingOut, world, canvas, camera, window, kept);
+  const std::uint64_t inSignature = in ? Signature(fadingIn, world, canvas, camera, window, kept) : 0;
+  const auto stale = [](const LayerCache::Slot& look, std::uint64_t signature) { return !look.filled || look.signature != signature; };
+  // At most one look is drawn again a frame: a look fading in that the one fading out keeps
+  // waiting shows from the next frame on.
+  if (in && alpha != 255 && stale(*slot, outSignature) && stale(*in, inSignature)) in = nullptr;
+  if (!in) {
+    if (group.fadeInFirstLayer > group.firstLayer && group.fadeInFirstLayer <= group.lastLayer) {
+      // Ready for a cross-fade before it starts.
+      for (const auto look : {LayerCache::Look::FadingIn, LayerCache::Look::Blended}) layers_.Prepare(group, width, height, look);
     }
-    Refresh(*slot, group, fadingOut, world, canvas, camera, window, kept);
-    Refresh(*in, group, fadingIn, world, canvas, camera, window, kept);
+    Refresh(*slot, group, fadingOut, outSignature, world, canvas, window, kept);
+  } else if (alpha == 255) {
+    // The look faded in shows alone.
+    picture = in;
+    Refresh(*in, group, fadingIn, inSignature, world, canvas, window, kept);
+  } else {
+    Refresh(*slot, group, fadingOut, outSignature, world, canvas, window, kept);
+    Refresh(*in, group, fadingIn, inSignature, world, canvas, window, kept);
     const SDL_Rect area{v.x, v.y, v.width, kept};
     if (s == 1) {
       // Unscaled, the two looks go straight onto the frame.
@@ -251,7 +256,7 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
       return;
     }
     // Scaled, the blend is made first, so the frame gets one scaled copy.
-    picture = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::Blended);
+    picture = layers_.SlotFor(group, width, height, LayerCache::Look::Blended);
     if (!picture) return;
     const std::uint64_t signature = (slot->signature * 1099511628211ull ^ in->signature) * 31 + alpha;
     if (!picture->filled || picture->signature != signature) {
@@ -275,9 +280,8 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   CopyGroup(*picture, group, 255, pivot, s, hiddenFrom, kept, window);
 }
 
-void Rasterizer::Refresh(LayerCache::Slot& slot, const LayerGroup& group, std::span<const DrawCommand* const> commands,
-                         const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window,
-                         int kept) {
+std::uint64_t Rasterizer::Signature(std::span<const DrawCommand* const> commands, const Mapping& world,
+                                    const Mapping& canvas, const Camera& camera, const Letterbox& window, int kept) {
   // What the pixels depend on besides the draws: the view, and the textures of its pictures.
   std::uint64_t textures = 0;
   for (const DrawCommand* command : commands) {
@@ -286,7 +290,12 @@ void Rasterizer::Refresh(LayerCache::Slot& slot, const LayerGroup& group, std::s
       textures = textures * 1099511628211ull + reinterpret_cast<std::uintptr_t>(Resolve(map, *sprite).texture);
     }
   }
-  const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
+  return HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
+}
+
+void Rasterizer::Refresh(LayerCache::Slot& slot, const LayerGroup& group, std::span<const DrawCommand* const> commands,
+                         std::uint64_t signature, const Mapping& world, const Mapping& canvas, const Letterbox& window,
+                         int kept) {
   if (slot.filled && slot.signature == signature) return;
   ++layerRedraws_;
   const PixelRect v = window.Viewport();

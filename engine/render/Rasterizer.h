@@ -87,10 +87,13 @@ class Rasterizer {
   // `hiddenFrom` down are covered by later draws: neither redrawn nor copied.
   void DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands, const Mapping& world,
                  const Mapping& canvas, const Camera& camera, const Letterbox& window, int hiddenFrom);
-  // Draws `commands` into the slot's texture again unless it holds them already (its first
-  // `kept` rows of the viewport).
+  // What the first `kept` rows of the viewport drawn from `commands` depend on.
+  [[nodiscard]] std::uint64_t Signature(std::span<const DrawCommand* const> commands, const Mapping& world,
+                                        const Mapping& canvas, const Camera& camera, const Letterbox& window, int kept);
+  // Draws `commands` into the slot's texture again unless it holds them already (its
+  // `signature`).
   void Refresh(LayerCache::Slot& slot, const LayerGroup& group, std::span<const DrawCommand* const> commands,
-               const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window, int kept);
+               std::uint64_t signature, const Mapping& world, const Mapping& canvas, const Letterbox& window, int kept);
   // Copies a group's picture onto the frame at `alpha`, scaled by `s` about `pivot`, down to
   // the hidden band.
   void CopyGroup(const LayerCache::Slot& slot, const LayerGroup& group, Uint8 alpha, Vec2 pivot, float s, int hiddenFrom,

@@ -307,11 +307,11 @@ TEST_F(Drawing, ACachedLayerIsDrawnAgainOnlyWhenAColourChangesByAStepThatShows) 
 
 TEST_F(Drawing, ACachedLayerCrossFadesBetweenTwoLooksWithoutDrawingEitherAgain) {
   // Red fading out on layer 0, green fading in on layer 2, a white square over both looks.
-  const auto frame = [&](float fadeIn, float pulse) {
+  const auto frame = [&](float fadeIn, float pulse, Color out = {1, 0, 0, 1}, Color in = {0, 1, 0, 1}) {
     Paint().CacheLayers({.space = DrawSpace::World, .firstLayer = 0, .lastLayer = 3, .scale = pulse, .opaque = true,
                          .fadeInFirstLayer = 2, .fadeIn = fadeIn});
-    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = {1, 0, 0, 1}}, {.space = DrawSpace::World, .layer = 0});
-    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = {0, 1, 0, 1}}, {.space = DrawSpace::World, .layer = 2});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = out}, {.space = DrawSpace::World, .layer = 0});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = in}, {.space = DrawSpace::World, .layer = 2});
     for (const int layer : {1, 3}) {
       Paint().FillRect({.center = {0, 0}, .size = {1, 1}, .color = {1, 1, 1, 1}}, {.space = DrawSpace::World, .layer = layer});
     }
@@ -333,6 +333,11 @@ TEST_F(Drawing, ACachedLayerCrossFadesBetweenTwoLooksWithoutDrawingEitherAgain) 
     EXPECT_RGBA(AtReference(image, 375, 667), Rgba{255, 255, 255, 255}) << c.fadeIn << " at " << c.pulse;
   }
   EXPECT_EQ(rasterizer.LayerRedraws(), 2);  // each look drawn once
+  // Both looks new at once: one is drawn a frame, the look fading in from the next.
+  EXPECT_RGBA(AtReference(frame(0.5f, 1, {0, 0, 1, 1}, {1, 1, 1, 1}), 375, 300), Rgba{0, 0, 255, 255});
+  EXPECT_EQ(rasterizer.LayerRedraws(), 3);
+  EXPECT_RGBA(AtReference(frame(0.5f, 1, {0, 0, 1, 1}, {1, 1, 1, 1}), 375, 300), Rgba{128, 128, 255, 255}, 2);
+  EXPECT_EQ(rasterizer.LayerRedraws(), 4);
 }
 
 TEST_F(Drawing, ABigTranslucentFillBlendsAsASmallOneDoes) {

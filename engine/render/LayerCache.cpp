@@ -49,14 +49,14 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   return &slot;
 }
 
-void LayerCache::Prepare(const LayerGroup& group, int width, int height, Look look) {
+void LayerCache::Prepare(const LayerGroup& group, int width, int height, Look look, bool mayMake) {
   const auto it = slots_.find({static_cast<int>(group.space), group.firstLayer, group.lastLayer, static_cast<int>(look)});
   if (it != slots_.end() && it->second.texture && it->second.width == width && it->second.height == height &&
       it->second.opaque == group.opaque) {
     it->second.lastUsed = frame_;
     return;
   }
-  if (!madeThisFrame_) (void)SlotFor(group, width, height, look);
+  if (mayMake && !madeThisFrame_) (void)SlotFor(group, width, height, look);
 }
 
 void LayerCache::EndFrame() {

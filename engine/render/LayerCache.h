@@ -32,9 +32,10 @@ class LayerCache {
   // The slot of the group's `look` with a target texture of `width` x `height` (a new or
   // resized one is empty); null when the renderer cannot draw into textures.
   [[nodiscard]] Slot* SlotFor(const LayerGroup& group, int width, int height, Look look = Look::Whole);
-  // Keeps the slot of a look the group may need (a cross-fade's), making its texture ahead of
-  // time: at most one a frame, since a window-sized one costs a few milliseconds.
-  void Prepare(const LayerGroup& group, int width, int height, Look look);
+  // Keeps the slot of a look the group may need (one hidden this frame, a cross-fade's), making
+  // its texture ahead of time when `mayMake`: at most one a frame, since a window-sized one
+  // costs a few milliseconds.
+  void Prepare(const LayerGroup& group, int width, int height, Look look, bool mayMake);
   void EndFrame();
 
   // Frames a group's texture stays without being drawn.

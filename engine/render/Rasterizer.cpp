@@ -71,6 +71,7 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
   clip_ = {-1, -1, -1, -1};  // the renderer's clip is unknown: set it afresh
   SetClip({}, window);
   const std::vector<const DrawCommand*> sorted = list.Sorted();
+  const std::int64_t redrawsBefore = layerRedraws_;
   bool covered = false;
   const size_t first = FirstVisible(list, sorted, world, canvas, window, covered);
   if (backdrop && !covered) {
@@ -98,6 +99,16 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
     ++i;
   }
   FlushSprites();
+  // The textures of the groups' looks, kept while a cover hides them (a scene loading) and
+  // made ahead of a cross-fade, in frames that drew no group again.
+  for (const LayerGroup& group : list.Groups()) {
+    const bool mayMake = layerRedraws_ == redrawsBefore;
+    layers_.Prepare(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::Whole, mayMake);
+    if (group.fadeInFirstLayer > group.firstLayer && group.fadeInFirstLayer <= group.lastLayer) {
+      for (const auto look : {LayerCache::Look::FadingIn, LayerCache::Look::Blended})
+        layers_.Prepare(group, window.WindowWidth(), window.WindowHeight(), look, mayMake);
+    }
+  }
 }
 
 size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const DrawCommand*>& sorted,
@@ -236,10 +247,6 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   // waiting shows from the next frame on.
   if (in && alpha != 255 && stale(*slot, outSignature) && stale(*in, inSignature)) in = nullptr;
   if (!in) {
-    if (group.fadeInFirstLayer > group.firstLayer && group.fadeInFirstLayer <= group.lastLayer) {
-      // Ready for a cross-fade before it starts.
-      for (const auto look : {LayerCache::Look::FadingIn, LayerCache::Look::Blended}) layers_.Prepare(group, width, height, look);
-    }
     Refresh(*slot, group, fadingOut, outSignature, world, canvas, window, kept);
   } else if (alpha == 255) {
     // The look faded in shows alone.

@@ -49,11 +49,16 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   return &slot;
 }
 
-void LayerCache::Prepare(const LayerGroup& group, int width, int height, Look look, bool mayMake) {
+LayerCache::Slot* LayerCache::Existing(const LayerGroup& group, int width, int height, Look look) {
   const auto it = slots_.find({static_cast<int>(group.space), group.firstLayer, group.lastLayer, static_cast<int>(look)});
-  if (it != slots_.end() && it->second.texture && it->second.width == width && it->second.height == height &&
-      it->second.opaque == group.opaque) {
-    it->second.lastUsed = frame_;
+  if (it == slots_.end()) return nullptr;
+  Slot& slot = it->second;
+  return slot.texture && slot.width == width && slot.height == height && slot.opaque == group.opaque ? &slot : nullptr;
+}
+
+void LayerCache::Prepare(const LayerGroup& group, int width, int height, Look look, bool mayMake) {
+  if (Slot* slot = Existing(group, width, height, look)) {
+    slot->lastUsed = frame_;
     return;
   }
   if (mayMake && !madeThisFrame_) (void)SlotFor(group, width, height, look);

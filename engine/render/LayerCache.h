@@ -36,6 +36,8 @@ class LayerCache {
   // its texture ahead of time when `mayMake`: at most one a frame, since a window-sized one
   // costs a few milliseconds.
   void Prepare(const LayerGroup& group, int width, int height, Look look, bool mayMake);
+  // The slot of the group's `look` if it has a texture of that size; null if not.
+  [[nodiscard]] Slot* Existing(const LayerGroup& group, int width, int height, Look look);
   void EndFrame();
 
   // Frames a group's texture stays without being drawn.

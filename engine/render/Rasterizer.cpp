@@ -247,6 +247,12 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   // waiting shows from the next frame on.
   if (in && alpha != 255 && stale(*slot, outSignature) && stale(*in, inSignature)) in = nullptr;
   if (!in) {
+    // A cross-fade over: the look it faded in is the group's now, drawn already.
+    LayerCache::Slot* faded = stale(*slot, outSignature) ? layers_.Existing(group, width, height, LayerCache::Look::FadingIn) : nullptr;
+    if (faded && faded->filled && faded->signature == outSignature) {
+      std::swap(slot->texture, faded->texture);
+      std::swap(slot->signature, faded->signature);
+    }
     Refresh(*slot, group, fadingOut, outSignature, world, canvas, window, kept);
   } else if (alpha == 255) {
     // The look faded in shows alone.

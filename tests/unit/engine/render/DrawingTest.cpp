@@ -333,6 +333,9 @@ TEST_F(Drawing, ACachedLayerCrossFadesBetweenTwoLooksWithoutDrawingEitherAgain) 
     EXPECT_RGBA(AtReference(image, 375, 667), Rgba{255, 255, 255, 255}) << c.fadeIn << " at " << c.pulse;
   }
   EXPECT_EQ(rasterizer.LayerRedraws(), 2);  // each look drawn once
+  // Over: the group's own layers take the new look, which it has drawn already.
+  EXPECT_RGBA(AtReference(frame(0, 1, {0, 1, 0, 1}), 375, 300), Rgba{0, 255, 0, 255});
+  EXPECT_EQ(rasterizer.LayerRedraws(), 2);
   // Both looks new at once: one is drawn a frame, the look fading in from the next.
   EXPECT_RGBA(AtReference(frame(0.5f, 1, {0, 0, 1, 1}, {1, 1, 1, 1}), 375, 300), Rgba{0, 0, 255, 255});
   EXPECT_EQ(rasterizer.LayerRedraws(), 3);

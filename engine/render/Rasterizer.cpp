@@ -243,9 +243,13 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   const std::uint64_t outSignature = Signature(fadingOut, world, canvas, camera, window, kept);
   const std::uint64_t inSignature = in ? Signature(fadingIn, world, canvas, camera, window, kept) : 0;
   const auto stale = [](const LayerCache::Slot& look, std::uint64_t signature) { return !look.filled || look.signature != signature; };
-  // At most one look is drawn again a frame: a look fading in that the one fading out keeps
-  // waiting shows from the next frame on.
-  if (in && alpha != 255 && stale(*slot, outSignature) && stale(*in, inSignature)) in = nullptr;
+  // A look drawn again is not blended in the same frame, and at most one is drawn a frame: a
+  // look fading in shows from the frame after it is drawn, and waits while the look fading out
+  // is drawn.
+  if (in && alpha != 255 && stale(*in, inSignature)) {
+    if (!stale(*slot, outSignature)) Refresh(*in, group, fadingIn, inSignature, world, canvas, window, kept);
+    in = nullptr;
+  }
   if (!in) {
     // A cross-fade over: the look it faded in is the group's now, drawn already.
     LayerCache::Slot* faded = stale(*slot, outSignature) ? layers_.Existing(group, width, height, LayerCache::Look::FadingIn) : nullptr;

@@ -320,6 +320,9 @@ TEST_F(Drawing, ACachedLayerCrossFadesBetweenTwoLooksWithoutDrawingEitherAgain) 
   const engine::Rasterizer& rasterizer = GetWindow().GetRasterizer();
   EXPECT_RGBA(AtReference(frame(0, 1), 375, 300), Rgba{255, 0, 0, 255});
   EXPECT_EQ(rasterizer.LayerRedraws(), 1);  // the look fading in is left out until it shows
+  // It is drawn in a frame of its own and blended from the next.
+  EXPECT_RGBA(AtReference(frame(0.1f, 1), 375, 300), Rgba{255, 0, 0, 255});
+  EXPECT_EQ(rasterizer.LayerRedraws(), 2);
   struct Case {
     float fadeIn;
     float pulse;
@@ -336,9 +339,11 @@ TEST_F(Drawing, ACachedLayerCrossFadesBetweenTwoLooksWithoutDrawingEitherAgain) 
   // Over: the group's own layers take the new look, which it has drawn already.
   EXPECT_RGBA(AtReference(frame(0, 1, {0, 1, 0, 1}), 375, 300), Rgba{0, 255, 0, 255});
   EXPECT_EQ(rasterizer.LayerRedraws(), 2);
-  // Both looks new at once: one is drawn a frame, the look fading in from the next.
-  EXPECT_RGBA(AtReference(frame(0.5f, 1, {0, 0, 1, 1}, {1, 1, 1, 1}), 375, 300), Rgba{0, 0, 255, 255});
-  EXPECT_EQ(rasterizer.LayerRedraws(), 3);
+  // Both looks new at once: one is drawn a frame, and the blend shows in the third.
+  for (const std::int64_t redraws : {3, 4}) {
+    EXPECT_RGBA(AtReference(frame(0.5f, 1, {0, 0, 1, 1}, {1, 1, 1, 1}), 375, 300), Rgba{0, 0, 255, 255});
+    EXPECT_EQ(rasterizer.LayerRedraws(), redraws);
+  }
   EXPECT_RGBA(AtReference(frame(0.5f, 1, {0, 0, 1, 1}, {1, 1, 1, 1}), 375, 300), Rgba{128, 128, 255, 255}, 2);
   EXPECT_EQ(rasterizer.LayerRedraws(), 4);
 }

@@ -50,10 +50,20 @@ void BackGroundChangeColor::ForceChangeColor() {
   }
   const engine::Color from = lastColor;
   const engine::Color to = curColor;
+  fadeFrom_ = from;
+  fadeTo_ = to;
+  fadeIn_ = 0;
+  fading_ = true;
   tween_->from = 0;
   tween_->to = 1;
-  tween_->setter = [this, from, to](float t) { color2 = MixColor(from, to, t); };
-  tween_->onFinished = [this, to] { color2 = to; };
+  tween_->setter = [this, from, to](float t) {
+    fadeIn_ = t;
+    color2 = MixColor(from, to, t);
+  };
+  tween_->onFinished = [this, to] {
+    color2 = to;
+    fading_ = false;
+  };
   tween_->ResetToBeginning();
   tween_->PlayForward();
 }
@@ -61,6 +71,17 @@ void BackGroundChangeColor::ForceChangeColor() {
 void BackGroundChangeColor::LateUpdate() {
   engine::Painter* painter = engine::FramePainter();
   if (!painter) return;
+  if (!fading_) {
+    DrawGradient(*painter, color2, layer);
+    return;
+  }
+  // Every band's colour is linear in the change, so the background at a point of it is the
+  // two ends mixed by as much: each end stays the same while the change runs.
+  DrawGradient(*painter, fadeFrom_, layer);
+  DrawGradient(*painter, fadeTo_, fadeInLayer);
+}
+
+void BackGroundChangeColor::DrawGradient(engine::Painter& painter, engine::Color bottomColor, int onLayer) const {
   const engine::Vec3 scale = GetTransform().LossyScale();
   // A gradient from "_Color" (top) to "_Color2" (bottom) in bands, over the whole view.
   constexpr int bands = 32;
@@ -68,10 +89,10 @@ void BackGroundChangeColor::LateUpdate() {
   const float h = (top - bottom) / bands;
   for (int i = 0; i < bands; ++i) {
     const float t = (static_cast<float>(i) + 0.5f) / bands;
-    painter->FillRect({.center = {0, top - h * (static_cast<float>(i) + 0.5f)},
-                       .size = {width * scale.x, h * 1.05f},
-                       .color = MixColor(colorTop, color2, t)},
-                      {.space = engine::DrawSpace::World, .layer = layer});
+    painter.FillRect({.center = {0, top - h * (static_cast<float>(i) + 0.5f)},
+                      .size = {width * scale.x, h * 1.05f},
+                      .color = MixColor(colorTop, bottomColor, t)},
+                     {.space = engine::DrawSpace::World, .layer = onLayer});
   }
 }
 
@@ -80,12 +101,15 @@ void BackgroundControl::LateUpdate() {
   if (!painter) return;
   const engine::Vec3 pivot = art ? art->GetTransform().Position() : GetTransform().Position();
   const float scale = twS ? twS->GetTransform().LocalScale().x : 1.0f;
+  const bool fading = bgChangeColor && bgChangeColor->Fading();
   painter->CacheLayers({.space = engine::DrawSpace::World,
                         .firstLayer = firstLayer,
                         .lastLayer = lastLayer,
                         .pivot = {pivot.x, pivot.y},
                         .scale = scale,
-                        .opaque = bgChangeColor != nullptr});
+                        .opaque = bgChangeColor != nullptr,
+                        .fadeInFirstLayer = fadeInFirstLayer,
+                        .fadeIn = fading ? bgChangeColor->FadeIn() : 0.0f});
 }
 
 void BackgroundManager::Start() {

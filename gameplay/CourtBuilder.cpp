@@ -96,12 +96,17 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
     colours.colorList = look.bottom;
     colours.colorTop = look.top.front();
     colours.layer = kLayerBackdrop;
+    colours.fadeInLayer = kLayerBackdrop + 2;
     control.bgChangeColor = &colours;
     GameObject& art = Child(world, "Art", &bg, {0, -0.6f, 0});
     Sprite(art, look.art, {6.4f, 11.4f}, kLayerBackdrop + 1);
+    // The art again, over the gradient of a colour fading in (the cached group leaves it out
+    // while none is).
+    Sprite(art, look.art, {6.4f, 11.4f}, kLayerBackdrop + 3);
     control.art = &art;
     control.firstLayer = kLayerBackdrop;
-    control.lastLayer = kLayerBackdrop + 1;
+    control.lastLayer = kLayerBackdrop + 3;
+    control.fadeInFirstLayer = kLayerBackdrop + 2;
     // The pulse scales the background's cached picture, not the art's own size.
     GameObject& pulseObject = Child(world, "Pulse", &bg);
     auto& pulse = pulseObject.AddComponent<engine::ScaleTween>();
@@ -114,7 +119,7 @@ BackgroundManager& BuildBackgrounds(engine::World& world) {
       // The arena's board: its screen spans x -1.34..1.34, y 4.78..3.56 of the world.
       GameObject& board = Child(world, "Scoreboard", &bg, {0, 4.17f - L::kCameraCentre.y, 0});
       auto& scoreboard = board.AddComponent<Scoreboard>();
-      scoreboard.layer = kLayerBackdrop + 2;
+      scoreboard.layer = kLayerBackdrop + 4;
       scoreboard.titleY = 0.37f;
       scoreboard.scoreY = -0.25f;
       scoreboard.width = 2.45f;

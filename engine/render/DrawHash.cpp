@@ -101,8 +101,6 @@ std::uint64_t HashDraws(std::span<const DrawCommand* const> commands, std::uint6
   Hasher hasher(seed);
   for (const DrawCommand* command : commands) {
     hasher.Add(static_cast<int>(command->layer.space));
-    hasher.Add(command->layer.layer);
-    hasher.Add(command->layer.order);
     hasher.Add(command->layer.clip.x);
     hasher.Add(command->layer.clip.y);
     hasher.Add(command->layer.clip.width);

@@ -1,6 +1,8 @@
 #pragma once
 // A fingerprint of draws (engine-internal): equal draws give equal hashes, so a cached layer
-// group knows when it must be drawn again.
+// group knows when it must be drawn again. The draws are taken in the order given: the layer
+// and order numbers that sorted them change no pixel, so a look drawn on other layers has the
+// same fingerprint (a cross-fade's look faded in is then the group's own).
 #include <cstdint>
 #include <span>
 

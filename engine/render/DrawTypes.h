@@ -4,6 +4,7 @@
 // canvas reference pixels (750 x 1334, y down). Rotation is in degrees, counter-clockwise as
 // seen on screen, about the shape's centre. Colours are straight alpha; `color.a` fades.
 // Every member has an initialiser, so designated initialisers may leave any of them out.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ struct DrawLayer {
 // shrinks the whole picture about `pivot` (in the space's units) when it is blitted, so a
 // pulse costs a scaled copy rather than a redraw; give the draws inside it at rest. An
 // opaque group covers the whole canvas with opaque draws and is copied without blending.
+//
+// A group can cross-fade between two looks: the layers from `fadeInFirstLayer` up hold the
+// look fading in, cached apart from the one fading out (the layers below) and laid over it at
+// `fadeIn` (0 to 1), so each look stays cached while the fade runs and a frame of it costs a
+// faded copy instead of a redraw. Exact for opaque looks; none while `fadeInFirstLayer` is
+// above `lastLayer`.
 struct LayerGroup {
   DrawSpace space = DrawSpace::World;
   int firstLayer = 0;
@@ -43,6 +50,8 @@ struct LayerGroup {
   Vec2 pivot{};
   float scale = 1;
   bool opaque = false;
+  int fadeInFirstLayer = std::numeric_limits<int>::max();
+  float fadeIn = 0;
   [[nodiscard]] bool Holds(const DrawLayer& layer) const {
     return layer.space == space && layer.layer >= firstLayer && layer.layer <= lastLayer;
   }

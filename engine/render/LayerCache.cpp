@@ -4,13 +4,13 @@
 
 namespace engine {
 
-LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int height) {
+LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int height, Look look) {
   if (SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
     if (!unsupportedLogged_) Log::Warning("Drawing: the renderer cannot draw into textures; backgrounds are drawn every frame");
     unsupportedLogged_ = true;
     return nullptr;
   }
-  Slot& slot = slots_[{static_cast<int>(group.space), group.firstLayer, group.lastLayer}];
+  Slot& slot = slots_[{static_cast<int>(group.space), group.firstLayer, group.lastLayer, static_cast<int>(look)}];
   slot.lastUsed = frame_;
   if (slot.texture && slot.width == width && slot.height == height && slot.opaque == group.opaque) return &slot;
   slot = Slot{};
@@ -28,6 +28,7 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   }
   // An opaque group keeps no alpha, as the frame it is copied onto.
   if (!slot.texture) {
+    madeThisFrame_ = true;
     slot.texture.reset(SDL_CreateTexture(renderer_, group.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_TARGET, width, height));
   }
@@ -48,7 +49,23 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
   return &slot;
 }
 
+LayerCache::Slot* LayerCache::Existing(const LayerGroup& group, int width, int height, Look look) {
+  const auto it = slots_.find({static_cast<int>(group.space), group.firstLayer, group.lastLayer, static_cast<int>(look)});
+  if (it == slots_.end()) return nullptr;
+  Slot& slot = it->second;
+  return slot.texture && slot.width == width && slot.height == height && slot.opaque == group.opaque ? &slot : nullptr;
+}
+
+void LayerCache::Prepare(const LayerGroup& group, int width, int height, Look look, bool mayMake) {
+  if (Slot* slot = Existing(group, width, height, look)) {
+    slot->lastUsed = frame_;
+    return;
+  }
+  if (mayMake && !madeThisFrame_) (void)SlotFor(group, width, height, look);
+}
+
 void LayerCache::EndFrame() {
+  madeThisFrame_ = false;
   std::erase_if(slots_, [this](const auto& item) { return item.second.lastUsed + kKeepFrames < frame_; });
   ++frame_;
 }

@@ -71,6 +71,7 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
   clip_ = {-1, -1, -1, -1};  // the renderer's clip is unknown: set it afresh
   SetClip({}, window);
   const std::vector<const DrawCommand*> sorted = list.Sorted();
+  const std::int64_t redrawsBefore = layerRedraws_;
   bool covered = false;
   const size_t first = FirstVisible(list, sorted, world, canvas, window, covered);
   if (backdrop && !covered) {
@@ -98,6 +99,16 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
     ++i;
   }
   FlushSprites();
+  // The textures of the groups' looks, kept while a cover hides them (a scene loading) and
+  // made ahead of a cross-fade, in frames that drew no group again.
+  for (const LayerGroup& group : list.Groups()) {
+    const bool mayMake = layerRedraws_ == redrawsBefore;
+    layers_.Prepare(group, window.WindowWidth(), window.WindowHeight(), LayerCache::Look::Whole, mayMake);
+    if (group.fadeInFirstLayer > group.firstLayer && group.fadeInFirstLayer <= group.lastLayer) {
+      for (const auto look : {LayerCache::Look::FadingIn, LayerCache::Look::Blended})
+        layers_.Prepare(group, window.WindowWidth(), window.WindowHeight(), look, mayMake);
+    }
+  }
 }
 
 size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const DrawCommand*>& sorted,
@@ -204,19 +215,21 @@ void Rasterizer::DrawOne(const Mapping& world, const Mapping& canvas, const Draw
 void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands,
                            const Mapping& world, const Mapping& canvas, const Camera& camera, const Letterbox& window,
                            int hiddenFrom) {
-  LayerCache::Slot* slot = layers_.SlotFor(group, window.WindowWidth(), window.WindowHeight());
+  // The draws are in layer order: those of the look fading in come last.
+  const auto fadeFrom = std::find_if(commands.begin(), commands.end(), [&](const DrawCommand* command) {
+    return command->layer.layer >= group.fadeInFirstLayer;
+  });
+  const auto fadingOut = commands.first(static_cast<std::size_t>(fadeFrom - commands.begin()));
+  const auto fadingIn = commands.subspan(fadingOut.size());
+  const float fade = std::isfinite(group.fadeIn) ? std::clamp(group.fadeIn, 0.0f, 1.0f) : 0.0f;
+  const Uint8 alpha = fadingIn.empty() ? 0 : static_cast<Uint8>(std::lround(fade * 255));
+  const int width = window.WindowWidth();
+  const int height = window.WindowHeight();
+  LayerCache::Slot* slot = layers_.SlotFor(group, width, height);
   if (!slot) {
-    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+    // Drawn as it is, without a fade: the nearer look.
+    for (const DrawCommand* command : alpha >= 128 ? fadingIn : fadingOut) DrawOne(world, canvas, *command, window);
     return;
-  }
-  // What the pixels depend on besides the draws: the view, and which textures there are.
-  // What the pixels depend on besides the draws: the view, and the textures of its pictures.
-  std::uint64_t textures = 0;
-  for (const DrawCommand* command : commands) {
-    if (const auto* sprite = std::get_if<SpriteDraw>(&command->shape)) {
-      const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
-      textures = textures * 1099511628211ull + reinterpret_cast<std::uintptr_t>(Resolve(map, *sprite).texture);
-    }
   }
   const PixelRect v = window.Viewport();
   const Mapping& map = group.space == DrawSpace::World ? world : canvas;
@@ -225,45 +238,127 @@ void Rasterizer::DrawGroup(const LayerGroup& group, std::span<const DrawCommand*
   // The picture's rows kept up to date: down to the hidden band, unless a shrinking copy (or a
   // band above the pivot) would pull rows from under it into view.
   const int kept = s >= 1 && hiddenFrom >= pivot.y ? hiddenFrom - v.y : v.height;
-  const std::uint64_t signature = HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
-  if (!slot->filled || slot->signature != signature) {
-    ++layerRedraws_;
-    intoClearLayer_ = !group.opaque;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, slot->texture.get());
-    SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
-    clip_ = {-1, -1, -1, -1};
-    clipBottom_ = v.y + kept;
-    SetClip({}, window);
-    const SDL_Rect area{v.x, v.y, v.width, kept};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
-    SDL_RenderFillRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    shapeBlend_ = SDL_BLENDMODE_BLEND;
-    for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
-    FlushSprites();
-    SDL_SetRenderTarget(renderer_, previous);
-    clip_ = {-1, -1, -1, -1};
-    clipBottom_ = std::numeric_limits<int>::max();
-    intoClearLayer_ = false;
-    slot->signature = signature;
-    slot->filled = true;
+  LayerCache::Slot* picture = slot;
+  LayerCache::Slot* in = alpha == 0 ? nullptr : layers_.SlotFor(group, width, height, LayerCache::Look::FadingIn);
+  const std::uint64_t outSignature = Signature(fadingOut, world, canvas, camera, window, kept);
+  const std::uint64_t inSignature = in ? Signature(fadingIn, world, canvas, camera, window, kept) : 0;
+  const auto stale = [](const LayerCache::Slot& look, std::uint64_t signature) { return !look.filled || look.signature != signature; };
+  // A look drawn again is not blended in the same frame, and at most one is drawn a frame: a
+  // look fading in shows from the frame after it is drawn, and waits while the look fading out
+  // is drawn.
+  if (in && alpha != 255 && stale(*in, inSignature)) {
+    if (!stale(*slot, outSignature)) Refresh(*in, group, fadingIn, inSignature, world, canvas, window, kept);
+    in = nullptr;
   }
+  if (!in) {
+    // A cross-fade over: the look it faded in is the group's now, drawn already.
+    LayerCache::Slot* faded = stale(*slot, outSignature) ? layers_.Existing(group, width, height, LayerCache::Look::FadingIn) : nullptr;
+    if (faded && faded->filled && faded->signature == outSignature) {
+      std::swap(slot->texture, faded->texture);
+      std::swap(slot->signature, faded->signature);
+    }
+    Refresh(*slot, group, fadingOut, outSignature, world, canvas, window, kept);
+  } else if (alpha == 255) {
+    // The look faded in shows alone.
+    picture = in;
+    Refresh(*in, group, fadingIn, inSignature, world, canvas, window, kept);
+  } else {
+    Refresh(*slot, group, fadingOut, outSignature, world, canvas, window, kept);
+    Refresh(*in, group, fadingIn, inSignature, world, canvas, window, kept);
+    const SDL_Rect area{v.x, v.y, v.width, kept};
+    if (s == 1) {
+      // Unscaled, the two looks go straight onto the frame.
+      CopyGroup(*slot, group, 255, pivot, s, hiddenFrom, kept, window);
+      CopyGroup(*in, group, alpha, pivot, s, hiddenFrom, kept, window);
+      return;
+    }
+    // Scaled, the blend is made first, so the frame gets one scaled copy.
+    picture = layers_.SlotFor(group, width, height, LayerCache::Look::Blended);
+    if (!picture) return;
+    const std::uint64_t signature = (slot->signature * 1099511628211ull ^ in->signature) * 31 + alpha;
+    if (!picture->filled || picture->signature != signature) {
+      SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+      SDL_SetRenderTarget(renderer_, picture->texture.get());
+      clip_ = {-1, -1, -1, -1};
+      SetClip({}, window);
+      SDL_SetTextureAlphaMod(slot->texture.get(), 255);
+      SDL_SetTextureBlendMode(slot->texture.get(), SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, slot->texture.get(), &area, &area);
+      SDL_SetTextureAlphaMod(in->texture.get(), alpha);
+      SDL_SetTextureBlendMode(in->texture.get(), SDL_BLENDMODE_BLEND);
+      SDL_RenderCopy(renderer_, in->texture.get(), &area, &area);
+      SDL_SetTextureAlphaMod(in->texture.get(), 255);
+      SDL_SetRenderTarget(renderer_, previous);
+      clip_ = {-1, -1, -1, -1};
+      picture->signature = signature;
+      picture->filled = true;
+    }
+  }
+  CopyGroup(*picture, group, 255, pivot, s, hiddenFrom, kept, window);
+}
+
+std::uint64_t Rasterizer::Signature(std::span<const DrawCommand* const> commands, const Mapping& world,
+                                    const Mapping& canvas, const Camera& camera, const Letterbox& window, int kept) {
+  // What the pixels depend on besides the draws: the view, and the textures of its pictures.
+  std::uint64_t textures = 0;
+  for (const DrawCommand* command : commands) {
+    if (const auto* sprite = std::get_if<SpriteDraw>(&command->shape)) {
+      const Mapping& map = command->layer.space == DrawSpace::World ? world : canvas;
+      textures = textures * 1099511628211ull + reinterpret_cast<std::uintptr_t>(Resolve(map, *sprite).texture);
+    }
+  }
+  return HashDraws(commands, HashView(camera, window, textures)) * 31 + static_cast<std::uint64_t>(kept);
+}
+
+void Rasterizer::Refresh(LayerCache::Slot& slot, const LayerGroup& group, std::span<const DrawCommand* const> commands,
+                         std::uint64_t signature, const Mapping& world, const Mapping& canvas, const Letterbox& window,
+                         int kept) {
+  if (slot.filled && slot.signature == signature) return;
+  ++layerRedraws_;
+  const PixelRect v = window.Viewport();
+  intoClearLayer_ = !group.opaque;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, slot.texture.get());
+  SDL_SetTextureBlendMode(slot.texture.get(), SDL_BLENDMODE_NONE);
+  clip_ = {-1, -1, -1, -1};
+  clipBottom_ = v.y + kept;
+  SetClip({}, window);
+  const SDL_Rect area{v.x, v.y, v.width, kept};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, group.opaque ? 255 : 0);
+  SDL_RenderFillRect(renderer_, &area);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  shapeBlend_ = SDL_BLENDMODE_BLEND;
+  for (const DrawCommand* command : commands) DrawOne(world, canvas, *command, window);
+  FlushSprites();
+  SDL_SetRenderTarget(renderer_, previous);
+  clip_ = {-1, -1, -1, -1};
+  clipBottom_ = std::numeric_limits<int>::max();
+  intoClearLayer_ = false;
+  slot.signature = signature;
+  slot.filled = true;
+}
+
+void Rasterizer::CopyGroup(const LayerCache::Slot& slot, const LayerGroup& group, Uint8 alpha, Vec2 pivot, float s,
+                           int hiddenFrom, int kept, const Letterbox& window) {
+  const PixelRect v = window.Viewport();
   SetClip({}, window);
   // The rows whose copy shows above the hidden band.
   const float lastRow = s == 1 ? static_cast<float>(hiddenFrom) : pivot.y + (static_cast<float>(hiddenFrom) - pivot.y) / s;
   const int rows = std::clamp(static_cast<int>(std::ceil(lastRow)) + 1 - v.y, 0, kept);
   if (rows <= 0) return;
   const SDL_Rect source{v.x, v.y, v.width, rows};
-  SDL_SetTextureBlendMode(slot->texture.get(), group.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_Texture* texture = slot.texture.get();
+  SDL_SetTextureAlphaMod(texture, alpha);
+  SDL_SetTextureBlendMode(texture, group.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (s == 1) {
-    SDL_RenderCopy(renderer_, slot->texture.get(), &source, &source);
-    return;
+    SDL_RenderCopy(renderer_, texture, &source, &source);
+  } else {
+    const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
+                           static_cast<float>(v.width) * s, static_cast<float>(rows) * s};
+    SDL_RenderCopyF(renderer_, texture, &source, &target);
   }
-  const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
-                         static_cast<float>(v.width) * s, static_cast<float>(rows) * s};
-  SDL_RenderCopyF(renderer_, slot->texture.get(), &source, &target);
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {

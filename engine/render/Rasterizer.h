@@ -87,6 +87,17 @@ class Rasterizer {
   // `hiddenFrom` down are covered by later draws: neither redrawn nor copied.
   void DrawGroup(const LayerGroup& group, std::span<const DrawCommand* const> commands, const Mapping& world,
                  const Mapping& canvas, const Camera& camera, const Letterbox& window, int hiddenFrom);
+  // What the first `kept` rows of the viewport drawn from `commands` depend on.
+  [[nodiscard]] std::uint64_t Signature(std::span<const DrawCommand* const> commands, const Mapping& world,
+                                        const Mapping& canvas, const Camera& camera, const Letterbox& window, int kept);
+  // Draws `commands` into the slot's texture again unless it holds them already (its
+  // `signature`).
+  void Refresh(LayerCache::Slot& slot, const LayerGroup& group, std::span<const DrawCommand* const> commands,
+               std::uint64_t signature, const Mapping& world, const Mapping& canvas, const Letterbox& window, int kept);
+  // Copies a group's picture onto the frame at `alpha`, scaled by `s` about `pivot`, down to
+  // the hidden band.
+  void CopyGroup(const LayerCache::Slot& slot, const LayerGroup& group, Uint8 alpha, Vec2 pivot, float s, int hiddenFrom,
+                 int kept, const Letterbox& window);
   // The first window row of the bottom band that opaque pictures drawn from `from` on cover
   // across the whole viewport (a court's floor and boards); the viewport's end without one.
   [[nodiscard]] int OpaqueBottomFrom(std::span<const DrawCommand* const> later, const Mapping& world,

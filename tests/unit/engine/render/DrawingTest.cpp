@@ -305,6 +305,49 @@ TEST_F(Drawing, ACachedLayerIsDrawnAgainOnlyWhenAColourChangesByAStepThatShows) 
   EXPECT_EQ(rasterizer.LayerRedraws(), first + 1);
 }
 
+TEST_F(Drawing, ACachedLayerCrossFadesBetweenTwoLooksWithoutDrawingEitherAgain) {
+  // Red fading out on layer 0, green fading in on layer 2, a white square over both looks.
+  const auto frame = [&](float fadeIn, float pulse, Color out = {1, 0, 0, 1}, Color in = {0, 1, 0, 1}) {
+    Paint().CacheLayers({.space = DrawSpace::World, .firstLayer = 0, .lastLayer = 3, .scale = pulse, .opaque = true,
+                         .fadeInFirstLayer = 2, .fadeIn = fadeIn});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = out}, {.space = DrawSpace::World, .layer = 0});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = in}, {.space = DrawSpace::World, .layer = 2});
+    for (const int layer : {1, 3}) {
+      Paint().FillRect({.center = {0, 0}, .size = {1, 1}, .color = {1, 1, 1, 1}}, {.space = DrawSpace::World, .layer = layer});
+    }
+    return Frame();
+  };
+  const engine::Rasterizer& rasterizer = GetWindow().GetRasterizer();
+  EXPECT_RGBA(AtReference(frame(0, 1), 375, 300), Rgba{255, 0, 0, 255});
+  EXPECT_EQ(rasterizer.LayerRedraws(), 1);  // the look fading in is left out until it shows
+  // It is drawn in a frame of its own and blended from the next.
+  EXPECT_RGBA(AtReference(frame(0.1f, 1), 375, 300), Rgba{255, 0, 0, 255});
+  EXPECT_EQ(rasterizer.LayerRedraws(), 2);
+  struct Case {
+    float fadeIn;
+    float pulse;
+    Rgba expected;
+  };
+  for (const Case& c : {Case{0.25f, 1, {191, 64, 0, 255}}, Case{0.5f, 1, {128, 127, 0, 255}},
+                        Case{0.5f, 1.03f, {128, 127, 0, 255}}, Case{0.75f, 1.03f, {64, 191, 0, 255}},
+                        Case{1, 1, {0, 255, 0, 255}}}) {
+    const engine::Image image = frame(c.fadeIn, c.pulse);
+    EXPECT_RGBA(AtReference(image, 375, 300), c.expected, 2) << c.fadeIn << " at " << c.pulse;
+    EXPECT_RGBA(AtReference(image, 375, 667), Rgba{255, 255, 255, 255}) << c.fadeIn << " at " << c.pulse;
+  }
+  EXPECT_EQ(rasterizer.LayerRedraws(), 2);  // each look drawn once
+  // Over: the group's own layers take the new look, which it has drawn already.
+  EXPECT_RGBA(AtReference(frame(0, 1, {0, 1, 0, 1}), 375, 300), Rgba{0, 255, 0, 255});
+  EXPECT_EQ(rasterizer.LayerRedraws(), 2);
+  // Both looks new at once: one is drawn a frame, and the blend shows in the third.
+  for (const std::int64_t redraws : {3, 4}) {
+    EXPECT_RGBA(AtReference(frame(0.5f, 1, {0, 0, 1, 1}, {1, 1, 1, 1}), 375, 300), Rgba{0, 0, 255, 255});
+    EXPECT_EQ(rasterizer.LayerRedraws(), redraws);
+  }
+  EXPECT_RGBA(AtReference(frame(0.5f, 1, {0, 0, 1, 1}, {1, 1, 1, 1}), 375, 300), Rgba{128, 128, 255, 255}, 2);
+  EXPECT_EQ(rasterizer.LayerRedraws(), 4);
+}
+
 TEST_F(Drawing, ABigTranslucentFillBlendsAsASmallOneDoes) {
   // A dimming cover over the whole canvas, a small translucent rect and a full-width band in
   // another colour, over red.

@@ -219,6 +219,10 @@ int main(int argc, char** argv) {
     return app::DeliverDueNotifications();
   }
 
+  // Drawing makes and drops window-sized textures: freed memory is kept for them. A run that
+  // draws nothing keeps the C library's usual habits (and its smaller footprint).
+  const bool draws = !options.headless || options.screenshot || options.frameStats;
+  if (draws) engine::ReuseFreedMemory();
   engine::App app(options.ToAppSettings());
   if (contentUrl) GameData::SetContentBaseUrl(*contentUrl);  // the game's run starts with the App
   if (const auto& replay = app::AutoplayDriver::config.replay) {
@@ -240,7 +244,7 @@ int main(int argc, char** argv) {
 
   // A window; headless only an off-screen canvas, for a screenshot or to measure drawing.
   engine::Window* window = nullptr;
-  if (!options.headless || options.screenshot || options.frameStats) {
+  if (draws) {
     engine::WindowSettings windowSettings{.title = "Net Swish",
                                           .width = options.windowSize ? options.windowSize->first : 0,
                                           .height = options.windowSize ? options.windowSize->second : 0,

@@ -69,7 +69,10 @@ TEST_F(ReplayWalk, TheResultScreensReplayWatchesTheSameRunAgainAndPaysNothing) {
   const std::uint64_t runHash = recorded.RunHash();
   const unsigned score = Basket().scoreCur;
   const int balls = recorded.balls;
-  EXPECT_GT(balls, 20);
+  // The human bot misses now and then, and its misses depend on the drawn seed: it may lose
+  // its lives before a third of the song (one seed in twenty, after 19 or 20 balls). A run
+  // with some catches is all the replay needs.
+  EXPECT_GT(balls, 5);
   ASSERT_TRUE(RunUntil([&] { return Text("Canvas_End/Content/Dialog/Score") == std::to_string(score); }, 1));
   const UserData paid = StoredRecord();
   ReplayStore store(data / "replays");

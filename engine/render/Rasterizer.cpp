@@ -526,16 +526,18 @@ bool Rasterizer::FillThroughStrip(const SDL_Rect& box, SDL_Color color, ColourSt
   return true;
 }
 
-void Rasterizer::DrawRowShade(const RowShade& shade, Vec2 topLeft, int width, Uint8 alpha) {
+void Rasterizer::DrawRowShade(const RowShade& shade, Vec2 topLeft, int width, bool lastRowAgain, Uint8 alpha) {
   FlushSprites();
   batchTexture_ = nullptr;
   const int x = static_cast<int>(topLeft.x);
   const int y = static_cast<int>(topLeft.y);
   const int rows = static_cast<int>(shade.rowAlpha.size());
-  for (int from = 0; from < rows;) {
+  const auto rowAlpha = [&](int row) { return shade.rowAlpha[static_cast<std::size_t>(std::min(row, rows - 1))]; };
+  const int drawn = rows + (lastRowAgain ? 1 : 0);
+  for (int from = 0; from < drawn;) {
     int to = from + 1;
-    while (to < rows && shade.rowAlpha[static_cast<std::size_t>(to)] == shade.rowAlpha[static_cast<std::size_t>(from)]) ++to;
-    const Uint8 a = static_cast<Uint8>((shade.rowAlpha[static_cast<std::size_t>(from)] * alpha + 127) / 255);
+    while (to < drawn && rowAlpha(to) == rowAlpha(from)) ++to;
+    const Uint8 a = static_cast<Uint8>((rowAlpha(from) * alpha + 127) / 255);
     if (a > 0) {
       const SDL_Color c{shade.color.r, shade.color.g, shade.color.b, a};
       (void)FillThroughStrip({x, y + from, width, to - from}, c, shadeStrip_);
@@ -653,6 +655,8 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   };
   std::array<Strip, 2> strips{};
   std::size_t stripCount = 0;
+  bool extraColumn = false;
+  bool extraRow = false;
   Vec2 tl = corner(-half.x, -half.y);
   Vec2 tr = corner(half.x, -half.y);
   Vec2 br = corner(half.x, half.y);
@@ -699,10 +703,12 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
       if (rowAgain) {
         strip({tl.x, br.y}, {br.x, br.y + 1}, u0, sprite.flipY ? dv : 1 - dv, 1 - u0, lastV);
       }
+      extraColumn = columnAgain;
+      extraRow = rowAgain;
     }
   }
-  if (software_ && upright && !sprite.flipX && !sprite.flipY && stripCount == 0 && (tint.r & tint.g & tint.b) == 255) {
-    const SpriteCache::Parts* parts = sprites_.PartsOf(texture);
+  if (software_ && upright && !sprite.flipX && !sprite.flipY && (tint.r & tint.g & tint.b) == 255) {
+    const SpriteCache::Parts* parts = stripCount == 0 ? sprites_.PartsOf(texture) : nullptr;
     // Faded rows blended into a layer with an alpha channel would make it opaque there.
     const RowShade* shade = intoClearLayer_ ? nullptr : sprites_.RowShadeFor(texture);
     if (parts || shade) {
@@ -712,7 +718,8 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
       if (br.x - tl.x == static_cast<float>(tw) && br.y - tl.y == static_cast<float>(th) && tl.x == std::round(tl.x) &&
           tl.y == std::round(tl.y)) {
         if (shade && static_cast<int>(shade->rowAlpha.size()) == th) {
-          DrawRowShade(*shade, tl, tw, tint.a);
+          // Its edge column or row again is one more pixel of the same rows.
+          DrawRowShade(*shade, tl, tw + (extraColumn ? 1 : 0), extraRow, tint.a);
           return;
         }
         if (parts) {

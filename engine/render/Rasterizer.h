@@ -79,9 +79,10 @@ class Rasterizer {
     SDL_Color color{};
   };
   bool FillThroughStrip(const SDL_Rect& box, SDL_Color color, ColourStrip& strip);
-  // A picture that is a fade of one colour, at its texture's own pixels: each run of rows of
-  // one alpha as such a fill (software renderer).
-  void DrawRowShade(const RowShade& shade, Vec2 topLeft, int width, Uint8 alpha);
+  // A picture that is a fade of one colour, at its texture's own pixels (and `width` wide):
+  // each run of rows of one alpha as such a fill, the last row twice if `lastRowAgain`
+  // (software renderer).
+  void DrawRowShade(const RowShade& shade, Vec2 topLeft, int width, bool lastRowAgain, Uint8 alpha);
   static constexpr int kStripRows = 32;
   static constexpr int kStripFillPixels = 256 * 256;
   // A big picture at its texture's own pixels, drawn by its parts: the clear ones left out,

@@ -157,6 +157,7 @@ PictureRaster RasterisePicture(const std::string& file, int width, int height) {
   }
   if (out.surface && !out.opaque && out.surface->w * out.surface->h >= kSpanPicturePixels) {
     out.spans = PictureSpans(*out.surface);
+    out.rowShade = RowShadeOf(*out.surface);
   }
   return out;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/PictureRows.h"
 #include "engine/render/PictureSpans.h"
 #include "engine/render/SdlHandles.h"
 
@@ -18,6 +19,7 @@ struct PictureRaster {
   std::string error;      // why, when there is no surface
   bool opaque = false;    // no pixel is even partly transparent
   std::vector<PictureSpan> spans;  // a big picture's clear and solid parts (see PictureSpans)
+  std::optional<RowShade> rowShade;  // a big picture that is a fade of one colour (see RowShadeOf)
 };
 
 // `width` and `height` in pixels; an SVG with a 0 side follows its own aspect ratio (both 0:

@@ -90,6 +90,7 @@ void PictureWorker::Run(std::stop_token stop) {
     result.surface = std::move(raster.surface);
     result.opaque = raster.opaque;
     result.spans = std::move(raster.spans);
+    result.rowShade = std::move(raster.rowShade);
     result.error = std::move(raster.error);
     {
       std::lock_guard lock(mutex_);

@@ -13,6 +13,7 @@
 
 #include "engine/core/BackgroundWork.h"
 #include "engine/core/Math.h"
+#include "engine/render/PictureRows.h"
 #include "engine/render/PictureSpans.h"
 #include "engine/render/SdlHandles.h"
 
@@ -34,6 +35,7 @@ class PictureWorker {
     SurfaceHandle surface;  // null on failure
     bool opaque = false;
     std::vector<PictureSpan> spans;
+    std::optional<RowShade> rowShade;
     std::string error;
     std::optional<Vec2> naturalSize;  // the picture's own size, when it could be learnt
   };

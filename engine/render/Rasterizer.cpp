@@ -462,7 +462,7 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
     const int top = edge(center.y - extent.y / 2);
     const SDL_Rect box{left, top, edge(center.x + extent.x / 2) - left, edge(center.y + extent.y / 2) - top};
     if (box.w <= 0 || box.h <= 0) return;
-    if (software_ && c.a != 255 && !intoClearLayer_ && box.w * box.h >= kStripFillPixels && FillThroughStrip(box, c)) return;
+    if (software_ && c.a != 255 && !intoClearLayer_ && box.w * box.h >= kStripFillPixels && FillThroughStrip(box, c, fillStrip_)) return;
     SDL_RenderFillRect(renderer_, &box);
     return;
   }
@@ -496,14 +496,14 @@ void Rasterizer::DrawShape(const Mapping& map, const RectDraw& rect) {
   FillFan(center, rect.color);
 }
 
-bool Rasterizer::FillThroughStrip(const SDL_Rect& box, SDL_Color color) {
-  if (!fillStrip_ || fillStripWidth_ < box.w || fillStripColor_.r != color.r || fillStripColor_.g != color.g ||
-      fillStripColor_.b != color.b) {
-    fillStrip_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, box.w, kStripRows));
+bool Rasterizer::FillThroughStrip(const SDL_Rect& box, SDL_Color color, ColourStrip& strip) {
+  if (!strip.texture || strip.width < box.w || strip.color.r != color.r || strip.color.g != color.g ||
+      strip.color.b != color.b) {
+    strip.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, box.w, kStripRows));
     void* pixels = nullptr;
     int pitch = 0;
-    if (!fillStrip_ || SDL_LockTexture(fillStrip_.get(), nullptr, &pixels, &pitch) != 0) {
-      fillStrip_.reset();
+    if (!strip.texture || SDL_LockTexture(strip.texture.get(), nullptr, &pixels, &pitch) != 0) {
+      strip.texture.reset();
       return false;
     }
     const Uint32 value = 0xff000000u | Uint32{color.r} << 16 | Uint32{color.g} << 8 | color.b;
@@ -511,19 +511,39 @@ bool Rasterizer::FillThroughStrip(const SDL_Rect& box, SDL_Color color) {
       auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
       std::fill(row, row + box.w, value);
     }
-    SDL_UnlockTexture(fillStrip_.get());
-    fillStripWidth_ = box.w;
-    fillStripColor_ = color;
+    SDL_UnlockTexture(strip.texture.get());
+    strip.width = box.w;
+    strip.color = color;
   }
-  SDL_SetTextureBlendMode(fillStrip_.get(), SDL_BLENDMODE_BLEND);
-  SDL_SetTextureAlphaMod(fillStrip_.get(), color.a);
+  SDL_SetTextureBlendMode(strip.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(strip.texture.get(), color.a);
   for (int y = box.y; y < box.y + box.h; y += kStripRows) {
     const int rows = std::min(kStripRows, box.y + box.h - y);
     const SDL_Rect from{0, 0, box.w, rows};
     const SDL_Rect to{box.x, y, box.w, rows};
-    SDL_RenderCopy(renderer_, fillStrip_.get(), &from, &to);
+    SDL_RenderCopy(renderer_, strip.texture.get(), &from, &to);
   }
   return true;
+}
+
+void Rasterizer::DrawRowShade(const RowShade& shade, Vec2 topLeft, int width, bool lastRowAgain, Uint8 alpha) {
+  FlushSprites();
+  batchTexture_ = nullptr;
+  const int x = static_cast<int>(topLeft.x);
+  const int y = static_cast<int>(topLeft.y);
+  const int rows = static_cast<int>(shade.rowAlpha.size());
+  const auto rowAlpha = [&](int row) { return shade.rowAlpha[static_cast<std::size_t>(std::min(row, rows - 1))]; };
+  const int drawn = rows + (lastRowAgain ? 1 : 0);
+  for (int from = 0; from < drawn;) {
+    int to = from + 1;
+    while (to < drawn && rowAlpha(to) == rowAlpha(from)) ++to;
+    const Uint8 a = static_cast<Uint8>((rowAlpha(from) * alpha + 127) / 255);
+    if (a > 0) {
+      const SDL_Color c{shade.color.r, shade.color.g, shade.color.b, a};
+      (void)FillThroughStrip({x, y + from, width, to - from}, c, shadeStrip_);
+    }
+    from = to;
+  }
 }
 
 void Rasterizer::DrawShape(const Mapping& map, const CircleDraw& circle) {
@@ -594,7 +614,9 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   auto [texture, size] = Resolve(map, sprite);
   if (texture == nullptr) return;
   SDL_Color tint = ToSdl(sprite.tint);
-  if (software_ && (tint.r & tint.g & tint.b & tint.a) != 255) {
+  // A fade of one colour fades as faded rows (below), without a tinted copy.
+  const bool shaded = software_ && (tint.r & tint.g & tint.b) == 255 && sprites_.RowShadeFor(texture);
+  if (software_ && !shaded && (tint.r & tint.g & tint.b & tint.a) != 255) {
     if (SDL_Texture* tinted = sprites_.TintedCopy(texture, tint)) {
       texture = tinted;
       tint = {255, 255, 255, 255};
@@ -633,6 +655,8 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
   };
   std::array<Strip, 2> strips{};
   std::size_t stripCount = 0;
+  bool extraColumn = false;
+  bool extraRow = false;
   Vec2 tl = corner(-half.x, -half.y);
   Vec2 tr = corner(half.x, -half.y);
   Vec2 br = corner(half.x, half.y);
@@ -679,17 +703,29 @@ void Rasterizer::DrawShape(const Mapping& map, const SpriteDraw& sprite) {
       if (rowAgain) {
         strip({tl.x, br.y}, {br.x, br.y + 1}, u0, sprite.flipY ? dv : 1 - dv, 1 - u0, lastV);
       }
+      extraColumn = columnAgain;
+      extraRow = rowAgain;
     }
   }
-  if (software_ && upright && !sprite.flipX && !sprite.flipY && stripCount == 0 && (tint.r & tint.g & tint.b) == 255) {
-    if (const SpriteCache::Parts* parts = sprites_.PartsOf(texture)) {
+  if (software_ && upright && !sprite.flipX && !sprite.flipY && (tint.r & tint.g & tint.b) == 255) {
+    const SpriteCache::Parts* parts = stripCount == 0 ? sprites_.PartsOf(texture) : nullptr;
+    // Faded rows blended into a layer with an alpha channel would make it opaque there.
+    const RowShade* shade = intoClearLayer_ ? nullptr : sprites_.RowShadeFor(texture);
+    if (parts || shade) {
       int tw = 0;
       int th = 0;
       SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
       if (br.x - tl.x == static_cast<float>(tw) && br.y - tl.y == static_cast<float>(th) && tl.x == std::round(tl.x) &&
           tl.y == std::round(tl.y)) {
-        DrawSpans(texture, *parts, tl, tint.a);
-        return;
+        if (shade && static_cast<int>(shade->rowAlpha.size()) == th) {
+          // Its edge column or row again is one more pixel of the same rows.
+          DrawRowShade(*shade, tl, tw + (extraColumn ? 1 : 0), extraRow, tint.a);
+          return;
+        }
+        if (parts) {
+          DrawSpans(texture, *parts, tl, tint.a);
+          return;
+        }
       }
     }
   }

@@ -73,7 +73,16 @@ class Rasterizer {
   // A big translucent fill with the software renderer, as copies of a strip of its colour
   // faded (the renderer blends a faded opaque copy several times faster than it blends a fill
   // of the same colour). False when no strip could be made.
-  bool FillThroughStrip(const SDL_Rect& box, SDL_Color color);
+  struct ColourStrip {
+    TextureHandle texture;
+    int width = 0;
+    SDL_Color color{};
+  };
+  bool FillThroughStrip(const SDL_Rect& box, SDL_Color color, ColourStrip& strip);
+  // A picture that is a fade of one colour, at its texture's own pixels (and `width` wide):
+  // each run of rows of one alpha as such a fill, the last row twice if `lastRowAgain`
+  // (software renderer).
+  void DrawRowShade(const RowShade& shade, Vec2 topLeft, int width, bool lastRowAgain, Uint8 alpha);
   static constexpr int kStripRows = 32;
   static constexpr int kStripFillPixels = 256 * 256;
   // A big picture at its texture's own pixels, drawn by its parts: the clear ones left out,
@@ -120,9 +129,8 @@ class Rasterizer {
   std::int64_t layerRedraws_ = 0;
   // Drawing into a layer with an alpha channel, which the strip fills would make opaque.
   bool intoClearLayer_ = false;
-  TextureHandle fillStrip_;
-  int fillStripWidth_ = 0;
-  SDL_Color fillStripColor_{};
+  ColourStrip fillStrip_;   // the big fills'
+  ColourStrip shadeStrip_;  // the faded pictures' (a bar's colour, kept apart from a dimming cover's)
   SDL_Texture* batchTexture_ = nullptr;
   std::vector<SDL_Vertex> batchVertices_;
   std::vector<int> batchIndices_;

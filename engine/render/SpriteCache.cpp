@@ -218,7 +218,8 @@ void SpriteCache::Insert(PictureWorker::Result result) {
     it->second.prepared = it->second.prepared || prepared;
     return;
   }
-  (void)MakeTexture(key, std::move(result.surface), prepared, result.opaque, std::move(result.spans));
+  (void)MakeTexture(key, std::move(result.surface), prepared, result.opaque, std::move(result.spans),
+                    std::move(result.rowShade));
 }
 
 SpriteCache::Key SpriteCache::MadeKey(const Key& asked, const SDL_Surface& surface) {
@@ -269,11 +270,12 @@ SDL_Texture* SpriteCache::RasteriseNow(const Key& key) {
     it->second.lastUsed = frame_;
     return it->second.texture.get();
   }
-  return MakeTexture(made, std::move(raster.surface), false, raster.opaque, std::move(raster.spans));
+  return MakeTexture(made, std::move(raster.surface), false, raster.opaque, std::move(raster.spans),
+                     std::move(raster.rowShade));
 }
 
 SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque,
-                                      std::vector<PictureSpan> spans) {
+                                      std::vector<PictureSpan> spans, std::optional<RowShade> rowShade) {
   const std::string& file = std::get<0>(key);
   TextureHandle texture;
   if (software_) {
@@ -320,6 +322,7 @@ SDL_Texture* SpriteCache::MakeTexture(const Key& key, SurfaceHandle surface, boo
   }
   if (opaque) opaque_.insert(raw);
   if (!parts.spans.empty()) parts_[raw] = std::move(parts);
+  if (software_ && rowShade) rowShades_[raw] = std::move(*rowShade);
   return raw;
 }
 
@@ -429,6 +432,7 @@ void SpriteCache::EndFrame() {
     bytes_ -= it->second.bytes;
     opaque_.erase(it->second.texture.get());
     parts_.erase(it->second.texture.get());
+    rowShades_.erase(it->second.texture.get());
     if (Entry& entry = it->second; entry.pixels) {
       const std::size_t each = static_cast<std::size_t>(entry.pixels->w) * static_cast<std::size_t>(entry.pixels->h) * 4;
       tintBytes_ -= each * (1 + entry.tinted.size());

@@ -108,6 +108,12 @@ class SpriteCache {
     const auto it = parts_.find(texture);
     return it == parts_.end() ? nullptr : &it->second;
   }
+  // With the software renderer, a big picture that is a fade of one colour (see RowShadeOf);
+  // null for any other.
+  [[nodiscard]] const RowShade* RowShadeFor(const SDL_Texture* texture) const {
+    const auto it = rowShades_.find(texture);
+    return it == rowShades_.end() ? nullptr : &it->second;
+  }
   // Every picture rasterised so far, on the worker or not.
   [[nodiscard]] std::int64_t Rasterisations() const { return rasterisations_; }
   // Pictures rasterised on the main thread because nothing had prepared them.
@@ -159,7 +165,7 @@ class SpriteCache {
   SDL_Texture* Nearest(const std::string& file, int width, int height);
   SDL_Texture* RasteriseNow(const Key& key);
   SDL_Texture* MakeTexture(const Key& key, SurfaceHandle surface, bool prepared, bool opaque,
-                           std::vector<PictureSpan> spans = {});
+                           std::vector<PictureSpan> spans = {}, std::optional<RowShade> rowShade = std::nullopt);
   void NoteSteady(const Key& key);
   // Drops the picture's copy drawn longest ago.
   void DropOldestTint(Entry& entry);
@@ -184,6 +190,7 @@ class SpriteCache {
   std::map<Key, Steady> steady_;
   std::set<const SDL_Texture*> opaque_;
   std::unordered_map<const SDL_Texture*, Parts> parts_;
+  std::unordered_map<const SDL_Texture*, RowShade> rowShades_;
   bool software_ = false;
   std::unordered_map<const SDL_Texture*, Entry*> withPixels_;
   std::int64_t tintedMade_ = 0;

@@ -267,6 +267,34 @@ TEST_F(Drawing, ABigPictureIsDrawnByItsPartsWithItsClearOnesLeftOutAndItsSolidOn
   EXPECT_RGBA(AtReference(Frame(), 375 + 128, 667 - 128), Rgba{128, 127, 0, 255}, 3);
 }
 
+TEST_F(Drawing, AFadeOfOneColourIsDrawnInRowsAsItWouldBeBlended) {
+  // A bar shading down to nothing, over red: drawn as faded rows on the left, and on the
+  // right tinted a level darker, which blends it a pixel at a time.
+  testing_support::TempDir dir;
+  const std::string file = (dir / "shade.svg").string();
+  std::ofstream(file) << "<svg xmlns='http://www.w3.org/2000/svg' width='300' height='256'><defs>"
+                         "<linearGradient id='g' x1='0%' y1='0%' x2='0%' y2='100%'>"
+                         "<stop offset='0' stop-color='#0B1324' stop-opacity='0.75'/>"
+                         "<stop offset='1' stop-color='#0B1324' stop-opacity='0'/></linearGradient></defs>"
+                         "<rect width='300' height='256' fill='url(#g)'/></svg>";
+  const float darker = 254.0f / 255;
+  for (const float fade : {1.0f, 0.5f}) {
+    Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {1, 0, 0, 1}}, kCanvas);
+    Paint().DrawSprite({.file = file, .center = {200, 667}, .size = {300, 256}, .tint = {1, 1, 1, fade}}, kCanvas);
+    Paint().DrawSprite({.file = file, .center = {550, 667}, .size = {300, 256}, .tint = {darker, darker, darker, fade}},
+                       kCanvas);
+    const engine::Image image = Frame();
+    for (const float y : {541.0f, 600.0f, 667.0f, 740.0f, 793.0f}) {
+      EXPECT_RGBA(AtReference(image, 200, y), AtReference(image, 550, y), 2) << "row " << y << " at " << fade;
+    }
+    if (fade == 1) {
+      EXPECT_RGBA(AtReference(image, 200, 541), Rgba{73, 14, 27, 255}, 4);  // three quarters of its colour
+    }
+  }
+  engine::SpriteCache& sprites = GetWindow().GetRasterizer().Sprites();
+  EXPECT_NE(sprites.RowShadeFor(sprites.Get(file, 150, 128)), nullptr);
+}
+
 TEST_F(Drawing, ACachedLayerUnderAnOpaqueBandIsWholeAgainWhenTheBandGoes) {
   // A cached background (a green field) and, over its lower half, an opaque picture across
   // the whole width: the rows under it are neither redrawn nor copied.

@@ -1,10 +1,14 @@
 #include "app/replay/RunRecorder.h"
 
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <memory>
 
 #include "app/replay/ReplayCheck.h"
 #include "app/replay/ReplayMusicChannel.h"
 #include "engine/core/App.h"
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 #include "game/GameData.h"
@@ -168,12 +172,32 @@ void RunRecorder::EndRun() {
   if (clock) run_.songClock = clock->TakeRecording();
   run_.score = CourtScore();
   run_.recordedAt = UnixNow();
-  const ReplayStore::Saved saved = ReplayStore(ReplayStore::DefaultFolder()).Save(run_);
-  lastRunFile_ = saved.recent;
+  // Written on a thread of its own, in the order the runs ended: the result screen's first
+  // frame does not wait for the disk. A headless run waits for it at the next frame's start,
+  // so every run reads the same files.
+  auto saved = std::make_shared<std::promise<ReplayStore::Saved>>();
+  pendingSave_ = saved->get_future().share();
+  auto ticket = std::make_shared<engine::BackgroundWork::Ticket>(engine::BackgroundWork::Begin());
+  saves_.Post([store = ReplayStore(ReplayStore::DefaultFolder()), run = run_, saved, ticket]() mutable {
+    ReplayStore::Saved kept = store.Save(run);
+    if (!kept.recent.empty()) engine::Log::Info("Replay: kept as ", kept.recent.string(), kept.best ? " (the song's best)" : "");
+    saved->set_value(std::move(kept));
+    ticket->Done();
+  });
+  lastRunFile_.clear();
   lastRun_ = std::move(run_);
-  if (!saved.recent.empty()) {
-    engine::Log::Info("Replay: kept as ", saved.recent.string(), saved.best ? " (the song's best)" : "");
-  }
+}
+
+void RunRecorder::TakeSavedRun(bool wait) {
+  if (!pendingSave_.valid()) return;
+  if (!wait && pendingSave_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  lastRunFile_ = pendingSave_.get().recent;
+  pendingSave_ = {};
+}
+
+const std::filesystem::path& RunRecorder::LastRunFile() {
+  TakeSavedRun(true);
+  return lastRunFile_;
 }
 
 void RunRecorder::Abandon() {
@@ -196,7 +220,9 @@ void RunRecorder::StopWatching() {
 
 std::string RunRecorder::WatchLastRun() {
   if (!lastRun_) return "no run has finished yet";
-  if (lastRunFile_.empty()) return Watch(*lastRun_);  // it could not be written: the one in memory
+  TakeSavedRun(false);
+  // Not written (yet, or at all): the one in memory.
+  if (lastRunFile_.empty()) return Watch(*lastRun_);
   ReplayFile::Decoded kept = ReplayFile::Load(lastRunFile_);
   if (!kept.replay) return lastRunFile_.filename().string() + " " + kept.error;
   return Watch(std::move(*kept.replay));

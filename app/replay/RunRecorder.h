@@ -11,14 +11,17 @@
 // A load that fails abandons the run. While a replay plays, live input is ignored, except
 // Escape (or a pad's B), which stops watching and goes back to the main screen.
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 
+#include "engine/core/SerialJobs.h"
 #include "engine/core/TapePlayer.h"
 #include "engine/core/TapeRecorder.h"
 #include "engine/scene/Component.h"
 #include "game/GameControl.h"
 #include "game/Replay.h"
+#include "game/ReplayStore.h"
 #include "game/RunReplays.h"
 
 namespace app {
@@ -39,7 +42,8 @@ class RunRecorder : public engine::Component, public RunReplays {
 
   // The last run kept in this scene, and its file (empty when it could not be written).
   [[nodiscard]] const std::optional<Replay>& LastRun() const { return lastRun_; }
-  [[nodiscard]] const std::filesystem::path& LastRunFile() const { return lastRunFile_; }
+  // Waits for the run's file to be written.
+  [[nodiscard]] const std::filesystem::path& LastRunFile();
 
  protected:
   void Awake() override;
@@ -58,6 +62,8 @@ class RunRecorder : public engine::Component, public RunReplays {
   void Abandon();
   void StopWatching();
   [[nodiscard]] ReplayMusicChannel* SongClock() const;
+  // The file the last run went to, once written; `wait` blocks until it is.
+  void TakeSavedRun(bool wait);
 
   std::optional<engine::TapeRecorder> tape_;
   std::optional<engine::TapePlayer> playback_;
@@ -69,7 +75,9 @@ class RunRecorder : public engine::Component, public RunReplays {
   Replay run_;                     // the run being recorded or watched
   std::optional<Replay> lastRun_;
   std::filesystem::path lastRunFile_;
+  std::shared_future<ReplayStore::Saved> pendingSave_;  // the last run's save, until taken
   int hook_ = 0;
+  engine::SerialJobs saves_;  // last, so destroyed first: its saves finish before the rest goes
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -72,12 +73,25 @@ std::string FontLibrary::FileFor(const std::string& name) {
   return found;
 }
 
+const std::vector<char>& FontLibrary::BytesOf(const std::string& file) {
+  if (const auto it = bytes_.find(file); it != bytes_.end()) return it->second;
+  std::vector<char> bytes;
+  std::ifstream in(file, std::ios::binary);
+  if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (bytes.empty()) TTF_SetError("could not read it");
+  return bytes_.emplace(file, std::move(bytes)).first->second;
+}
+
 TTF_Font* FontLibrary::Get(const std::string& name, int pixelSize, int outline) {
   const auto key = std::make_tuple(name, pixelSize, outline);
   if (const auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
   const std::string file = FileFor(name);
   if (file.empty()) return nullptr;
-  FontHandle font(TTF_OpenFont(file.c_str(), pixelSize));
+  // Each size is a font of its own: opened from the file's bytes, read once, rather than
+  // from the disk again while a frame waits.
+  const std::vector<char>& bytes = BytesOf(file);
+  FontHandle font(bytes.empty() ? nullptr
+                                : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize));
   if (!font) {
     if (!reported_[name]) Log::Error("Could not open the font '", file, "': ", TTF_GetError());
     reported_[name] = true;

@@ -26,7 +26,11 @@ class FontLibrary {
 
  private:
   std::map<std::string, std::vector<std::string>> candidates_;
+  // A font file's bytes, read on its first use; empty when it could not be read.
+  const std::vector<char>& BytesOf(const std::string& file);
+
   std::map<std::string, std::string> resolved_;
+  std::map<std::string, std::vector<char>> bytes_;  // outlives the fonts opened from it
   std::map<std::tuple<std::string, int, int>, FontHandle> fonts_;
   std::map<std::string, bool> reported_;
 };

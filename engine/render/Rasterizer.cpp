@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "engine/render/DrawHash.h"
+#include "engine/render/ScaledCopy.h"
 #include "engine/render/SdlColor.h"
 #include "engine/render/Triangulate.h"
 
@@ -356,9 +357,21 @@ void Rasterizer::CopyGroup(const LayerCache::Slot& slot, const LayerGroup& group
   } else {
     const SDL_FRect target{pivot.x + (static_cast<float>(v.x) - pivot.x) * s, pivot.y + (static_cast<float>(v.y) - pivot.y) * s,
                            static_cast<float>(v.width) * s, static_cast<float>(rows) * s};
-    SDL_RenderCopyF(renderer_, texture, &source, &target);
+    CopyScaled(texture, source, target);
   }
   SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void Rasterizer::CopyScaled(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target) {
+  const bool inside = target.x >= static_cast<float>(clip_.x) && target.y >= static_cast<float>(clip_.y) &&
+                      target.x + target.w <= static_cast<float>(clip_.x + clip_.w) &&
+                      target.y + target.h <= static_cast<float>(clip_.y + clip_.h);
+  if (inside) {
+    SDL_RenderCopyF(renderer_, texture, &source, &target);
+    return;
+  }
+  // A copy over the clip's edge (the pulse's zoom) is handed over as the part that shows.
+  if (const auto part = VisiblePartOfScaledCopy(source, target, clip_)) SDL_RenderCopy(renderer_, texture, &part->source, &part->target);
 }
 
 void Rasterizer::SetClip(const CanvasRect& clip, const Letterbox& window) {

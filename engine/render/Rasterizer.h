@@ -107,6 +107,8 @@ class Rasterizer {
   // the hidden band.
   void CopyGroup(const LayerCache::Slot& slot, const LayerGroup& group, Uint8 alpha, Vec2 pivot, float s, int hiddenFrom,
                  int kept, const Letterbox& window);
+  // A scaled copy, cut to the part inside the clip when it crosses the clip's edge.
+  void CopyScaled(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target);
   // The first window row of the bottom band that opaque pictures drawn from `from` on cover
   // across the whole viewport (a court's floor and boards); the viewport's end without one.
   [[nodiscard]] int OpaqueBottomFrom(std::span<const DrawCommand* const> later, const Mapping& world,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -22,6 +23,25 @@ int WrapAlign(TextAlign align) {
 SDL_Surface* RenderLines(TTF_Font* font, const std::string& text, SDL_Color color, int wrapPixels, TextAlign align) {
   TTF_SetFontWrappedAlign(font, WrapAlign(align));
   return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), color, static_cast<Uint32>(std::max(wrapPixels, 0)));
+}
+
+// Lines stacked a line skip apart, the first at least a line high, as the font lays them out.
+std::optional<Vec2> MeasureLines(TTF_Font* font, const std::string& text) {
+  int width = 0;
+  int height = 0;
+  int lines = 0;
+  for (std::size_t start = 0; start <= text.size(); ++lines) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    int w = 0;
+    int h = 0;
+    if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) != 0) return std::nullopt;
+    width = std::max(width, w);
+    height = std::max(height, h);
+    start = end + 1;
+  }
+  if (lines == 1) return Vec2{static_cast<float>(width), static_cast<float>(height)};
+  const int skip = TTF_FontLineSkip(font);
+  return Vec2{static_cast<float>(width), static_cast<float>(std::max(height, skip) + skip * (lines - 1))};
 }
 
 }  // namespace
@@ -98,13 +118,12 @@ Vec2 TextCache::Measure(const TextDraw& text, int pixelSize, int wrapPixels, int
   if (text.text.empty() || pixelSize <= 0) return {};
   ++measurements_;
   ++measurementsThisFrame_;
-  if (wrapPixels <= 0 && text.text.find('\n') == std::string::npos) {
-    // One line: the font says how big it renders, and the outline font's glyphs are the
-    // outlined text's size.
+  // Lines broken only where the text says: the font says how big each renders, and the
+  // outline font's glyphs are the outlined text's size. A text ending in a line break (laid
+  // out differently) and wrapped text are measured by rendering them.
+  if (wrapPixels <= 0 && text.text.back() != '\n' && text.text.find('\r') == std::string::npos) {
     if (TTF_Font* font = fonts_->Get(text.font, pixelSize, std::max(outlinePixels, 0))) {
-      int w = 0;
-      int h = 0;
-      if (TTF_SizeUTF8(font, text.text.c_str(), &w, &h) == 0) return {static_cast<float>(w), static_cast<float>(h)};
+      if (const auto size = MeasureLines(font, text.text)) return *size;
     }
   }
   const TextTexture t = Get(text, pixelSize, wrapPixels, outlinePixels);

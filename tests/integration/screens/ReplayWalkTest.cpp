@@ -75,6 +75,8 @@ TEST_F(ReplayWalk, TheResultScreensReplayWatchesTheSameRunAgainAndPaysNothing) {
   EXPECT_GT(balls, 5);
   ASSERT_TRUE(RunUntil([&] { return Text("Canvas_End/Content/Dialog/Score") == std::to_string(score); }, 1));
   const UserData paid = StoredRecord();
+  // The run is written off the main thread; a frame on the simulated clock waits for it.
+  RunSeconds(0.05);
   ReplayStore store(data / "replays");
   const auto kept = store.Recent();
   ASSERT_EQ(kept.size(), 1u);

@@ -376,6 +376,34 @@ TEST_F(Drawing, ACachedLayerCrossFadesBetweenTwoLooksWithoutDrawingEitherAgain) 
   EXPECT_EQ(rasterizer.LayerRedraws(), 4);
 }
 
+TEST_F(Drawing, APulsingCachedLayerZoomsAboutItsPivotUpToTheCanvasEdges) {
+  // A blue canvas with a red band down its left edge and a green one along its foot, zoomed
+  // by a quarter about the middle: the bands move out, the bars beside the canvas stay.
+  const auto frame = [&](float pulse) {
+    Paint().CacheLayers({.space = DrawSpace::Canvas, .firstLayer = 0, .lastLayer = 0, .pivot = {375, 667}, .scale = pulse, .opaque = true});
+    const engine::DrawLayer layer{.space = DrawSpace::Canvas, .layer = 0};
+    Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 0, 1, 1}}, layer);
+    Paint().FillRect({.center = {50, 667}, .size = {100, 1334}, .color = {1, 0, 0, 1}}, layer);
+    Paint().FillRect({.center = {375, 1234}, .size = {750, 200}, .color = {0, 1, 0, 1}}, layer);
+    return Frame();
+  };
+  const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, blue{0, 0, 255, 255}, bar{32, 32, 32, 255};
+  for (const float pulse : {1.0f, 1.25f}) {
+    const engine::Image image = frame(pulse);
+    // The band's inner edge at 100, and the foot's top at 1134, as the zoom moves them.
+    const float inner = 375 + (100 - 375) * pulse;
+    const float top = 667 + (1134 - 667) * pulse;
+    EXPECT_RGBA(AtReference(image, inner - 8, 667), red) << pulse;
+    EXPECT_RGBA(AtReference(image, inner + 8, 667), blue) << pulse;
+    EXPECT_RGBA(AtReference(image, 375, top - 8), blue) << pulse;
+    EXPECT_RGBA(AtReference(image, 375, top + 8), green) << pulse;
+    EXPECT_RGBA(AtReference(image, 2, 667), red) << pulse;
+    EXPECT_RGBA(AtReference(image, 748, 1330), green) << pulse;
+    EXPECT_RGBA(AtReference(image, -20, 667), bar) << pulse;
+    EXPECT_RGBA(AtReference(image, 770, 667), bar) << pulse;
+  }
+}
+
 TEST_F(Drawing, ABigTranslucentFillBlendsAsASmallOneDoes) {
   // A dimming cover over the whole canvas, a small translucent rect and a full-width band in
   // another colour, over red.

@@ -256,17 +256,29 @@ class TextCaches : public render_test::RenderFixture {
 };
 
 TEST_F(TextCaches, MeasuringWithoutRenderingGivesTheRenderedSize) {
-  const engine::TextDraw cases[] = {{.text = "Score 1234"},
-                                    {.text = "x5", .outline = 3, .font = "bold"},
-                                    {.text = "two\nlines"},
-                                    {.text = "a long line that wraps at the width", .wrapWidth = 1}};
-  for (const engine::TextDraw& text : cases) {
+  struct Case {
+    engine::TextDraw text;
+    bool rendersToMeasure;
+  };
+  const Case cases[] = {{{.text = "Score 1234"}, false},
+                        {{.text = "x5", .outline = 3, .font = "bold"}, false},
+                        {{.text = "two\nlines"}, false},
+                        {{.text = "Unlock in\n3 stars", .outline = 3, .font = "bold"}, false},
+                        {{.text = "\nafter a blank\n\nline"}, false},
+                        {{.text = "ends in a break\n"}, true},
+                        {{.text = "a long line that wraps at the width", .wrapWidth = 1}, true}};
+  for (const Case& c : cases) {
+    const engine::TextDraw& text = c.text;
     const int outline = text.outline > 0 ? 3 : 0;
     const int wrap = text.wrapWidth > 0 ? 120 : 0;
-    const engine::Vec2 measured = texts_.Measure(text, 40, wrap, outline);
-    const engine::TextTexture drawn = texts_.Get(text, 40, wrap, outline);
-    ASSERT_NE(drawn.texture, nullptr) << text.text;
-    EXPECT_EQ(measured, (engine::Vec2{static_cast<float>(drawn.width), static_cast<float>(drawn.height)})) << text.text;
+    for (const int size : {23, 40}) {
+      const std::int64_t renders = texts_.Renders();
+      const engine::Vec2 measured = texts_.Measure(text, size, wrap, outline);
+      EXPECT_EQ(texts_.Renders() > renders, c.rendersToMeasure) << text.text;
+      const engine::TextTexture drawn = texts_.Get(text, size, wrap, outline);
+      ASSERT_NE(drawn.texture, nullptr) << text.text;
+      EXPECT_EQ(measured, (engine::Vec2{static_cast<float>(drawn.width), static_cast<float>(drawn.height)})) << text.text << " at " << size;
+    }
   }
 }
 

@@ -66,9 +66,9 @@ void MpegAudioRequest::Advance() const {
       download_->Release();
       return;
     }
-    // The bytes are copied once, so the decoder owns what it reads and the transfer's
-    // memory goes back at once.
-    bytes_ = std::make_shared<const std::vector<std::uint8_t>>(download_->body());
+    // The decoder owns what it reads: the transfer's body moves to it (copying megabytes
+    // into fresh memory would hold up the frame).
+    bytes_ = std::make_shared<const std::vector<std::uint8_t>>(download_->TakeBody());
     download_->Release();
     decode_ = Mp3DecodeJob::Start(bytes_, NameOf(url_));
     decodeFrame_ = CurrentFrame();

@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/net/NetSettings.h"
@@ -75,6 +76,9 @@ class UrlRequest : public std::enable_shared_from_this<UrlRequest> {
   // partial body behind).
   [[nodiscard]] const std::vector<std::uint8_t>& body() const { return body_; }
   [[nodiscard]] std::string text() const { return {body_.begin(), body_.end()}; }
+  // Moves the body out, leaving this request's empty: for its one reader, saving a copy of a
+  // body of megabytes.
+  [[nodiscard]] std::vector<std::uint8_t> TakeBody() { return std::exchange(body_, {}); }
 
   // Runs `callback` once on the main thread when the request is published as done; at once
   // when it already is. Replaces an earlier callback. A released request never calls it.

@@ -1,8 +1,10 @@
 #include "platform/ads/AdLoad.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
+#include "engine/core/BackgroundWork.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/net/Reachability.h"
@@ -60,8 +62,9 @@ bool AdLoad::Poll() {
   }
   if (inventory_ && inventory_->isDone()) OnInventory();
   if (!done_ && picture_ && picture_->isDone()) OnPicture();
+  if (!done_ && writing_.valid() && writing_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) OnPictureKept();
   if (!done_ && audio_ && audio_->isDone()) OnAudio();
-  if (!done_ && !inventory_ && !picture_ && !audio_) done_ = true;
+  if (!done_ && !inventory_ && !picture_ && !writing_.valid() && !audio_) done_ = true;
   return done_;
 }
 
@@ -103,9 +106,20 @@ void AdLoad::OnPicture() {
     Fail(kMissingAsset, "the ad's picture did not load: " + (request->isError() ? request->error() : "it is empty"));
     return;
   }
-  std::error_code ignored;
-  std::filesystem::create_directories(CacheDir(), ignored);
-  const engine::FileResult written = engine::WriteFileAtomic(ad_.picture, request->body());
+  // Kept on a thread of its own: writing and syncing the file would hold up a frame. A
+  // headless run waits for it at the next frame's start, as for a decode.
+  writing_ = std::async(std::launch::async, [request, path = ad_.picture, dir = CacheDir(),
+                                             ticket = engine::BackgroundWork::Begin()]() mutable {
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    engine::FileResult written = engine::WriteFileAtomic(path, request->body());
+    ticket.Done();
+    return written;
+  });
+}
+
+void AdLoad::OnPictureKept() {
+  const engine::FileResult written = writing_.get();
   if (!written) Fail(kMissingAsset, "the ad's picture could not be kept: " + written.error);
 }
 

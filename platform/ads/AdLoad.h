@@ -1,18 +1,20 @@
 #pragma once
 // One load of an ad from the ad server: the inventory, then one creative of the kind asked
-// for, then its picture (kept in the data folder's "ad-cache", where the overlay draws it
-// from) and, for a video with audio, its clip (decoded on a worker). Poll it once per frame
+// for, then its picture (written on a thread of its own to the data folder's "ad-cache", where
+// the overlay draws it from) and, for a video with audio, its clip (decoded on a worker). Poll it once per frame
 // on the main thread until Done(); then either Ad() or Error() holds the outcome. It fails
 // when the device is offline, when the server is down, answers an error or garbage, or has
 // no creative of that kind.
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/MpegAudioRequest.h"
 #include "engine/net/UrlRequest.h"
+#include "engine/storage/DataFiles.h"
 #include "platform/ads/AdInventory.h"
 #include "platform/ads/AdSdk.h"
 
@@ -57,6 +59,7 @@ class AdLoad {
   void Fail(int code, std::string description);
   void OnInventory();
   void OnPicture();
+  void OnPictureKept();
   void OnAudio();
 
   std::string serverUrl_;
@@ -65,6 +68,7 @@ class AdLoad {
   bool filled_;
   std::shared_ptr<engine::UrlRequest> inventory_;
   std::shared_ptr<engine::UrlRequest> picture_;
+  std::future<engine::FileResult> writing_;  // the picture being written to the cache
   std::shared_ptr<engine::MpegAudioRequest> audio_;
   LoadedAd ad_;
   AdError error_;

@@ -16,6 +16,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiInput.h"
+#include "platform/ads/AdLoad.h"
 #include "platform/ads/AdNetwork.h"
 #include "tests/support/HeadlessApp.h"
 #include "tests/support/LocalHttpServer.h"
@@ -246,6 +247,21 @@ TEST_F(AdNetworkTest, LoadsFailWhenTheServerCannotGiveAnAd) {
     EXPECT_NE(log.lastError.find(c.error), std::string::npos) << log.lastError;
     EXPECT_FALSE(network.IsInterstitialReady());
   }
+  // The picture arrives but cannot be kept: a file stands where the cache folder goes.
+  log.events.clear();
+  const std::filesystem::path cache = platform::ads::AdLoad::CacheDir();
+  std::filesystem::remove_all(cache);
+  ASSERT_TRUE(engine::WriteFileAtomic(cache, std::string("not a folder")));
+  Configure({});
+  network.LoadInterstitial();
+  ASSERT_TRUE(RunUntil("load failed"));
+  EXPECT_NE(log.lastError.find("could not be kept"), std::string::npos) << log.lastError;
+  // With the folder back, the load is ready once the picture is on the disk.
+  std::filesystem::remove(cache);
+  log.events.clear();
+  network.LoadInterstitial();
+  ASSERT_TRUE(RunUntil("ready"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(cache / "ads_p_i.svg"));
 }
 
 TEST_F(AdNetworkTest, OfflineEveryLoadFails) {

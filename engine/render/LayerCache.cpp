@@ -26,9 +26,14 @@ LayerCache::Slot* LayerCache::SlotFor(const LayerGroup& group, int width, int he
     slots_.erase(it);
     break;
   }
+  if (!slot.texture && group.opaque && !spares_.empty() && spareWidth_ == width && spareHeight_ == height) {
+    slot.texture = std::move(spares_.back());
+    spares_.pop_back();
+  }
   // An opaque group keeps no alpha, as the frame it is copied onto.
   if (!slot.texture) {
     madeThisFrame_ = true;
+    ++made_;
     slot.texture.reset(SDL_CreateTexture(renderer_, group.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                          SDL_TEXTUREACCESS_TARGET, width, height));
   }
@@ -62,6 +67,20 @@ void LayerCache::Prepare(const LayerGroup& group, int width, int height, Look lo
     return;
   }
   if (mayMake && !madeThisFrame_) (void)SlotFor(group, width, height, look);
+}
+
+void LayerCache::KeepSpares(int width, int height) {
+  if (spareWidth_ != width || spareHeight_ != height) spares_.clear();
+  spareWidth_ = width;
+  spareHeight_ = height;
+  SDL_RendererInfo info{};
+  if (spares_.size() >= kSpares || madeThisFrame_ || width <= 0 || height <= 0 || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+      (info.flags & SDL_RENDERER_SOFTWARE) == 0 || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) {
+    return;
+  }
+  madeThisFrame_ = true;
+  TextureHandle spare(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, width, height));
+  if (spare) spares_.push_back(std::move(spare));
 }
 
 void LayerCache::EndFrame() {

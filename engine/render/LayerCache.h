@@ -2,9 +2,11 @@
 // The textures of cached layer groups (engine-internal; see LayerGroup): one per layer range,
 // the size of the window, remembering the fingerprint of the draws it holds. A group not
 // drawn for a while gives its texture back.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "engine/render/DrawTypes.h"
 #include "engine/render/SdlHandles.h"
@@ -36,9 +38,16 @@ class LayerCache {
   // its texture ahead of time when `mayMake`: at most one a frame, since a window-sized one
   // costs a few milliseconds.
   void Prepare(const LayerGroup& group, int width, int height, Look look, bool mayMake);
+  // With the software renderer, keeps opaque textures of `width` x `height` ready for the
+  // looks of the next scene's background (kSpares), one made per call in a frame that made
+  // no other: a window-sized texture's fresh memory costs milliseconds of page faults, better
+  // spent while no group is drawn (a splash, a loading screen) than in the scene's first frames.
+  void KeepSpares(int width, int height);
+  static constexpr std::size_t kSpares = 3;  // a background's whole, fading-in and blended looks
   // The slot of the group's `look` if it has a texture of that size; null if not.
   [[nodiscard]] Slot* Existing(const LayerGroup& group, int width, int height, Look look);
   void EndFrame();
+  [[nodiscard]] std::int64_t TexturesMade() const { return made_; }
 
   // Frames a group's texture stays without being drawn.
   static constexpr std::uint64_t kKeepFrames = 120;
@@ -49,6 +58,10 @@ class LayerCache {
   std::map<Key, Slot> slots_;
   std::uint64_t frame_ = 0;
   bool madeThisFrame_ = false;
+  std::int64_t made_ = 0;
+  std::vector<TextureHandle> spares_;
+  int spareWidth_ = 0;
+  int spareHeight_ = 0;
   bool unsupportedLogged_ = false;
 };
 

@@ -110,6 +110,8 @@ void Rasterizer::Draw(const DrawList& list, const Camera& camera, const Letterbo
         layers_.Prepare(group, window.WindowWidth(), window.WindowHeight(), look, mayMake);
     }
   }
+  // While nothing is cached (a splash, a loading screen), textures for the next background.
+  if (list.Groups().empty()) layers_.KeepSpares(window.WindowWidth(), window.WindowHeight());
 }
 
 size_t Rasterizer::FirstVisible(const DrawList& list, const std::vector<const DrawCommand*>& sorted,

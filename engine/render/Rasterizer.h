@@ -35,6 +35,8 @@ class Rasterizer {
   [[nodiscard]] TextCache& Texts() { return texts_; }
   // Cached layer groups drawn afresh so far.
   [[nodiscard]] std::int64_t LayerRedraws() const { return layerRedraws_; }
+  // Textures made for cached layer groups while a frame needed them (not spares made ahead).
+  [[nodiscard]] std::int64_t LayerTexturesMade() const { return layers_.TexturesMade(); }
 
  private:
   // How one space maps to window pixels for the current frame.

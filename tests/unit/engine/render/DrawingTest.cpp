@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "engine/render/LayerCache.h"
 #include "engine/render/PictureRaster.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SdlHandles.h"
@@ -402,6 +403,27 @@ TEST_F(Drawing, APulsingCachedLayerZoomsAboutItsPivotUpToTheCanvasEdges) {
     EXPECT_RGBA(AtReference(image, -20, 667), bar) << pulse;
     EXPECT_RGBA(AtReference(image, 770, 667), bar) << pulse;
   }
+}
+
+TEST_F(Drawing, TheFirstCachedBackgroundTakesTexturesMadeWhileNoGroupWasDrawn) {
+  const engine::Rasterizer& rasterizer = GetWindow().GetRasterizer();
+  // A splash: nothing cached, the spare textures made one a frame.
+  for (std::size_t i = 0; i < engine::LayerCache::kSpares; ++i) {
+    Paint().FillRect({.center = {375, 667}, .size = {750, 1334}, .color = {0, 0, 1, 1}}, kCanvas);
+    (void)Frame();
+  }
+  // The scene: a background cached with its cross-fade's looks, none of them made now.
+  const auto frame = [&](float fadeIn) {
+    Paint().CacheLayers({.space = DrawSpace::World, .firstLayer = 0, .lastLayer = 3, .opaque = true, .fadeInFirstLayer = 2,
+                         .fadeIn = fadeIn});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = {1, 0, 0, 1}}, {.space = DrawSpace::World, .layer = 0});
+    Paint().FillRect({.center = {0, 0}, .size = {40, 40}, .color = {0, 1, 0, 1}}, {.space = DrawSpace::World, .layer = 2});
+    return Frame();
+  };
+  EXPECT_RGBA(AtReference(frame(0), 375, 300), Rgba{255, 0, 0, 255});
+  for (const float fadeIn : {0.0f, 0.0f, 0.5f, 0.5f}) (void)frame(fadeIn);
+  EXPECT_RGBA(AtReference(frame(0.5f), 375, 300), Rgba{128, 127, 0, 255}, 2);
+  EXPECT_EQ(rasterizer.LayerTexturesMade(), 0);
 }
 
 TEST_F(Drawing, ABigTranslucentFillBlendsAsASmallOneDoes) {

@@ -108,11 +108,11 @@ void AdLoad::OnPicture() {
   }
   // Kept on a thread of its own: writing and syncing the file would hold up a frame. A
   // headless run waits for it at the next frame's start, as for a decode.
-  writing_ = std::async(std::launch::async, [request, path = ad_.picture, dir = CacheDir(),
+  writing_ = std::async(std::launch::async, [body = request->TakeBody(), path = ad_.picture, dir = CacheDir(),
                                              ticket = engine::BackgroundWork::Begin()]() mutable {
     std::error_code ignored;
     std::filesystem::create_directories(dir, ignored);
-    engine::FileResult written = engine::WriteFileAtomic(path, request->body());
+    engine::FileResult written = engine::WriteFileAtomic(path, body);
     ticket.Done();
     return written;
   });
